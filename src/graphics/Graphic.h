@@ -1,0 +1,63 @@
+// A picture as documents hold it: a graphic of a registered class that loads itself from
+// and saves itself to bytes, and reports its size. The codecs register their classes by
+// the class names that documents store ("TBitmap", "TPNGObject", ...).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Colors.h"
+
+namespace pagora {
+
+enum class TTransparentMode { tmAuto, tmFixed };
+
+class TGraphic {
+public:
+  virtual ~TGraphic() = default;
+
+  [[nodiscard]] virtual std::string ClassName() const = 0;
+  [[nodiscard]] virtual int Width() const = 0;
+  [[nodiscard]] virtual int Height() const = 0;
+  [[nodiscard]] virtual bool Empty() const { return Width() <= 0 || Height() <= 0; }
+  [[nodiscard]] virtual std::unique_ptr<TGraphic> Clone() const = 0;
+
+  // False when the bytes are not a picture of this class; the graphic is then empty.
+  virtual bool LoadFromBytes(std::string_view bytes) = 0;
+  [[nodiscard]] virtual std::string SaveToBytes() const = 0;
+
+  [[nodiscard]] virtual bool IsMetafile() const { return false; }
+  [[nodiscard]] virtual bool IsIcon() const { return false; }
+  // Bitmaps have a transparency mode and colour besides the flag every picture has.
+  [[nodiscard]] virtual bool IsBitmap() const { return false; }
+
+  [[nodiscard]] bool Transparent() const noexcept { return transparent_; }
+  void SetTransparent(bool on) noexcept { transparent_ = on; }
+  [[nodiscard]] TTransparentMode TransparentMode() const noexcept { return transparentMode_; }
+  void SetTransparentMode(TTransparentMode mode) noexcept { transparentMode_ = mode; }
+  [[nodiscard]] TColor TransparentColor() const noexcept { return transparentColor_; }
+  void SetTransparentColor(TColor color) noexcept { transparentColor_ = color; }
+
+protected:
+  TGraphic() = default;
+  TGraphic(const TGraphic&) = default;
+  TGraphic& operator=(const TGraphic&) = default;
+
+private:
+  bool transparent_ = false;
+  TTransparentMode transparentMode_ = TTransparentMode::tmAuto;
+  TColor transparentColor_ = 0x1FFFFFFF;
+};
+
+// The process-wide registry of graphic classes by stored class name.
+using TGraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
+
+void RegisterGraphicClass(const std::string& className, TGraphicFactory factory);
+[[nodiscard]] std::unique_ptr<TGraphic> CreateGraphic(std::string_view className);
+[[nodiscard]] bool IsGraphicClassRegistered(std::string_view className);
+[[nodiscard]] std::vector<std::string> RegisteredGraphicClasses();
+
+}  // namespace pagora
