@@ -114,6 +114,8 @@ void TPGFWriter::Line(std::string_view text) {
 
 void TPGFWriter::Data(std::string_view bytes) {
   if (Binary()) {
+    // A longer block would be cut by its 32-bit count and the file misread after it.
+    if (bytes.size() > UINT32_MAX) throw EPagoraError("a block of more than 4 GB cannot be saved in binary form");
     PutLE32(out_, static_cast<std::uint32_t>(bytes.size()));
     out_.append(bytes);
   } else {
@@ -390,7 +392,7 @@ bool SavePGFFile(TCustomPGData& data, const std::string& fileName, const TPGFSav
     return false;
   }
   std::string why;
-  if (WriteFileAtomically(fileName, bytes, why)) return true;
+  if (WriteDocumentFile(fileName, bytes, why)) return true;
   if (error) *error = why;
   return false;
 }
@@ -402,6 +404,7 @@ bool WriteSubDocumentData(TCustomPGData& data, std::string& stream) {
   std::string body;
   const bool ok = SavePGFToStream(data, body, {});
   if (owner) owner->SetPGFOptions(saved);
+  if (body.size() > UINT32_MAX) return false;  // its 32-bit count could not frame it
   PutLE32(stream, static_cast<std::uint32_t>(body.size()));
   stream += body;
   return ok;

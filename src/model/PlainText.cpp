@@ -134,7 +134,7 @@ bool WritePlainTextFileAs(TCustomPGData& data, const std::string& fileName, cons
     return false;
   }
   std::string why;
-  if (!WriteFileAtomically(fileName, bytes, why)) {
+  if (!WriteDocumentFile(fileName, bytes, why)) {
     if (error) *error = why;
     return false;
   }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/SaveTarget.h"
+
 namespace pagora {
 
 namespace {
@@ -19,6 +21,16 @@ std::string DirectoryOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// The target's name with a random suffix, in its folder (a rename does not cross file
+// systems); a long name is shortened so that the suffix still fits the name limit.
+std::string TemporaryNameBeside(const std::string& path) {
+  constexpr std::size_t kMaxBaseBytes = 200;
+  const auto slash = path.find_last_of('/');
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.size() > kMaxBaseBytes) base.resize(kMaxBaseBytes);
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + base + ".XXXXXX";
 }
 
 class FileDescriptor {
@@ -84,17 +96,11 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
 }
 
 bool WriteFileAtomically(const std::string& requestedPath, const std::string& bytes, std::string& error) {
-  // Saving through a symbolic link replaces the file it points to, not the link.
-  std::string path = requestedPath;
-  struct stat linkInfo {};
-  if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
-  }
+  // Every refusal comes before the temporary file exists, so a refused save leaves no trace.
+  std::string path;
+  if (!ResolveSaveTarget(requestedPath, path, error)) return false;
   const std::string dir = DirectoryOf(path);
-  std::string tmpl = path + ".XXXXXX";
+  std::string tmpl = TemporaryNameBeside(path);
   FileDescriptor fd(::mkostemp(tmpl.data(), O_CLOEXEC));
   if (fd.get() < 0) {
     error = ErrnoText();
@@ -113,13 +119,17 @@ bool WriteFileAtomically(const std::string& requestedPath, const std::string& by
   if (::stat(path.c_str(), &st) == 0) {
     mode = st.st_mode & 07777;
     if (::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
-      // Not our file to give away: it becomes ours, with its old permissions.
+      // Not our file to give away: it becomes ours, keeping its group where we are a member.
+      if (::fchown(fd.get(), static_cast<uid_t>(-1), st.st_gid) != 0) {
+        // Nor is the group ours to give: the file becomes ours entirely, with its permissions.
+      }
     }
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode &= ~mask;
   }
+  // After the change of owner, which clears the set-user-ID and set-group-ID bits.
   if (::fchmod(fd.get(), mode) != 0) return fail(ErrnoText());
   std::size_t written = 0;
   while (written < bytes.size()) {
@@ -137,6 +147,16 @@ bool WriteFileAtomically(const std::string& requestedPath, const std::string& by
   FileDescriptor dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dirFd.get() >= 0) ::fsync(dirFd.get());
   return true;
+}
+
+bool WriteDocumentFile(const std::string& path, const std::string& bytes, std::string& error) {
+  const std::size_t limit = DocumentFileByteLimit();
+  if (bytes.size() > limit) {
+    error = "the document is too large to save: " + std::to_string(bytes.size()) + " bytes, more than the " +
+            std::to_string(limit) + " this computer can open again";
+    return false;
+  }
+  return WriteFileAtomically(path, bytes, error);
 }
 
 }  // namespace pagora

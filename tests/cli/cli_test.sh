@@ -126,6 +126,26 @@ test_errors() {
   run dump "$work/missing.txt"
   expect_status 1 "dump of a missing file"
   expect_stderr_has "'$work/missing.txt'" "dump of a missing file"
+
+  # Targets a save must not replace: one line naming the file and the reason, left as they were.
+  mkfifo "$work/pipe.txt"
+  printf 'old' >"$work/locked.pgf"
+  chmod 0444 "$work/locked.pgf"
+  mkdir "$work/folder.txt"
+  local entry target reason
+  for entry in "pipe.txt|it is a named pipe, not a regular file" \
+               "locked.pgf|the file is read-only" \
+               "folder.txt|it is a folder, not a regular file"; do
+    IFS='|' read -r target reason <<<"$entry"
+    run convert "$work/in.txt" "$work/$target"
+    expect_status 1 "saving onto $target"
+    expect_stderr_has "pagora-cli: cannot write '$work/$target': $reason" "saving onto $target"
+    [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "saving onto $target: more than one line: $(cat "$work/stderr")"
+  done
+  [ -p "$work/pipe.txt" ] || fail "the named pipe was replaced"
+  [ -d "$work/folder.txt" ] || fail "the folder was replaced"
+  [ "$(cat "$work/locked.pgf")" = "old" ] || fail "the read-only file was replaced"
+  [ -z "$(find "$work" -name '*.??????' -newer "$work/in.txt")" ] || fail "a temporary file was left behind"
 }
 
 test_usage() {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "model/BreakItem.h"
 #include "model/BulletItems.h"
 #include "model/CPGData.h"
@@ -17,6 +21,7 @@
 #include "graphics/InvalidPicture.h"
 #include "graphics/Pictures.h"
 #include "platform/FileIO.h"
+#include "support/DocumentLimitOverride.h"
 
 namespace pagora {
 namespace {
@@ -561,6 +566,42 @@ TEST_F(PGFTest, RoundTripsAreExactInBothForms) {
     }
     EXPECT_NE(forms[0], forms[1]);
   }
+}
+
+// Whatever the writer saves, the reader opens: at the size limit a file is written and
+// read back, one byte above it the save is refused before the old file is touched.
+TEST_F(PGFTest, FilesAtTheSizeLimitReadBackAndLargerOnesAreNotWritten) {
+  char tmpl[] = "/tmp/pagora-pgf-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string path = std::string(tmpl) + "/doc.pgf";
+  BuildMixed(doc, sheet, images);
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    settings.PGFOptions = {pgfoSavePicturesBody, pgfoSaveControlsBody, pgfoSaveTextStyles, pgfoSaveParaStyles};
+    if (binary) settings.PGFOptions.Include(pgfoSaveBinary);
+    const std::string bytes = Save(doc);
+    std::string error;
+    {
+      test::DocumentLimitOverride limit(bytes.size());
+      ASSERT_TRUE(SavePGFFile(doc, path, {}, &error)) << error;
+      TPGStyle style2;
+      TPGDocumentSettings s2 = settings;
+      s2.Style = &style2;
+      TCustomPGData back(&s2);
+      ASSERT_TRUE(LoadPGFFile(back, path, nullptr, nullptr, nullptr, &error)) << error;
+      EXPECT_EQ(DescribeItems(back), DescribeItems(doc));
+    }
+    std::ofstream(path, std::ios::binary) << "old";
+    {
+      test::DocumentLimitOverride limit(bytes.size() - 1);
+      EXPECT_FALSE(SavePGFFile(doc, path, {}, &error));
+      EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    }
+    std::string left;
+    ASSERT_TRUE(ReadFileBytes(path, left, error)) << error;
+    EXPECT_EQ(left, "old");
+  }
+  std::filesystem::remove_all(tmpl);
 }
 
 TEST_F(PGFTest, ReadingIntoTheMiddleOfADocument) {

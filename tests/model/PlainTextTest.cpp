@@ -11,6 +11,7 @@
 #include "model/PlainText.h"
 #include "platform/FileIO.h"
 #include "platform/TextEncoding.h"
+#include "support/DocumentLimitOverride.h"
 
 namespace pagora {
 namespace {
@@ -275,6 +276,38 @@ TEST_F(PlainTextFileTest, DetectionPicksTheEncoding) {
     doc.Clear();
     ASSERT_TRUE(ReadPlainTextFileDetect(doc, path, Opts(6)));
     EXPECT_EQ(Shape(), c.shape);
+  }
+}
+
+// Text files share the limit of document files: a file saved at it reads back, a larger
+// one is refused before the old file is touched.
+TEST_F(PlainTextFileTest, FilesAtTheSizeLimitReadBackAndLargerOnesAreNotWritten) {
+  doc.AppendTextUTF16(u"Ünïcode text", 6, 0);
+  doc.AppendText("second line", 0, 0);
+  const std::string path = dir + "/out.txt";
+  for (const bool unicode : {false, true}) {
+    SCOPED_TRACE(unicode ? "UTF-16" : "8-bit");
+    TPGTextWriteOptions options;
+    options.Encoding = unicode ? TPGTextEncoding::UTF16 : TPGTextEncoding::EightBit;
+    options.WriteBOM = unicode;
+    std::string bytes, error;
+    ASSERT_TRUE(WritePlainText(doc, bytes, options));
+    {
+      test::DocumentLimitOverride limit(bytes.size());
+      ASSERT_TRUE(WritePlainTextFileAs(doc, path, options, &error)) << error;
+      TCustomPGData back(&settings);
+      ASSERT_TRUE(ReadPlainTextFileDetect(back, path, Opts(6), &error)) << error;
+      EXPECT_EQ(back.CountItems(), 2);
+    }
+    std::ofstream(path, std::ios::binary) << "old";
+    {
+      test::DocumentLimitOverride limit(bytes.size() - 1);
+      EXPECT_FALSE(WritePlainTextFileAs(doc, path, options, &error));
+      EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    }
+    std::string left;
+    ASSERT_TRUE(ReadFileBytes(path, left, error)) << error;
+    EXPECT_EQ(left, "old");
   }
 }
 
