@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "graphics/ImageLimits.h"
 #include "graphics/Pictures.h"
 
 namespace pagora::fuzz {
@@ -32,10 +33,15 @@ int FuzzPicture(const std::uint8_t* data, std::size_t size, TPictureFormat wante
   if (g.PixelsDecoded()) Broken("loading decoded");
   const TRasterImage& r = g.Pixels();
   if (!r.Empty()) {
-    if (!g.IsMetafile() && (r.Width != g.Width() || r.Height != g.Height())) Broken("raster and header disagree");
+    // Only a JPEG over the pixel limit decodes smaller than its header says.
+    const bool reduced = g.Format() == TPictureFormat::JPEG && std::int64_t{g.Width()} * g.Height() > kMaxImagePixels &&
+                         r.Width <= g.Width() && r.Height <= g.Height();
+    if (!g.IsMetafile() && !reduced && (r.Width != g.Width() || r.Height != g.Height())) Broken("raster and header disagree");
+    if (std::int64_t{r.Width} * r.Height > kMaxImagePixels) Broken("a raster over the pixel limit");
   } else if (g.LastError().empty()) {
     Broken("an empty raster without a reason");
   }
+  if (g.PictureCache()->UsedBytes() > g.PictureCache()->Budget()) Broken("the picture cache over its budget");
   const auto copy = g.Clone();
   if (copy->SaveToBytes() != bytes || copy->Width() != g.Width() || copy->Height() != g.Height()) Broken("clone differs");
   return 0;

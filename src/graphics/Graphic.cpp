@@ -1,3 +1,4 @@
+// The base of pictures (colour-keyed display pixels) and the registry of picture classes.
 #include "graphics/Graphic.h"
 
 #include <algorithm>
@@ -17,16 +18,21 @@ const TRasterImage& TGraphic::Pixels() const {
   return empty;
 }
 
-const TRasterImage& TGraphic::DisplayPixels() const {
-  const TRasterImage& pixels = Pixels();
-  if (!IsBitmap() || !transparent_ || pixels.Empty()) return pixels;
-  std::uint32_t key = 0;
+bool TGraphic::DisplayKey(const TRasterImage& pixels, std::uint32_t& key) const {
+  if (!IsBitmap() || !transparent_ || pixels.Empty()) return false;
   if (transparentMode_ == TTransparentMode::tmAuto) {
     key = pixels.At(0, pixels.Height - 1) & 0xFFFFFFu;
   } else {
     const TColor rgb = ColorToRGB(transparentColor_);
     key = MakeARGB(0, GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
   }
+  return true;
+}
+
+const TRasterImage& TGraphic::DisplayPixels() const {
+  const TRasterImage& pixels = Pixels();
+  std::uint32_t key = 0;
+  if (!DisplayKey(pixels, key)) return pixels;
   if (keyed_ && keyedSource_ == pixels.Pixels.data() && keyedColor_ == key) return *keyed_;
   auto keyed = std::make_shared<TRasterImage>(pixels);
   for (std::uint32_t& p : keyed->Pixels) {

@@ -38,15 +38,20 @@ public:
 
   // The format the bytes really are in, whatever the class name; None when unknown.
   [[nodiscard]] virtual TPictureFormat Format() const { return TPictureFormat::None; }
-  // The picture as pixels, decoded on the first call and kept. Never a null reference:
-  // empty when the graphic has no pixels or its bytes cannot be decoded. The raster
-  // stays valid until the graphic is loaded again or destroyed. Its size may differ from
-  // Width x Height (a metafile's bitmap); painters stretch it to the picture's size.
+  // The picture as pixels, decoded on the first call and kept while the memory budget
+  // of decoded pictures allows. Never a null reference: empty when the graphic has no
+  // pixels or its bytes cannot be decoded. The raster stays valid until the graphic is
+  // loaded again or destroyed, or another picture's pixels are asked for (which may
+  // release this one): draw it before asking for the next. Its size may differ from
+  // Width x Height (a metafile's bitmap, a picture decoded at a reduced scale, a
+  // placeholder for one too large to decode); painters stretch it to the picture's size.
   [[nodiscard]] virtual const TRasterImage& Pixels() const;
   // The pixels as they are shown: a transparent bitmap has its transparent colour (the
-  // bottom-left pixel in the automatic mode) made clear. Made on first use and kept.
-  [[nodiscard]] const TRasterImage& DisplayPixels() const;
-  // Whether Pixels() has decoded already; loading alone never decodes.
+  // bottom-left pixel in the automatic mode) made clear. Made on first use and kept, as
+  // long as Pixels().
+  [[nodiscard]] virtual const TRasterImage& DisplayPixels() const;
+  // Whether Pixels() has a result at hand (decoded, or failed); loading alone never
+  // decodes, and a raster the budget released is decoded again.
   [[nodiscard]] virtual bool PixelsDecoded() const { return false; }
 
   [[nodiscard]] bool Transparent() const noexcept { return transparent_; }
@@ -60,6 +65,9 @@ protected:
   TGraphic() = default;
   TGraphic(const TGraphic&) = default;
   TGraphic& operator=(const TGraphic&) = default;
+
+  // Whether pixels are shown with a colour made clear, and which (0x00RRGGBB).
+  [[nodiscard]] bool DisplayKey(const TRasterImage& pixels, std::uint32_t& key) const;
 
 private:
   bool transparent_ = false;

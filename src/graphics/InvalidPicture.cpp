@@ -2,6 +2,7 @@
 
 #include "graphics/BmpWriter.h"
 #include "graphics/Pictures.h"
+#include "graphics/codecs/Codecs.h"
 
 namespace pagora {
 
@@ -37,6 +38,19 @@ std::string DrawInvalidPicture() {
 const std::string& InvalidPictureBytes() {
   static const std::string bytes = DrawInvalidPicture();
   return bytes;
+}
+
+const std::shared_ptr<const TRasterImage>& InvalidPicturePixels() {
+  static const std::shared_ptr<const TRasterImage> pixels = [] {
+    auto raster = std::make_shared<TRasterImage>();
+    TPictureInfo info;
+    std::string error;
+    if (!codec::ReadBmpInfo(InvalidPictureBytes(), info, error) ||
+        !codec::DecodeBmp(InvalidPictureBytes(), info, *raster, error))
+      *raster = TRasterImage{};
+    return raster;
+  }();
+  return pixels;
 }
 
 namespace {

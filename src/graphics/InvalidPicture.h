@@ -13,6 +13,8 @@ namespace pagora {
 
 // Its BMP bytes.
 [[nodiscard]] const std::string& InvalidPictureBytes();
+// Its pixels, shared: what a picture too large to decode shows.
+[[nodiscard]] const std::shared_ptr<const TRasterImage>& InvalidPicturePixels();
 
 // A picture whose bytes cannot be decoded: it looks like the invalid picture, but keeps
 // its class name and its bytes, so that saving the document again loses nothing.

@@ -1,3 +1,5 @@
+// The picture classes: bytes kept as loaded, pixels decoded on demand within the budget
+// of their picture cache; metafile headers and the bitmaps they wrap.
 #include "graphics/Pictures.h"
 
 #include <algorithm>
@@ -5,6 +7,7 @@
 
 #include "graphics/BmpWriter.h"
 #include "graphics/ImageLimits.h"
+#include "graphics/InvalidPicture.h"
 #include "graphics/codecs/Codecs.h"
 #include "graphics/codecs/MetafileCodec.h"
 #include "platform/IntMath.h"
@@ -16,8 +19,13 @@ namespace pagora {
 void TCodedGraphic::Clear() noexcept {
   info_ = TPictureInfo{};
   bytes_.reset();
-  raster_.reset();
+  slot_.reset();
   error_.clear();
+}
+
+void TCodedGraphic::SetPictureCache(std::shared_ptr<TPictureCache> cache) {
+  cache_ = cache ? std::move(cache) : DefaultPictureCache();
+  slot_ = bytes_ ? std::make_shared<TCachedRaster>(cache_) : nullptr;
 }
 
 bool TCodedGraphic::LoadFromBytes(std::string_view bytes) {
@@ -40,6 +48,7 @@ bool TCodedGraphic::LoadFromBytes(std::string_view bytes) {
       return false;
     }
     bytes_ = std::make_shared<const std::string>(bytes);
+    slot_ = std::make_shared<TCachedRaster>(cache_);
     info_ = info;
     return true;
   } catch (const std::exception&) {
@@ -57,29 +66,71 @@ bool TCodedGraphic::ReadInfo(std::string_view bytes, TPictureFormat format, TPic
   return codec::ReadRasterInfo(bytes, format, info, error);
 }
 
-bool TCodedGraphic::Decode(std::string_view bytes, const TPictureInfo& info, TRasterImage& raster,
-                           std::string& error) const {
-  return codec::DecodeRaster(bytes, info, raster, error);
+std::int64_t TCodedGraphic::DecodedPixels(std::int64_t maxPixels) const {
+  return codec::DecodedRasterPixels(info_, maxPixels);
+}
+
+bool TCodedGraphic::Decode(std::string_view bytes, const TPictureInfo& info, std::int64_t maxPixels,
+                           TRasterImage& raster, std::string& error) const {
+  return codec::DecodeRaster(bytes, info, maxPixels, raster, error);
 }
 
 const TRasterImage& TCodedGraphic::Pixels() const {
-  if (raster_) return *raster_;
   static const TRasterImage empty;
   if (!bytes_) return empty;
   try {
+    if (!slot_) slot_ = std::make_shared<TCachedRaster>(cache_);
+    TCachedRaster& slot = *slot_;
+    if (const TRasterImage* held = slot.Raster()) {
+      slot.Touch();
+      return *held;
+    }
+    const std::int64_t maxPixels = cache_->MaxPicturePixels();
+    const std::int64_t pixels = DecodedPixels(maxPixels);
+    if (pixels <= 0) {
+      // Checked before anything is allocated: the picture alone is more than we allow.
+      error_ = std::string(PictureFormatName(info_.Format)) + ": " + std::to_string(Width()) + " x " +
+               std::to_string(Height()) + " pixels do not fit the memory for pictures (" +
+               std::to_string(maxPixels) + " pixels)";
+      slot.Hold(InvalidPicturePixels(), true);
+      return *slot.Raster();
+    }
+    slot.Reserve(static_cast<std::size_t>(pixels * kBytesPerPixel));
     auto raster = std::make_shared<TRasterImage>();
     std::string error;
-    if (!Decode(*bytes_, info_, *raster, error)) {
+    if (!Decode(*bytes_, info_, maxPixels, *raster, error)) {
       *raster = TRasterImage{};
       error_ = std::move(error);
     }
-    raster_ = std::move(raster);
+    slot.Hold(std::move(raster), false);
+    return *slot.Raster();
   } catch (const std::exception&) {
     error_ = "out of memory while decoding";
-    raster_.reset();
+    if (slot_) slot_->Release();
     return empty;
   }
-  return *raster_;
+}
+
+const TRasterImage& TCodedGraphic::DisplayPixels() const {
+  const TRasterImage& pixels = Pixels();
+  std::uint32_t key = 0;
+  if (!slot_ || slot_->Placeholder() || !DisplayKey(pixels, key)) return pixels;
+  TCachedRaster& slot = *slot_;
+  if (const TRasterImage* keyed = slot.Keyed(key)) return *keyed;
+  try {
+    // The copy counts against the budget too; when it cannot fit, the picture is shown
+    // without its transparent colour rather than not at all.
+    slot.ReleaseKeyed();
+    if (!cache_->MakeRoom(pixels.Pixels.size() * sizeof(std::uint32_t), &slot)) return pixels;
+    auto keyed = std::make_shared<TRasterImage>(pixels);
+    for (std::uint32_t& p : keyed->Pixels) {
+      if ((p & 0xFFFFFFu) == key) p = 0;
+    }
+    const TRasterImage& shown = *keyed;
+    if (slot.HoldKeyed(std::move(keyed), key)) return shown;
+  } catch (const std::exception&) {
+  }
+  return pixels;
 }
 
 // ---- TBitmap -------------------------------------------------------------------------
@@ -199,17 +250,33 @@ std::unique_ptr<TBitmap> TMetafile::ExtractBitmap() const {
   }
 }
 
-bool TMetafile::Decode(std::string_view, const TPictureInfo&, TRasterImage& raster, std::string& error) const {
+namespace {
+
+// The wrapped bitmap's header when it is one we decode within maxPixels.
+bool UsableBitmap(const std::string& bmp, std::int64_t maxPixels, TPictureInfo& info) {
+  std::string ignored;
+  return !bmp.empty() && codec::ReadBmpInfo(bmp, info, ignored) &&
+         CheckPixelBudget(info.Width, info.Height, bmp.size(), "BMP", ignored) &&
+         std::int64_t{info.Width} * info.Height <= maxPixels;
+}
+
+}  // namespace
+
+std::int64_t TMetafile::DecodedPixels(std::int64_t maxPixels) const {
+  TPictureInfo info;
+  if (UsableBitmap(ExtractBitmapBytes(), maxPixels, info)) return std::int64_t{info.Width} * info.Height;
+  const std::int64_t shown = std::int64_t{std::max(Width(), 0)} * std::max(Height(), 0);
+  return std::max<std::int64_t>(1, std::min({shown, kMaxPlaceholderPixels, maxPixels}));
+}
+
+bool TMetafile::Decode(std::string_view, const TPictureInfo&, std::int64_t maxPixels, TRasterImage& raster,
+                       std::string& error) const {
   // The wrapped bitmap is decoded straight into the raster: no second copy of it.
   const std::string bmp = ExtractBitmapBytes();
-  if (!bmp.empty()) {
-    TPictureInfo info;
-    std::string ignored;
-    if (codec::ReadBmpInfo(bmp, info, ignored) && CheckPixelBudget(info.Width, info.Height, bmp.size(), "BMP", ignored) &&
-        codec::DecodeBmp(bmp, info, raster, ignored))
-      return true;
-  }
-  codec::DrawPlaceholder(Width(), Height(), raster);
+  TPictureInfo info;
+  std::string ignored;
+  if (UsableBitmap(bmp, maxPixels, info) && codec::DecodeBmp(bmp, info, raster, ignored)) return true;
+  codec::DrawPlaceholder(Width(), Height(), std::min(kMaxPlaceholderPixels, maxPixels), raster);
   if (raster.Empty()) {
     error = "the metafile has no size";
     return false;
@@ -260,11 +327,26 @@ bool ReadRasterInfo(std::string_view bytes, TPictureFormat format, TPictureInfo&
   }
 }
 
-bool DecodeRaster(std::string_view bytes, const TPictureInfo& info, TRasterImage& raster, std::string& error) {
+std::int64_t DecodedRasterPixels(const TPictureInfo& info, std::int64_t maxPixels) {
+  if (info.Format == TPictureFormat::JPEG) {
+    const int reduction = JpegReduction(info.Width, info.Height, maxPixels);
+    if (reduction == 0) return 0;
+    return std::int64_t{ReducedSide(info.Width, reduction)} * ReducedSide(info.Height, reduction);
+  }
+  const std::int64_t pixels = std::int64_t{info.Width} * info.Height;
+  return pixels <= maxPixels ? pixels : 0;
+}
+
+bool DecodeRaster(std::string_view bytes, const TPictureInfo& info, std::int64_t maxPixels, TRasterImage& raster,
+                  std::string& error) {
+  if (DecodedRasterPixels(info, maxPixels) <= 0) {
+    error = std::string(PictureFormatName(info.Format)) + ": too large to decode";
+    return false;
+  }
   switch (info.Format) {
     case TPictureFormat::BMP: return DecodeBmp(bytes, info, raster, error);
     case TPictureFormat::PNG: return DecodePng(bytes, info, raster, error);
-    case TPictureFormat::JPEG: return DecodeJpeg(bytes, info, raster, error);
+    case TPictureFormat::JPEG: return DecodeJpeg(bytes, info, maxPixels, raster, error);
     case TPictureFormat::GIF: return DecodeGif(bytes, info, raster, error);
     case TPictureFormat::ICO: return DecodeIco(bytes, info, raster, error);
     default: error = "not a raster picture"; return false;

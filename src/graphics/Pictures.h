@@ -3,18 +3,21 @@
 //
 // Every picture keeps the exact bytes it was loaded from and gives them back unchanged
 // from SaveToBytes. Loading reads only the header (size and a plausibility check); the
-// pixels are decoded on the first call to Pixels(). The format is found from the bytes'
-// magic, so a TBitmap whose bytes are really PNG still loads; the class name stays.
-// Like the documents that hold them, pictures are used from one thread at a time:
-// Pixels() fills a cache on a const object.
+// pixels are decoded on the first call to Pixels() and kept in a picture cache, whose
+// budget may release them (they are decoded again when next drawn). The format is found
+// from the bytes' magic, so a TBitmap whose bytes are really PNG still loads; the class
+// name stays. Like the documents that hold them, pictures and their cache are used from
+// one thread at a time: Pixels() fills a cache on a const object.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "graphics/Graphic.h"
+#include "graphics/PictureCache.h"
 
 namespace pagora {
 
@@ -41,8 +44,19 @@ public:
   [[nodiscard]] std::string SaveToBytes() const override;
 
   [[nodiscard]] TPictureFormat Format() const override { return info_.Format; }
+  // A picture too large for its cache's budget (or for the limit on any picture) is
+  // decoded at a reduced scale when its format allows (JPEG), else it shows the invalid
+  // picture; LastError() then says why.
   [[nodiscard]] const TRasterImage& Pixels() const override;
-  [[nodiscard]] bool PixelsDecoded() const override { return raster_ != nullptr; }
+  [[nodiscard]] const TRasterImage& DisplayPixels() const override;
+  [[nodiscard]] bool PixelsDecoded() const override { return slot_ && slot_->Raster(); }
+
+  // The budget this picture's decoded pixels count against; DefaultPictureCache() unless
+  // set. Clones share it, and share what was decoded.
+  [[nodiscard]] const std::shared_ptr<TPictureCache>& PictureCache() const noexcept { return cache_; }
+  // Counts the pixels against cache (the default for nullptr) from now on; what was
+  // decoded is released.
+  void SetPictureCache(std::shared_ptr<TPictureCache> cache);
 
   // The bytes as loaded, without a copy.
   [[nodiscard]] std::string_view Bytes() const noexcept;
@@ -58,17 +72,24 @@ protected:
   [[nodiscard]] virtual bool AcceptsFormat(TPictureFormat format) const { return IsRasterFormat(format); }
   // Reads the header of bytes (already known to be in format) into info.
   virtual bool ReadInfo(std::string_view bytes, TPictureFormat format, TPictureInfo& info, std::string& error);
-  virtual bool Decode(std::string_view bytes, const TPictureInfo& info, TRasterImage& raster,
-                      std::string& error) const;
-  // Empties the graphic (bytes, size, pixels, error); the transparency settings stay.
+  // How many pixels a decode allowed at most maxPixels makes; 0 when the picture cannot
+  // be decoded that small.
+  [[nodiscard]] virtual std::int64_t DecodedPixels(std::int64_t maxPixels) const;
+  // Decodes to at most maxPixels pixels (DecodedPixels said how many).
+  virtual bool Decode(std::string_view bytes, const TPictureInfo& info, std::int64_t maxPixels,
+                      TRasterImage& raster, std::string& error) const;
+  // Empties the graphic (bytes, size, pixels, error); the transparency settings and the
+  // cache stay.
   virtual void Clear() noexcept;
 
   TPictureInfo info_;
 
 private:
   std::shared_ptr<const std::string> bytes_;
-  // Decoded once and then shared by clones: a raster never changes after decoding.
-  mutable std::shared_ptr<const TRasterImage> raster_;
+  std::shared_ptr<TPictureCache> cache_ = DefaultPictureCache();
+  // What was decoded, shared by clones (a raster never changes after decoding); made
+  // when bytes are loaded.
+  mutable std::shared_ptr<TCachedRaster> slot_;
   mutable std::string error_;
 };
 
@@ -149,7 +170,8 @@ public:
 protected:
   [[nodiscard]] bool AcceptsFormat(TPictureFormat format) const override { return IsMetafileFormat(format); }
   bool ReadInfo(std::string_view bytes, TPictureFormat format, TPictureInfo& info, std::string& error) override;
-  bool Decode(std::string_view bytes, const TPictureInfo& info, TRasterImage& raster,
+  [[nodiscard]] std::int64_t DecodedPixels(std::int64_t maxPixels) const override;
+  bool Decode(std::string_view bytes, const TPictureInfo& info, std::int64_t maxPixels, TRasterImage& raster,
               std::string& error) const override;
   void Clear() noexcept override;
 

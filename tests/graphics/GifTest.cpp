@@ -139,9 +139,10 @@ TEST(GifTest, RefusesHeadersItCannotTrust) {
       {"zero-sized frame", gif(4, 4, 0, 4, 4), "invalid size"},
       {"screen wider than the limit", gif(40000, 1, 1, 1, 4), "exceed the limit"},
       {"frame larger than the limit", gif(100, 100, 30000, 30000, 4), "exceed the limit"},
-      {"a huge screen around a tiny frame", gif(16000, 16000, 1, 1, 4), "more than a file that small"},
-      // 20000 x 10000 pixels need at least 73 KB of LZW data.
-      {"a big picture in a few bytes", gif(20000, 10000, 20000, 10000, 2000), "too short"},
+      {"a huge screen around a tiny frame", gif(8000, 8000, 1, 1, 4), "more than a file that small"},
+      {"a screen of more pixels than the limit", gif(16000, 16000, 1, 1, 4), "exceed the limit"},
+      // 8000 x 8000 pixels need at least 23 KB of LZW data.
+      {"a big picture in a few bytes", gif(8000, 8000, 8000, 8000, 2000), "too short"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

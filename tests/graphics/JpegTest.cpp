@@ -155,7 +155,8 @@ TEST(JpegTest, RefusesHeadersItCannotTrust) {
       {"start of image only", good.substr(0, 3), "JPEG:"},
       {"header without a scan", parts.Head + "\xFF\xD9", "JPEG:"},
       {"wider than the limit", wide, "exceed the limit"},
-      {"more pixels than the limit", huge, "exceed the limit"},
+      // Over the pixel limit is allowed (the decode is reduced), but not in so few bytes.
+      {"more pixels than the limit", huge, "too short"},
       {"a big picture in a few bytes", bomb, "too short"},
   };
   for (const Case& c : cases) {

@@ -148,8 +148,8 @@ TEST(PngTest, RefusesHeadersItCannotTrust) {
       {"wider than the limit", kSig + Ihdr(100000, 1, 8, 0) + Chunk("IDAT", std::string(200, 'x')), "exceed the limit"},
       {"more pixels than the limit", kSig + Ihdr(20000, 20000, 1, 0) + Chunk("IDAT", std::string(60000, 'x')),
        "exceed the limit"},
-      // 10000 x 10000 gray needs 100 MB raw, at least 97 KB of deflate data.
-      {"too little data for its size", kSig + Ihdr(10000, 10000, 8, 0) + Chunk("IDAT", std::string(1000, 'x')),
+      // 8000 x 8000 gray needs 64 MB raw, at least 62 KB of deflate data.
+      {"too little data for its size", kSig + Ihdr(8000, 8000, 8, 0) + Chunk("IDAT", std::string(1000, 'x')),
        "too short"},
   };
   for (const Case& c : cases) {

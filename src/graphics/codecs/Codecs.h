@@ -21,7 +21,14 @@ bool ReadPngInfo(std::string_view bytes, TPictureInfo& info, std::string& error)
 bool DecodePng(std::string_view bytes, const TPictureInfo& info, TRasterImage& raster, std::string& error);
 
 bool ReadJpegInfo(std::string_view bytes, TPictureInfo& info, std::string& error);
-bool DecodeJpeg(std::string_view bytes, const TPictureInfo& info, TRasterImage& raster, std::string& error);
+// At the smallest reduction (1, 1/2, 1/4 or 1/8) that makes at most maxPixels pixels.
+bool DecodeJpeg(std::string_view bytes, const TPictureInfo& info, std::int64_t maxPixels, TRasterImage& raster,
+                std::string& error);
+// The JPEG reduction (1, 2, 4 or 8) that decodes width x height to at most maxPixels
+// pixels with the least loss; 0 when not even 1/8 does.
+int JpegReduction(std::int64_t width, std::int64_t height, std::int64_t maxPixels);
+// A side's length decoded at 1/reduction, as the decoder rounds it (up).
+inline int ReducedSide(int side, int reduction) { return (side + reduction - 1) / reduction; }
 
 bool ReadGifInfo(std::string_view bytes, TPictureInfo& info, std::string& error);
 bool DecodeGif(std::string_view bytes, const TPictureInfo& info, TRasterImage& raster, std::string& error);
@@ -31,7 +38,10 @@ bool DecodeIco(std::string_view bytes, const TPictureInfo& info, TRasterImage& r
 
 // Dispatch by format (raster formats only).
 bool ReadRasterInfo(std::string_view bytes, TPictureFormat format, TPictureInfo& info, std::string& error);
-bool DecodeRaster(std::string_view bytes, const TPictureInfo& info, TRasterImage& raster, std::string& error);
+// The pixels DecodeRaster makes of the picture within maxPixels; 0 when it cannot.
+std::int64_t DecodedRasterPixels(const TPictureInfo& info, std::int64_t maxPixels);
+bool DecodeRaster(std::string_view bytes, const TPictureInfo& info, std::int64_t maxPixels, TRasterImage& raster,
+                  std::string& error);
 
 // A device-independent bitmap: an info header (core, info, V2..V5 or OS/2) with its
 // masks, palette and bits, as BMP files, icons, metafiles and the clipboard hold them.

@@ -4,6 +4,7 @@
 // RunGuarded nor anything a jump can leave (the phase bodies, our callbacks) holds an
 // object with a destructor: all state lives in TJpegJob, a plain struct the caller owns.
 // Checks that build messages run between the guarded phases.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,8 @@ struct TJpegJob {
   const char* Reason;  // set by our own checks; otherwise libjpeg's message is used
   char Message[JMSG_LENGTH_MAX];
   std::uint32_t* Out;
+  unsigned Reduction;  // decode at 1/Reduction of the size
+  JDIMENSION OutWidth, OutHeight;
 };
 
 TJpegJob* JobOf(j_common_ptr c) { return static_cast<TJpegJob*>(c->client_data); }
@@ -96,9 +99,9 @@ void HeaderPhase(TJpegJob* job) {
 
 unsigned Mul255(unsigned a, unsigned b) { return (a * b + 127) / 255; }
 
-void DecodePhase(TJpegJob* job) {
+// The output's colours and scale, and the size that makes.
+void PlanPhase(TJpegJob* job) {
   j_decompress_ptr c = &job->Info;
-  auto* common = reinterpret_cast<j_common_ptr>(c);
   switch (c->jpeg_color_space) {
     case JCS_GRAYSCALE: c->out_color_space = JCS_GRAYSCALE; break;
     case JCS_CMYK:
@@ -107,10 +110,20 @@ void DecodePhase(TJpegJob* job) {
     default: c->out_color_space = JCS_RGB; break;
   }
   c->dct_method = JDCT_ISLOW;
-  const JDIMENSION width = c->image_width;
+  c->scale_num = 1;
+  c->scale_denom = job->Reduction;
+  jpeg_calc_output_dimensions(c);
+  job->OutWidth = c->output_width;
+  job->OutHeight = c->output_height;
+}
+
+void DecodePhase(TJpegJob* job) {
+  j_decompress_ptr c = &job->Info;
+  auto* common = reinterpret_cast<j_common_ptr>(c);
+  const JDIMENSION width = job->OutWidth;
   jpeg_start_decompress(c);
   const int comps = c->output_components;
-  if (c->output_width != width || c->output_height != c->image_height || (comps != 1 && comps != 3 && comps != 4)) Fail(common, "unexpected output layout");
+  if (c->output_width != width || c->output_height != job->OutHeight || (comps != 1 && comps != 3 && comps != 4)) Fail(common, "unexpected output layout");
   // Adobe's CMYK files (the only common ones) store the inks inverted.
   const bool inverted = c->saw_Adobe_marker;
   JSAMPARRAY row = (*c->mem->alloc_sarray)(common, JPOOL_IMAGE, width * static_cast<JDIMENSION>(comps), 1);
@@ -166,7 +179,10 @@ public:
   bool ReadHeader(TPictureInfo& info, std::string& error) {
     if (!Run(HeaderPhase, error)) return false;
     const jpeg_decompress_struct& c = job_->Info;
-    if (!CheckImageSize(c.image_width, c.image_height, "JPEG", error)) return false;
+    // Larger than the limit is fine here: such a picture decodes at a reduced scale.
+    if (!CheckImageSize(c.image_width, c.image_height, "JPEG", error,
+                        kMaxImagePixels * kMaxJpegReduction * kMaxJpegReduction))
+      return false;
     std::uint64_t blocks = 0;
     for (int i = 0; i < c.num_components; ++i)
       blocks += static_cast<std::uint64_t>(c.comp_info[i].width_in_blocks) * c.comp_info[i].height_in_blocks;
@@ -179,6 +195,15 @@ public:
     info.Format = TPictureFormat::JPEG;
     info.Width = static_cast<int>(c.image_width);
     info.Height = static_cast<int>(c.image_height);
+    return true;
+  }
+
+  // Sets the scale; width and height are the size of the output.
+  bool Plan(int reduction, int& width, int& height, std::string& error) {
+    job_->Reduction = static_cast<unsigned>(reduction);
+    if (!Run(PlanPhase, error)) return false;
+    width = static_cast<int>(job_->OutWidth);
+    height = static_cast<int>(job_->OutHeight);
     return true;
   }
 
@@ -202,7 +227,16 @@ bool ReadJpegInfo(std::string_view bytes, TPictureInfo& info, std::string& error
   return session.ReadHeader(info, error);
 }
 
-bool DecodeJpeg(std::string_view bytes, const TPictureInfo& info, TRasterImage& raster, std::string& error) {
+int JpegReduction(std::int64_t width, std::int64_t height, std::int64_t maxPixels) {
+  for (int reduction = 1; reduction <= kMaxJpegReduction; reduction *= 2) {
+    const std::int64_t w = (width + reduction - 1) / reduction, h = (height + reduction - 1) / reduction;
+    if (w * h <= maxPixels) return reduction;
+  }
+  return 0;
+}
+
+bool DecodeJpeg(std::string_view bytes, const TPictureInfo& info, std::int64_t maxPixels, TRasterImage& raster,
+                std::string& error) {
   TJpegSession session(bytes);
   TPictureInfo again;
   if (!session.ReadHeader(again, error)) return false;
@@ -210,7 +244,18 @@ bool DecodeJpeg(std::string_view bytes, const TPictureInfo& info, TRasterImage& 
     error = "JPEG: the size differs from the header's";
     return false;
   }
-  if (!AllocateRaster(info.Width, info.Height, raster, error)) return false;
+  const int reduction = JpegReduction(info.Width, info.Height, std::min(maxPixels, kMaxImagePixels));
+  if (reduction == 0) {
+    error = "JPEG: too large to decode";
+    return false;
+  }
+  int width = 0, height = 0;
+  if (!session.Plan(reduction, width, height, error)) return false;
+  if (std::int64_t{width} * height > maxPixels) {
+    error = "JPEG: the reduced size differs from the expected";
+    return false;
+  }
+  if (!AllocateRaster(width, height, raster, error)) return false;
   if (!session.Decode(raster.Pixels.data(), error)) {
     raster = TRasterImage{};
     return false;

@@ -239,14 +239,15 @@ std::string SingleBitmapAsBmp(std::string_view bytes, const TMetafileHeader& hea
   return header.Enhanced ? EmfBitmap(bytes) : WmfBitmap(bytes, header.RecordsOffset);
 }
 
-void DrawPlaceholder(int width, int height, TRasterImage& raster) {
+void DrawPlaceholder(int width, int height, std::int64_t maxPixels, TRasterImage& raster) {
   raster = TRasterImage{};
-  if (width <= 0 || height <= 0) return;
+  if (width <= 0 || height <= 0 || maxPixels <= 0) return;
   std::int64_t w = width, h = height;
-  if (w * h > kMaxPlaceholderPixels) {
-    const double scale = std::sqrt(static_cast<double>(kMaxPlaceholderPixels) / static_cast<double>(w * h));
+  if (w * h > maxPixels) {
+    const double scale = std::sqrt(static_cast<double>(maxPixels) / static_cast<double>(w * h));
     w = std::max<std::int64_t>(1, static_cast<std::int64_t>(static_cast<double>(w) * scale));
     h = std::max<std::int64_t>(1, static_cast<std::int64_t>(static_cast<double>(h) * scale));
+    w = std::max<std::int64_t>(1, std::min(w, maxPixels / h));  // a sliver of a frame: the long side gives way
   }
   raster.Width = static_cast<int>(w);
   raster.Height = static_cast<int>(h);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,8 @@ bool ReadMetafileHeader(std::string_view bytes, TPictureFormat format, TMetafile
 // The bitmap of a metafile that holds nothing else, as a BMP file; empty otherwise.
 std::string SingleBitmapAsBmp(std::string_view bytes, const TMetafileHeader& header);
 
-// A light box with a grey frame; larger than kMaxPlaceholderPixels it is made smaller
-// with the same proportions.
-void DrawPlaceholder(int width, int height, TRasterImage& raster);
+// A light box with a grey frame; larger than maxPixels it is made smaller with the same
+// proportions.
+void DrawPlaceholder(int width, int height, std::int64_t maxPixels, TRasterImage& raster);
 
 }  // namespace pagora::codec
