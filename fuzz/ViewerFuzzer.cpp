@@ -1,9 +1,11 @@
 // Opens arbitrary bytes as a document in the viewer, as a user opening a file would, and
 // uses it: formats at a width taken from the input, paints every part of it, selects with
 // the mouse and by words, copies, scrolls and shrinks the window. Nothing may crash, hang
-// or leave the selection outside the document.
+// or leave the selection outside the document. A device of another resolution scales
+// every length, as printing does; scrolling to the ends of int paints nothing wrong.
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sheet.SelectionStyle = (data[2] & 4) ? pgssLines : pgssItems;
   test::FakeHost host;
   host.Client = {width, 1 + (data[2] >> 3) * 8};
+  if (mode & 32) host.Measure = test::FakeCanvas(600);
   test::MemoryClipboard clipboard;
   TPagora viewer;
   viewer.SetStyle(&sheet);
@@ -66,6 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     viewer.Paint(canvas, {0, 0, host.Client.cx, host.Client.cy});
     canvas.Log.clear();
   }
+  for (const int y : {INT_MAX, INT_MIN}) {
+    viewer.ScrollToY(y);
+    viewer.Paint(canvas, {0, 0, host.Client.cx, host.Client.cy});
+  }
+  canvas.Log.clear();
   viewer.SelectAll();
   viewer.Paint(canvas, {0, 0, host.Client.cx, host.Client.cy});
   (void)viewer.CopySelection();

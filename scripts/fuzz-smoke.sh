@@ -12,8 +12,11 @@ for target in "$build"/fuzz/fuzz_*; do
   corpus="fuzz/corpus/${name#fuzz_}"
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+  dict="fuzz/${name#fuzz_}.dict"  # a target's dictionary, when it has one
+  options=()
+  [ -f "$dict" ] && options=(-dict="$dict")
   echo "== $name for ${seconds}s"
-  if ! "$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  if ! "$target" "${options[@]}" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
        -print_final_stats=1 "$work" > "$work.log" 2>&1; then
     tail -n 40 "$work.log"
     status=1

@@ -6,6 +6,7 @@
 #include "layout/CPGFData.h"
 #include "model/PGMarker.h"
 #include "model/PGStyle.h"
+#include "model/ValueRanges.h"
 #include "platform/TextServices.h"
 
 namespace pagora {
@@ -30,10 +31,13 @@ void ReorderBidi(TCustomPGFormattedData& data, const TPGStyle* style, TPGParaBlo
     bool firstLine = false;
     for (int i = first; i <= last && !firstLine; ++i) firstLine = block.Draw[static_cast<std::size_t>(i)].ItemNo == 0 && i == block.FirstDraw[0];
     if (firstLine) {
-      int indent = scale.ScaleX(style->ParaStyles[data.ItemAt(paraFirst).ParaNo].FirstIndent);
+      int indent = scale.ScaleX(ClampLength(style->ParaStyles[data.ItemAt(paraFirst).ParaNo].FirstIndent));
       if (const auto* marker = dynamic_cast<const TPGMarkerItemInfo*>(&data.ItemAt(paraFirst)))
-        if (const TPGListLevel* level = marker->LevelOf(style)) indent = scale.ScaleX(level->MarkerIndent);
-      for (int i = first; i <= last; ++i) block.Draw[static_cast<std::size_t>(i)].Left -= indent;
+        if (const TPGListLevel* level = marker->LevelOf(style)) indent = scale.ScaleX(ClampLength(level->MarkerIndent));
+      for (int i = first; i <= last; ++i) {
+        int& left = block.Draw[static_cast<std::size_t>(i)].Left;
+        left = std::max(0, CoordSum(left, -std::int64_t{indent}));
+      }
     }
   }
   if (last <= first) return;
@@ -48,7 +52,7 @@ void ReorderBidi(TCustomPGFormattedData& data, const TPGStyle* style, TPGParaBlo
   for (int i = first; i <= last; ++i) {
     const TPGDrawLineInfo& di = block.Draw[static_cast<std::size_t>(i)];
     const int itemNo = paraFirst + di.ItemNo;
-    Run r{di, paraDir, paraDir, i == first ? 0 : di.Left - (runs.back().Item.Left + runs.back().Item.Width)};
+    Run r{di, paraDir, paraDir, i == first ? 0 : CoordSum(di.Left, -std::int64_t{runs.back().Item.Left}, -std::int64_t{runs.back().Item.Width})};
     const TCustomPGItemInfo& item = data.ItemAt(itemNo);
     if (item.IsText() && di.Length > 0) {
       if (itemNo != textItem) {
@@ -88,9 +92,9 @@ void ReorderBidi(TCustomPGFormattedData& data, const TPGStyle* style, TPGParaBlo
   int x = runs[0].Item.Left;
   for (int k : visual) {
     const Run& r = runs[static_cast<std::size_t>(k)];
-    x += r.Gap;
+    x = std::max(0, CoordSum(x, r.Gap));
     block.Draw[static_cast<std::size_t>(first + k)].Left = x;
-    x += r.Item.Width;
+    x = CoordSum(x, r.Item.Width);
   }
 }
 

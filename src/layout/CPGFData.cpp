@@ -47,15 +47,15 @@ int TCustomPGFormattedData::ParagraphMinWidth(int first, int last) {
   ICanvas* canvas = FormattingCanvas();
   const TParaInfo& para = style->ParaStyles[ItemAt(first).ParaNo];
   // The least indent a line of the paragraph can have.
-  int indent = para.LeftIndent + para.RightIndent;
+  int indent = ClampLength(para.LeftIndent) + ClampLength(para.RightIndent);
   if (const auto* marker = dynamic_cast<const TPGMarkerItemInfo*>(&ItemAt(first))) {
     if (const TPGListLevel* level = marker->LevelOf(style))
-      indent = level->LeftIndent + std::max(level->FirstIndent, 0) +
-               (para.BiDiMode == pgbdRightToLeft ? para.LeftIndent : para.RightIndent);
+      indent = ClampLength(level->LeftIndent) + std::max(ClampLength(level->FirstIndent), 0) +
+               ClampLength(para.BiDiMode == pgbdRightToLeft ? para.LeftIndent : para.RightIndent);
   } else if (para.FirstIndent > 0 && !ItemAt(first).QueryTrait(pgitFullWidth)) {
-    indent += para.FirstIndent;
+    indent += ClampLength(para.FirstIndent);
   }
-  indent = scale_.ScaleX(indent);
+  indent = ClampCoord(scale_.ScaleX(indent));
   int result = 0;
   if (para.Options.Contains(pgpaoNoWrap)) {
     int sum = indent;
@@ -64,19 +64,19 @@ int TCustomPGFormattedData::ParagraphMinWidth(int first, int last) {
         if (canvas) {
           GetStyle()->ApplyFontToCanvas(*canvas, EffectiveStyleOf(i), GetBiDiMode());
           canvasStyle_ = EffectiveStyleOf(i);
-          sum += canvas->TextExtent(DisplayText(i)).cx;
+          sum = CoordSum(sum, canvas->TextExtent(DisplayText(i)).cx);
         }
       } else {
-        sum += ItemAt(i).GetMinWidth(&scale_, canvas, this);
+        sum = CoordSum(sum, ItemAt(i).GetMinWidth(&scale_, canvas, this));
         if (ItemAt(i).QueryTrait(pgitChangesCanvasFont)) canvasStyle_ = -1;
       }
     }
-    return sum;
+    return std::max(sum, 0);
   }
   for (int i = first; i <= last; ++i) {
-    int w = indent + ItemAt(i).GetMinWidth(&scale_, canvas, this);
+    int w = CoordSum(indent, ItemAt(i).GetMinWidth(&scale_, canvas, this));
     if (i > first && ItemAt(i - 1).StyleNo == pgsListMarker && ItemAt(i).HasFlag(pgifContinuesPara))
-      w += ItemAt(i - 1).GetMinWidth(&scale_, canvas, this);
+      w = CoordSum(w, ItemAt(i - 1).GetMinWidth(&scale_, canvas, this));
     if (ItemAt(i).QueryTrait(pgitChangesCanvasFont) || ItemAt(i).StyleNo == pgsListMarker) canvasStyle_ = -1;
     result = std::max(result, w);
   }
@@ -97,17 +97,19 @@ int TCustomPGFormattedData::CalculateMinDocumentWidth() {
 void TCustomPGFormattedData::ComputeWidths() {
   const TPGLayoutSettings& s = LayoutSettings();
   ICanvas* canvas = FormattingCanvas();
-  scale_.ScreenPpiX = scale_.ScreenPpiY = s.ScreenPpi;
-  scale_.DevicePpiX = canvas ? canvas->PixelsPerInchX() : s.ScreenPpi;
-  scale_.DevicePpiY = canvas ? canvas->PixelsPerInchY() : s.ScreenPpi;
-  leftMarginPx_ = scale_.ScaleX(s.LeftMargin);
+  scale_.ScreenPpiX = scale_.ScreenPpiY = ClampPpi(s.ScreenPpi);
+  scale_.DevicePpiX = ClampPpi(canvas ? canvas->PixelsPerInchX() : s.ScreenPpi);
+  scale_.DevicePpiY = ClampPpi(canvas ? canvas->PixelsPerInchY() : s.ScreenPpi);
+  auto pixels = [this](int length) { return ClampCoord(scale_.ScaleX(ClampSize(length))); };
+  leftMarginPx_ = pixels(s.LeftMargin);
   scale_.LeftMarginPx = leftMarginPx_;
-  const int rightMarginPx = scale_.ScaleX(s.RightMargin);
-  const int minText = scale_.ScaleX(s.MinTextWidth);
-  const int maxText = scale_.ScaleX(s.MaxTextWidth);
-  const int client = s.AreaWidth - leftMarginPx_ - rightMarginPx;
-  documentWidth_ = std::max(std::max(client, minWidth_), minText);
-  if (GetOptions().Contains(pgoClientTextWidth)) wrapWidth_ = std::max(client, minText);
+  const int rightMarginPx = pixels(s.RightMargin);
+  const int minText = pixels(s.MinTextWidth);
+  const int maxText = pixels(s.MaxTextWidth);
+  const int client = CoordSum(s.AreaWidth, -std::int64_t{leftMarginPx_}, -std::int64_t{rightMarginPx});
+  // Widths are never negative, however narrow the area.
+  documentWidth_ = std::max({client, minWidth_, minText, 0});
+  if (GetOptions().Contains(pgoClientTextWidth)) wrapWidth_ = std::max({client, minText, 0});
   else if (maxText < documentWidth_) wrapWidth_ = s.MaxTextWidth < 1 ? documentWidth_ : maxText;
   else wrapWidth_ = documentWidth_;
 }
@@ -137,7 +139,7 @@ void TCustomPGFormattedData::ClearFormatting() {
   jumpCount_ = 0;
   jumpsStale_ = false;
   lastFormattedItem_ = -1;
-  documentHeight_ = LayoutSettings().TopMargin + LayoutSettings().BottomMargin;
+  documentHeight_ = TopMargin() + BottomMargin();
   formatted_ = false;
   dirtyFirst_ = dirtyLast_ = -1;
 }
@@ -194,8 +196,7 @@ void TCustomPGFormattedData::Format(bool force, bool fullReformat) {
 }
 
 void TCustomPGFormattedData::FinishPass() {
-  const TPGLayoutSettings& s = LayoutSettings();
-  documentHeight_ = s.TopMargin + blocks_.Height() + s.BottomMargin;
+  documentHeight_ = ClampExtent(std::int64_t{TopMargin()} + blocks_.Height() + BottomMargin());
   jumpsStale_ = LayoutSettings().OwnerFlags.Contains(pgofHypertext);
   if (!jumpsStale_) {
     jumps_.clear();
@@ -203,7 +204,7 @@ void TCustomPGFormattedData::FinishPass() {
     jumpCount_ = 0;
   }
   ++passDepth_;
-  SetScrollSizes(scale_.ScaleX(s.LeftMargin) + documentWidth_ + scale_.ScaleX(s.RightMargin), documentHeight_);
+  SetScrollSizes(CoordSum(leftMarginPx_, documentWidth_, RightMarginPixels()), documentHeight_);
   --passDepth_;
 }
 
@@ -231,7 +232,7 @@ const TPGJumpInfo* TCustomPGFormattedData::JumpAtPoint(int x, int y) const {
   const std::vector<TPGJumpInfo>& jumps = Jumps();
   if (jumps.empty()) return nullptr;
   const TPoint origin = Origin();
-  const int d = FindDrawItemUnderPoint(x - origin.X, y - origin.Y);
+  const int d = FindDrawItemUnderPoint(SaturateToInt(std::int64_t{x} - origin.X), SaturateToInt(std::int64_t{y} - origin.Y));
   if (d < 0) return nullptr;
   // Hot areas are drawing items, in drawing order.
   const auto it = std::lower_bound(jumps.begin(), jumps.end(), d,
@@ -263,13 +264,13 @@ void TCustomPGFormattedData::BuildJumps() const {
       for (std::size_t k = 0; k < block.Draw.size(); ++k) {
         const TPGDrawLineInfo& di = block.Draw[k];
         if (di.ItemNo != i) continue;
-        jumps_.push_back({this, di.Left + origin.X, top + y + di.Top + origin.Y, di.Width, di.Height, number,
-                          draw + static_cast<int>(k), cursor});
+        jumps_.push_back({this, CoordSum(di.Left, origin.X), CoordSum(top, y, di.Top, origin.Y), di.Width, di.Height,
+                          number, draw + static_cast<int>(k), cursor});
       }
     }
     item += block.ItemCount;
     draw += static_cast<int>(block.Draw.size());
-    y += blocks_.BlockHeight(b);
+    y = CoordSum(y, blocks_.BlockHeight(b));
   }
 }
 
@@ -404,7 +405,7 @@ TPGDrawLineInfo TCustomPGFormattedData::DrawItem(int d) const {
   int firstDraw = 0;
   const int b = blocks_.BlockOfDraw(d, &firstDraw);
   TPGDrawLineInfo di = blocks_.Block(b).Draw[static_cast<std::size_t>(d - firstDraw)];
-  di.Top += TopMargin() + blocks_.TopOf(b);
+  di.Top = CoordSum(di.Top, TopMargin(), blocks_.TopOf(b));
   di.ItemNo += blocks_.FirstItemOf(b);
   return di;
 }

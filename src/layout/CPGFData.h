@@ -11,6 +11,7 @@
 #include "model/CPGData.h"
 #include "model/DeviceScale.h"
 #include "model/PlainText.h"
+#include "model/ValueRanges.h"
 
 namespace pagora {
 
@@ -117,7 +118,10 @@ public:
   [[nodiscard]] const TPGParaBlocks& Blocks() const noexcept { return blocks_; }
   // The margins as formatted, in device pixels.
   [[nodiscard]] int LeftMarginPixels() const noexcept { return leftMarginPx_; }
-  [[nodiscard]] int RightMarginPixels() const { return scale_.ScaleX(LayoutSettings().RightMargin); }
+  [[nodiscard]] int RightMarginPixels() const { return ClampCoord(scale_.ScaleX(ClampSize(LayoutSettings().RightMargin))); }
+  // The top margin as formatted (not scaled, as the original did).
+  [[nodiscard]] int TopMargin() const { return ClampSize(LayoutSettings().TopMargin); }
+  [[nodiscard]] int BottomMargin() const { return ClampSize(LayoutSettings().BottomMargin); }
 
   // ---- the selection, in drawing-item coordinates (see TPGSelectionRange): an anchor and
   // a moving end, the anchor possibly after the end
@@ -163,7 +167,6 @@ private:
   void MarkDirty(int firstBlock, int lastBlock);
   [[nodiscard]] TPGParaBlock LayoutParagraph(int firstItem, int lastItem);
   [[nodiscard]] int ParagraphMinWidth(int firstItem, int lastItem);
-  [[nodiscard]] int TopMargin() const { return LayoutSettings().TopMargin; }
 
   TPGParaBlocks blocks_;
   bool formatted_ = false;

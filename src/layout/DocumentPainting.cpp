@@ -5,6 +5,7 @@
 
 #include "model/ParaInfo.h"
 #include "model/PGStyle.h"
+#include "model/ValueRanges.h"
 #include "platform/Canvas.h"
 
 namespace pagora {
@@ -24,10 +25,14 @@ public:
         blocks_(data.Blocks()),
         options_(data.GetOptions()),
         docMode_(data.GetBiDiMode()),
-        top0_(data.LayoutSettings().TopMargin),
-        docTop_(settings.Clip.Top + settings.ScrollY),
-        docBottom_(settings.Clip.Bottom + settings.ScrollY),
-        clientWidth_(settings.ClientWidth > 0 ? settings.ClientWidth : data.LayoutSettings().AreaWidth) {}
+        top0_(data.TopMargin()),
+        // Scrolling never goes beyond the coordinates layout makes, so that canvas
+        // coordinates stay within int however far a caller scrolls.
+        scrollX_(ClampCoord(settings.ScrollX)),
+        scrollY_(ClampCoord(settings.ScrollY)),
+        docTop_(SaturateToInt(std::int64_t{settings.Clip.Top} + scrollY_)),
+        docBottom_(SaturateToInt(std::int64_t{settings.Clip.Bottom} + scrollY_)),
+        clientWidth_(ClampExtent(settings.ClientWidth > 0 ? settings.ClientWidth : data.LayoutSettings().AreaWidth)) {}
 
   void Run() {
     c_.Save();
@@ -45,23 +50,23 @@ public:
 
 private:
   // ---- where things are
-  [[nodiscard]] int BlockTop(int b) const { return top0_ + blocks_.TopOf(b); }
+  [[nodiscard]] int BlockTop(int b) const { return CoordSum(top0_, blocks_.TopOf(b)); }
   // A drawing item of block b in document coordinates.
   [[nodiscard]] TPGDrawLineInfo Draw(int b, int i, int blockTop, int firstItem) const {
     TPGDrawLineInfo di = blocks_.Block(b).Draw[static_cast<std::size_t>(i)];
-    di.Top += blockTop;
+    di.Top = CoordSum(di.Top, blockTop);
     di.ItemNo += firstItem;
     return di;
   }
   [[nodiscard]] bool Visible(const TPGDrawLineInfo& di) const {
-    return di.Top < docBottom_ && di.Bottom() + di.SpacingBelow > docTop_;
+    return di.Top < docBottom_ && std::int64_t{di.Bottom()} + di.SpacingBelow > docTop_;
   }
-  [[nodiscard]] int X(int x) const { return x - s_.ScrollX; }
-  [[nodiscard]] int Y(int y) const { return y - s_.ScrollY; }
+  [[nodiscard]] int X(int x) const { return x - scrollX_; }
+  [[nodiscard]] int Y(int y) const { return y - scrollY_; }
 
   void FindVisibleBlocks() {
     // One block more on either side: borders and shifted text may reach over the edge.
-    firstBlock_ = std::max(0, blocks_.BlockAtY(docTop_ - top0_) - 1);
+    firstBlock_ = std::max(0, blocks_.BlockAtY(ClampCoord(std::int64_t{docTop_} - top0_)) - 1);
     lastBlock_ = firstBlock_;
     while (lastBlock_ + 1 < blocks_.Count() && BlockTop(lastBlock_ + 1) <= docBottom_) ++lastBlock_;
     lastBlock_ = std::min(lastBlock_ + 1, blocks_.Count() - 1);
@@ -91,23 +96,24 @@ private:
     const TPGLayoutSettings& layout = d_.LayoutSettings();
     const int leftMargin = d_.LeftMarginPixels(), rightMargin = d_.RightMarginPixels();
     TRect r;
-    r.Left = leftMargin + scale.ScaleX(para.LeftIndent) + (para.FirstIndent < 0 ? scale.ScaleX(para.FirstIndent) : 0);
-    const int rightIndent = scale.ScaleX(para.RightIndent);
+    const int firstIndent = std::min(ClampLength(para.FirstIndent), 0);
+    r.Left = CoordSum(leftMargin, scale.ScaleX(ClampLength(para.LeftIndent)), scale.ScaleX(firstIndent));
+    const std::int64_t rightIndent = scale.ScaleX(ClampLength(para.RightIndent));
     if (options_.Contains(pgoClientTextWidth)) {
-      r.Right = layout.AreaWidth - rightMargin - rightIndent;
+      r.Right = CoordSum(layout.AreaWidth, -std::int64_t{rightMargin}, -rightIndent);
     } else if (layout.MaxTextWidth < 1) {
-      const int areaWidth = std::max(layout.AreaWidth, leftMargin + d_.DocumentWidth() + rightMargin);
-      r.Right = areaWidth - rightMargin - rightIndent;
+      const int areaWidth = std::max(layout.AreaWidth, CoordSum(leftMargin, d_.DocumentWidth(), rightMargin));
+      r.Right = CoordSum(areaWidth, -std::int64_t{rightMargin}, -rightIndent);
     } else {
-      r.Right = leftMargin + scale.ScaleX(layout.MaxTextWidth) - rightIndent;
+      r.Right = CoordSum(leftMargin, scale.ScaleX(ClampSize(layout.MaxTextWidth)), -rightIndent);
     }
     r.Top = INT_MAX;
     r.Bottom = INT_MIN;
     const int blockTop = BlockTop(b);
     for (const TPGDrawLineInfo& di : blocks_.Block(b).Draw) {
       r.Right = std::max(r.Right, di.Right());
-      r.Top = std::min(r.Top, blockTop + di.Top);
-      r.Bottom = std::max(r.Bottom, blockTop + di.Top + di.Height + di.SpacingBelow);
+      r.Top = std::min(r.Top, CoordSum(blockTop, di.Top));
+      r.Bottom = std::max(r.Bottom, CoordSum(blockTop, di.Top, di.Height, di.SpacingBelow));
     }
     return r;
   }
@@ -287,11 +293,12 @@ private:
       const TPiece& p = pieces[k];
       const int spaceBefore = k == 0 ? di.JustifyExtra : 0;
       const int width =
-          k + 1 == n ? left + di.Width - x
-                     : spaceBefore + c_.TextExtent(text.substr(static_cast<std::size_t>(p.From),
-                                                               static_cast<std::size_t>(p.To - p.From))).cx;
+          k + 1 == n ? CoordSum(left, di.Width, -std::int64_t{x})
+                     : ClampExtent(std::int64_t{spaceBefore} +
+                                   c_.TextExtent(text.substr(static_cast<std::size_t>(p.From),
+                                                             static_cast<std::size_t>(p.To - p.From))).cx);
       piece(p.From, p.To, x, width, spaceBefore);
-      x += width;
+      x = CoordSum(x, width);
     }
   }
 
@@ -306,14 +313,14 @@ private:
     for (int k = f; k <= l; ++k) {
       const TPGDrawLineInfo& di = draw[static_cast<std::size_t>(k)];
       top = std::min(top, di.Top);
-      bottom = std::max(bottom, di.Top + di.Height + di.SpacingBelow);
+      bottom = std::max(bottom, CoordSum(di.Top, di.Height, di.SpacingBelow));
     }
     const TParaInfo& para = style_.ParaStyles[d_.ItemAt(blocks_.FirstItemOf(b)).ParaNo];
     const TPGDeviceScale& scale = d_.DeviceScale();
-    if (f == 0) top -= scale.ScaleY(para.SpaceBefore);
-    if (l + 1 == static_cast<int>(draw.size())) bottom += scale.ScaleY(para.SpaceAfter);
-    bandTop_ = blockTop + top;
-    bandBottom_ = blockTop + bottom;
+    if (f == 0) top = CoordSum(top, -std::int64_t{scale.ScaleY(ClampSize(para.SpaceBefore))});
+    if (l + 1 == static_cast<int>(draw.size())) bottom = CoordSum(bottom, scale.ScaleY(ClampSize(para.SpaceAfter)));
+    bandTop_ = CoordSum(blockTop, top);
+    bandBottom_ = CoordSum(blockTop, bottom);
     bandValid_ = true;
   }
 
@@ -326,7 +333,7 @@ private:
     if (s_.Focused) state.Include(pgidsControlFocused);
     TPGItemPaint paint{c_, style_, &d_, state, s_.ColorMode, di.Width, di.Height, &d_.DeviceScale()};
     if (item.QueryTrait(pgitFullWidth)) {
-      const int right = std::max(di.Right(), d_.LeftMarginPixels() + d_.DocumentWidth());
+      const int right = std::max(di.Right(), CoordSum(d_.LeftMarginPixels(), d_.DocumentWidth()));
       item.PaintAcross(X(di.Left), X(right), Y(di.Top), paint);
     } else {
       const bool marker = item.StyleNo == pgsListMarker;
@@ -339,7 +346,7 @@ private:
         }
       }
       int x = di.Left;
-      if (marker) x += d_.MarkerBoxOf(di.ItemNo).ContentX;
+      if (marker) x = CoordSum(x, d_.MarkerBoxOf(di.ItemNo).ContentX);
       item.PaintObject(X(x), Y(di.Top), Y(di.Bottom()), paint);
     }
     if (item.QueryTrait(pgitChangesCanvasFont) || item.StyleNo == pgsListMarker) ResetModes();
@@ -373,12 +380,13 @@ private:
     }
     const unsigned align = c_.TextAlignment();
     c_.SetTextAlign(TA_LEFT | TA_TOP);
-    const TSize extent = c_.TextExtent(mark);
+    const TSize measured = c_.TextExtent(mark);
+    const TSize extent{ClampExtent(measured.cx), ClampExtent(measured.cy)};
     const int paraNo = d_.ItemAt(di.ItemNo).ParaNo;
     TPGBiDiMode mode = style_.ParaStyles[paraNo].BiDiMode;
     if (mode == pgbdUnspecified) mode = docMode_;
-    const int x = mode == pgbdRightToLeft ? di.Left - extent.cx : di.Right();
-    c_.TextOut(X(x), Y(di.Bottom() - extent.cy), mark);
+    const int x = mode == pgbdRightToLeft ? CoordSum(di.Left, -std::int64_t{extent.cx}) : di.Right();
+    c_.TextOut(X(x), Y(CoordSum(di.Bottom(), -std::int64_t{extent.cy})), mark);
     c_.SetTextAlign(align);
   }
 
@@ -386,7 +394,7 @@ private:
     const TPGCPInfo* pending = d_.PendingCheckpoint();
     if (!pending || !options_.Contains(pgoShowCheckpoints)) return;
     const int y = d_.DocumentHeight();
-    if (y < docTop_ - 2 || y > docBottom_ + 2) return;
+    if (std::int64_t{y} < std::int64_t{docTop_} - 2 || std::int64_t{y} > std::int64_t{docBottom_} + 2) return;
     style_.PaintCheckpoint(c_, X(d_.LeftMarginPixels()), Y(y), -1, 0, pending->RaiseEvent, s_.Control, clientWidth_);
   }
 
@@ -397,7 +405,7 @@ private:
   const TPGParaBlocks& blocks_;
   TPGOptions options_;
   TPGBiDiMode docMode_;
-  int top0_, docTop_, docBottom_, clientWidth_;
+  int top0_, scrollX_, scrollY_, docTop_, docBottom_, clientWidth_;
   int firstBlock_ = 0, lastBlock_ = -1;
   int fontStyle_ = -1;
   int lastTextStyle_ = 0;

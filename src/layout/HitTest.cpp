@@ -5,6 +5,7 @@
 
 #include "layout/CPGFData.h"
 #include "model/PGStyle.h"
+#include "model/ValueRanges.h"
 #include "platform/Canvas.h"
 #include "platform/TextServices.h"
 
@@ -41,7 +42,8 @@ bool TCustomPGFormattedData::ApplyRunFont(ICanvas& canvas, int itemNo, TPGBiDiMo
 int TCustomPGFormattedData::RunRelativeX(const TPGDrawLineInfo& di, int x, bool rtl) {
   // Right-to-left text ends at the run's right edge with its first character; the room
   // justification adds lies before the text either way.
-  return rtl ? di.Right() - x : x - (di.Left + di.JustifyExtra);
+  // x may be any point a caller asks about.
+  return ClampCoord(rtl ? std::int64_t{di.Right()} - x : std::int64_t{x} - di.Left - di.JustifyExtra);
 }
 
 int TCustomPGFormattedData::FindDrawItemByY(int y, bool lastItem) const {
@@ -130,7 +132,7 @@ TCustomPGFormattedData::TPosition TCustomPGFormattedData::FindDrawItemAtPoint(in
   const TPGDrawLineInfo di = DrawItem(chosen);
   TPosition pos{chosen, 0};
   if (!ItemAt(di.ItemNo).IsText()) {
-    pos.Offset = x <= di.Left + di.Width / 2 ? 0 : 1;
+    pos.Offset = std::int64_t{x} <= std::int64_t{di.Left} + di.Width / 2 ? 0 : 1;
     if (mode == pgbdRightToLeft) pos.Offset = 1 - pos.Offset;
     if (!strict && ItemAt(di.ItemNo).StyleNo == pgsListMarker && chosen + 1 < count) {
       pos.DrawItem = chosen + 1;
@@ -149,9 +151,10 @@ TCustomPGFormattedData::TPosition TCustomPGFormattedData::FindDrawItemAtPoint(in
     canvas->PrefixWidths(text, widths);
   }
   const int rel = RunRelativeX(di, x, rtl);
-  int best = 0, bestDistance = std::abs(rel);
+  int best = 0;
+  std::int64_t bestDistance = std::abs(rel);
   for (std::size_t i = 0; i < widths.size(); ++i) {
-    const int distance = std::abs(rel - widths[i]);
+    const std::int64_t distance = std::abs(std::int64_t{rel} - widths[i]);
     if (distance < bestDistance) {
       bestDistance = distance;
       best = static_cast<int>(i + 1);

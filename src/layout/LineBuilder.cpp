@@ -8,6 +8,7 @@
 #include "model/BreakItem.h"
 #include "model/PGMarker.h"
 #include "model/PGStyle.h"
+#include "model/ValueRanges.h"
 #include "platform/Canvas.h"
 #include "platform/TextServices.h"
 
@@ -58,9 +59,9 @@ TPGParaBlock TPGLineBuilder::Build(int first, int last) {
     }
   }
   FinishLine(true);
-  block_.Content = y_ + descent_;
+  block_.Content = ClampExtent(std::int64_t{y_} + descent_);
   block_.SpacingBelow = spacingBelow_;
-  block_.SpaceAfter = p_.Scale.ScaleY(p_.Style->ParaStyles[paraNo_].SpaceAfter);
+  block_.SpaceAfter = ClampExtent(p_.Scale.ScaleY(ClampSize(p_.Style->ParaStyles[paraNo_].SpaceAfter)));
   return std::move(block_);
 }
 
@@ -74,15 +75,16 @@ void TPGLineBuilder::SelectStyle(int itemNo) {
     p_.Style->ApplyFontToCanvas(c, style, mode);
     const bool oneToOne = p_.Scale.ScreenPpiX == p_.Scale.DevicePpiX;
     if (f.CharSpacing != 0 && !oneToOne && f.BiDiMode == pgbdUnspecified && mode == pgbdUnspecified)
-      c.SetTextCharacterExtra(p_.Scale.ScaleX(f.CharSpacing));
+      c.SetTextCharacterExtra(ClampCharSpacing(p_.Scale.ScaleX(ClampCharSpacing(f.CharSpacing))));
     *p_.CanvasStyle = style;
   }
   TTextMetrics tm;
   if (!c.GetTextMetrics(tm)) tm = {};
-  m_.Ascent = tm.Ascent;
-  m_.Descent = tm.Descent;
-  m_.Height = tm.Height;
-  m_.VShift = MulDiv(tm.Height, p_.Style->TextStyles[style].VShift, 100);
+  // What a canvas reports is trusted no further than the lengths of a style.
+  m_.Ascent = ClampSize(tm.Ascent);
+  m_.Descent = ClampSize(tm.Descent);
+  m_.Height = ClampSize(tm.Height);
+  m_.VShift = ClampCoord(SaturatingMulDiv(m_.Height, ClampPercent(p_.Style->TextStyles[style].VShift), 100));
 }
 
 int TPGLineBuilder::FitCount(const std::u16string& text, int s, int n, int width, bool unicode) {
@@ -116,8 +118,9 @@ int TPGLineBuilder::FitCount(const std::u16string& text, int s, int n, int width
 void TPGLineBuilder::RaiseLine(int ascent) {
   if (ascent <= ascent_) return;
   const int delta = ascent - ascent_;
-  for (std::size_t i = static_cast<std::size_t>(lineStart_); i < block_.Draw.size(); ++i) block_.Draw[i].Top += delta;
-  y_ += delta;
+  for (std::size_t i = static_cast<std::size_t>(lineStart_); i < block_.Draw.size(); ++i)
+    block_.Draw[i].Top = CoordSum(block_.Draw[i].Top, delta);
+  y_ = CoordSum(y_, delta);
   ascent_ = ascent;
 }
 
@@ -138,8 +141,9 @@ void TPGLineBuilder::StartNewLine(int itemNo, bool becauseOfItem) {
         if (prev.Length > 1 || !ownItemBefore) {
           --prev.Length;
           SelectStyle(prevItem);  // measured in its own font; the caller selects its own again
-          prev.Width = prev.JustifyExtra + p_.Canvas->TextExtent(std::u16string_view(text).substr(
-                                               static_cast<std::size_t>(prev.Offset - 1), static_cast<std::size_t>(prev.Length))).cx;
+          prev.Width = ClampExtent(std::int64_t{prev.JustifyExtra} +
+                                   p_.Canvas->TextExtent(std::u16string_view(text).substr(
+                                       static_cast<std::size_t>(prev.Offset - 1), static_cast<std::size_t>(prev.Length))).cx);
         } else {
           block_.Draw.pop_back();
         }
@@ -151,23 +155,27 @@ void TPGLineBuilder::StartNewLine(int itemNo, bool becauseOfItem) {
   const TCustomPGItemInfo& item = d.ItemAt(itemNo);
   const bool newParagraph = becauseOfItem && item.StartsPara();
   const TParaInfo& para = p_.Style->ParaStyles[paraNo_];
-  if (newParagraph) descent_ += p_.Scale.ScaleY(para.SpaceBefore);
+  if (newParagraph) descent_ = CoordSum(descent_, p_.Scale.ScaleY(ClampSize(para.SpaceBefore)));
   // Indents of the new line.
-  int left = para.LeftIndent, right = para.RightIndent;
+  int left = ClampLength(para.LeftIndent), right = ClampLength(para.RightIndent);
   const auto* marker = dynamic_cast<const TPGMarkerItemInfo*>(&d.ItemAt(first_));
   const TPGListLevel* level = marker ? marker->LevelOf(p_.Style) : nullptr;
   TPGBiDiMode mode = para.BiDiMode == pgbdUnspecified ? p_.DocBiDiMode : para.BiDiMode;
   markerLine_ = marker && itemNo == first_;
   if (level) {
-    const int levelIndent = markerLine_ ? level->MarkerIndent : level->LeftIndent;
+    const int levelIndent = ClampLength(markerLine_ ? level->MarkerIndent : level->LeftIndent);
     if (mode == pgbdRightToLeft) right = levelIndent;
     else left = levelIndent;
   } else if (newParagraph && !item.QueryTrait(pgitFullWidth)) {
-    left += para.FirstIndent;
+    left += ClampLength(para.FirstIndent);
   }
   const int wrap = para.Options.Contains(pgpaoNoWrap) ? p_.DocumentWidth : p_.WrapWidth;
-  lineWidth_ = wrap - p_.Scale.ScaleX(left + right);
-  lineLeft_ = p_.LeftMarginPx + p_.Scale.ScaleX(left);
+  lineWidth_ = CoordSum(wrap, -std::int64_t{p_.Scale.ScaleX(left)}, -std::int64_t{p_.Scale.ScaleX(right)});
+  lineLeft_ = CoordSum(p_.LeftMarginPx, p_.Scale.ScaleX(left));
+  if (lineLeft_ < 0) {  // a line never starts left of the page; its right edge stays
+    lineWidth_ = CoordSum(lineWidth_, lineLeft_);
+    lineLeft_ = 0;
+  }
   x_ = 0;
   lineStart_ = static_cast<int>(block_.Draw.size());
 }
@@ -190,16 +198,17 @@ void TPGLineBuilder::FinishLine(bool paragraphEnd) {
   TPGBiDiMode mode = para.BiDiMode == pgbdUnspecified ? p_.DocBiDiMode : para.BiDiMode;
   TPGAlignment align = para.Alignment;
   if (align == pgaJustify && mode != pgbdUnspecified) align = pgaLeft;
-  const int rightEdge = lineLeft_ + lineWidth_;
+  const int rightEdge = CoordSum(lineLeft_, lineWidth_);
   int free = 0;
   if (align == pgaRight || align == pgaCenter || (align == pgaJustify && !paragraphEnd))
-    free = rightEdge - (lastItem.Left + lastItem.Width);
+    free = CoordSum(rightEdge, -std::int64_t{lastItem.Left}, -std::int64_t{lastItem.Width});
   if (align == pgaCenter) free = std::max(free / 2, 0);
-  if (align == pgaRight) free = std::max(free, 0);  // a line never starts left of 0
+  // A line never starts left of 0, and justification never narrows a gap.
+  free = std::max(free, 0);
   // Line spacing.
   int spacing = 0;
   if (para.LineSpacingType == pglsSpaceBetween) {
-    spacing = para.LineSpacing >= 0 ? p_.Scale.ScaleY(para.LineSpacing) : 0;
+    spacing = ClampCoord(p_.Scale.ScaleY(ClampSize(para.LineSpacing)));
   } else if (para.LineSpacing >= 50) {
     int top = 0, bottom = 0;
     bool any = false;
@@ -210,7 +219,8 @@ void TPGLineBuilder::FinishLine(bool paragraphEnd) {
       bottom = any ? std::max(bottom, di.Bottom()) : di.Bottom();
       any = true;
     }
-    if (any) spacing = static_cast<int>(static_cast<std::int64_t>(bottom - top) * (para.LineSpacing - 100) / 100);
+    if (any)
+      spacing = ClampCoord((std::int64_t{bottom} - top) * (ClampPercent(para.LineSpacing) - 100) / 100);
   }
   if (spacing != 0)
     for (int i = first; i <= last; ++i) block_.Draw[static_cast<std::size_t>(i)].SpacingBelow = spacing;
@@ -219,7 +229,7 @@ void TPGLineBuilder::FinishLine(bool paragraphEnd) {
   const bool justified = align == pgaJustify && !paragraphEnd && mode == pgbdUnspecified;
   if (!justified) {
     if (free != 0)
-      for (int i = first; i <= last; ++i) block_.Draw[static_cast<std::size_t>(i)].Left += free;
+      for (int i = first; i <= last; ++i) block_.Draw[static_cast<std::size_t>(i)].Left = CoordSum(block_.Draw[static_cast<std::size_t>(i)].Left, free);
   } else if (last > first) {
     int gaps = 0;
     for (int i = first + 1; i <= last; ++i) {
@@ -234,12 +244,12 @@ void TPGLineBuilder::FinishLine(bool paragraphEnd) {
           IsSpace(p_.Data->DisplayText(first_ + di.ItemNo)[static_cast<std::size_t>(di.Offset - 1)])) {
         const int extra = free / gaps;
         di.JustifyExtra = extra;
-        di.Width += extra;
+        di.Width = CoordSum(di.Width, extra);
         free -= extra;
         --gaps;
       }
       const TPGDrawLineInfo& prev = block_.Draw[static_cast<std::size_t>(i - 1)];
-      di.Left = prev.Left + prev.Width;
+      di.Left = CoordSum(prev.Left, prev.Width);
     }
   }
   if (mode != pgbdUnspecified) ReorderBidi(*p_.Data, p_.Style, block_, first_, first, last, mode, p_.Scale);
@@ -254,14 +264,14 @@ void TPGLineBuilder::PlaceText(int itemNo, const std::u16string& text, int s, in
   const int rel = itemNo - first_;
   auto add = [&](TPGDrawLineInfo di, bool startsLine) {
     if (startsLine) {
-      di.Top = y_ + spacingBelow_ + descent_;
+      di.Top = CoordSum(y_, spacingBelow_, descent_);
       ascent_ = m_.Ascent + m_.VShift;
-      y_ = di.Top + ascent_;
+      y_ = CoordSum(di.Top, ascent_);
       descent_ = m_.Descent - m_.VShift;
       spacingBelow_ = 0;
     } else {
       RaiseLine(m_.Ascent + m_.VShift);
-      di.Top = y_ - m_.Ascent - m_.VShift;
+      di.Top = CoordSum(y_, -m_.Ascent, -m_.VShift);
       descent_ = std::max(descent_, m_.Descent - m_.VShift);
     }
     di.StartsLine = startsLine;
@@ -271,10 +281,10 @@ void TPGLineBuilder::PlaceText(int itemNo, const std::u16string& text, int s, in
     block_.Draw.push_back(di);
   };
   if (n == 0) {
-    const int height = p_.Canvas->TextExtent(u" ").cy;
+    const int height = ClampExtent(p_.Canvas->TextExtent(u" ").cy);
     if (mustStart) StartNewLine(itemNo, true);
     TPGDrawLineInfo di;
-    di.Left = lineLeft_ + x_;
+    di.Left = CoordSum(lineLeft_, x_);
     di.Width = 0;
     di.Height = height;
     di.Offset = s + 1;
@@ -296,7 +306,7 @@ void TPGLineBuilder::PlaceText(int itemNo, const std::u16string& text, int s, in
       startsLine = true;
       mustStart = false;
     }
-    const int available = std::max(0, lineWidth_ - x_);
+    const int available = std::max(0, CoordSum(lineWidth_, -std::int64_t{x_}));
     int k = FitCount(text, s, n, available, unicode);
     const bool lineEmpty = static_cast<int>(block_.Draw.size()) == lineStart_;
     const bool afterMarker = firstPiece && s == 0 && PrevIsMarker(itemNo);
@@ -326,15 +336,15 @@ void TPGLineBuilder::PlaceText(int itemNo, const std::u16string& text, int s, in
       }
     }
     TPGDrawLineInfo di;
-    di.Left = lineLeft_ + x_;
+    di.Left = CoordSum(lineLeft_, x_);
     const TSize extent = p_.Canvas->TextExtent(std::u16string_view(text).substr(static_cast<std::size_t>(s), static_cast<std::size_t>(k)));
-    di.Width = extent.cx;
-    di.Height = extent.cy;
+    di.Width = ClampExtent(extent.cx);
+    di.Height = ClampExtent(extent.cy);
     di.Offset = s + 1;
     di.Length = k;
     add(di, startsLine);
     startsLine = false;
-    x_ += di.Width;
+    x_ = CoordSum(x_, di.Width);
     s += k + (consumed ? 1 : 0);
     n -= k + (consumed ? 1 : 0);
     firstPiece = false;
@@ -346,7 +356,8 @@ void TPGLineBuilder::PlaceObject(int itemNo) {
   TCustomPGData& d = *p_.Data;
   auto& item = static_cast<TPGRectItemInfo&>(d.ItemAt(itemNo));
   const TParaInfo& para = p_.Style->ParaStyles[paraNo_];
-  const int available = std::max(0, p_.WrapWidth - p_.Scale.ScaleX(para.FirstIndent + para.LeftIndent + para.RightIndent));
+  const int indents = ClampLength(para.FirstIndent) + ClampLength(para.LeftIndent) + ClampLength(para.RightIndent);
+  const int available = std::max(0, CoordSum(p_.WrapWidth, -std::int64_t{p_.Scale.ScaleX(indents)}));
   int w = 0, h = 0, desc = 0, offset = 0;
   if (auto* marker = dynamic_cast<TPGMarkerItemInfo*>(&item)) {
     TPGBiDiMode mode = para.BiDiMode == pgbdUnspecified ? p_.DocBiDiMode : para.BiDiMode;
@@ -362,35 +373,36 @@ void TPGLineBuilder::PlaceObject(int itemNo) {
     const TPGFitResult fit = item.FitToWidth(available, &p_.Scale, &d, p_.Canvas);
     if (item.QueryTrait(pgitChangesCanvasFont)) *p_.CanvasStyle = -1;
     const auto& nonText = static_cast<const TPGNonTextItemInfo&>(item);
-    w = p_.Scale.ScaleX(nonText.BoxWidth());
-    h = p_.Scale.ScaleY(nonText.BoxHeight());
-    desc = p_.Scale.ScaleY(item.BoxDescent());
-    offset = fit.HOffset;
+    w = ClampExtent(p_.Scale.ScaleX(nonText.BoxWidth()));
+    h = ClampExtent(p_.Scale.ScaleY(nonText.BoxHeight()));
+    desc = ClampExtent(p_.Scale.ScaleY(ClampSize(item.BoxDescent())));
+    offset = ClampCoord(fit.HOffset);
   }
-  const int shift = item.VShiftAbs ? p_.Scale.ScaleY(item.VShift) : MulDiv(h, item.VShift, 100);
+  const int shift = ClampCoord(item.VShiftAbs ? p_.Scale.ScaleY(ClampLength(item.VShift))
+                                              : SaturatingMulDiv(h, ClampPercent(item.VShift), 100));
   const int above = item.VAlign == pgvaMiddle ? h / 2 : h - desc;
   const bool noWrap = para.Options.Contains(pgpaoNoWrap);
-  const bool stays = !item.StartsLine() && (x_ + w <= lineWidth_ || noWrap || PrevIsMarker(itemNo));
+  const bool stays = !item.StartsLine() && (std::int64_t{x_} + w <= lineWidth_ || noWrap || PrevIsMarker(itemNo));
   TPGDrawLineInfo di;
   if (stays) {
     RaiseLine(above + shift);
-    di.Top = y_ - above - shift;
-    descent_ = std::max(descent_, h - above - shift);
+    di.Top = CoordSum(y_, -above, -shift);
+    descent_ = std::max(descent_, CoordSum(h, -above, -shift));
     di.StartsLine = false;
   } else {
     StartNewLine(itemNo, item.StartsLine());
-    di.Top = y_ + spacingBelow_ + descent_;
+    di.Top = CoordSum(y_, spacingBelow_, descent_);
     ascent_ = above + shift;
-    y_ = di.Top + ascent_;
-    descent_ = h - ascent_;
+    y_ = CoordSum(di.Top, ascent_);
+    descent_ = CoordSum(h, -ascent_);
     spacingBelow_ = 0;
     di.StartsLine = true;
   }
-  di.Left = lineLeft_ + x_ + offset;
+  di.Left = std::max(0, CoordSum(lineLeft_, x_, offset));
   di.Width = w;
   di.Height = h;
   di.ItemNo = itemNo - first_;
-  x_ += w + offset;
+  x_ = CoordSum(x_, w, offset);
   block_.FirstDraw[static_cast<std::size_t>(di.ItemNo)] = static_cast<int>(block_.Draw.size());
   block_.Draw.push_back(di);
 }
@@ -402,36 +414,36 @@ void TPGLineBuilder::PlaceFullLine(int itemNo) {
   spacingBelow_ = 0;  // the spacing of the line before is recorded on it, but does not move this item
   noLineYet_ = false;
   const TParaInfo& para = p_.Style->ParaStyles[paraNo_];
-  descent_ += p_.Scale.ScaleY(para.SpaceBefore);
+  descent_ = CoordSum(descent_, p_.Scale.ScaleY(ClampSize(para.SpaceBefore)));
   TPGDrawLineInfo di;
   di.ItemNo = itemNo - first_;
   di.StartsLine = true;
   if (dynamic_cast<TPGBreakItemInfo*>(&item)) {
-    descent_ += p_.Scale.ScaleY(p_.Style->ParaStyles[0].SpaceBefore);
+    descent_ = CoordSum(descent_, p_.Scale.ScaleY(ClampSize(p_.Style->ParaStyles[0].SpaceBefore)));
     const int m = p_.Scale.ScaleY(5);
     di.Left = p_.LeftMarginPx;
-    di.Top = y_ + descent_;
+    di.Top = CoordSum(y_, descent_);
     di.Width = p_.WrapWidth;
     di.Height = 2 * m + 1;
-    y_ = di.Top + m + 1;
+    y_ = CoordSum(di.Top, m, 1);
     ascent_ = m;
     descent_ = m;
   } else {
-    const int available = p_.WrapWidth - p_.Scale.ScaleX(para.LeftIndent + para.RightIndent);
+    const int leftIndent = p_.Scale.ScaleX(ClampLength(para.LeftIndent));
+    const int available = CoordSum(p_.WrapWidth, -std::int64_t{leftIndent}, -std::int64_t{p_.Scale.ScaleX(ClampLength(para.RightIndent))});
     const TPGFitResult fit = item.FitToWidth(available, &p_.Scale, &d, p_.Canvas);
     *p_.CanvasStyle = -1;
     const auto& nonText = static_cast<const TPGNonTextItemInfo&>(item);
-    const int w = p_.Scale.ScaleX(nonText.BoxWidth());
-    const int h = p_.Scale.ScaleY(nonText.BoxHeight());
+    const int w = ClampExtent(p_.Scale.ScaleX(nonText.BoxWidth()));
+    const int h = ClampExtent(p_.Scale.ScaleY(nonText.BoxHeight()));
     int alignOffset = 0;
     if (para.Alignment == pgaRight) alignOffset = available - w;
     else if (para.Alignment == pgaCenter) alignOffset = (available - w) / 2;
-    di.Left = p_.LeftMarginPx + p_.Scale.ScaleX(para.LeftIndent) + alignOffset + fit.HOffset;
-    if (para.Alignment == pgaCenter && di.Left < 0) di.Left = 0;
-    di.Top = y_ + descent_;
+    di.Left = std::max(0, CoordSum(p_.LeftMarginPx, leftIndent, alignOffset, fit.HOffset));
+    di.Top = CoordSum(y_, descent_);
     di.Width = w;
     di.Height = h;
-    y_ = di.Top + h;
+    y_ = CoordSum(di.Top, h);
     ascent_ = h;
     descent_ = 0;
   }

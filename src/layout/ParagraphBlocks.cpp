@@ -1,6 +1,9 @@
 #include "layout/ParagraphBlocks.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "model/ValueRanges.h"
 
 namespace pagora {
 
@@ -33,7 +36,12 @@ void TPGParaBlocks::AdjustItemCount(int b, int delta) {
 int TPGParaBlocks::BlockHeight(int b) const {
   const TPGParaBlock& k = blocks_[static_cast<std::size_t>(b)];
   const bool nextFullWidth = b + 1 < Count() && blocks_[static_cast<std::size_t>(b + 1)].FullWidth;
-  return k.Content + k.SpaceAfter + (nextFullWidth ? 0 : k.SpacingBelow);
+  return ClampExtent(std::int64_t{k.Content} + k.SpaceAfter + (nextFullWidth ? 0 : k.SpacingBelow));
+}
+
+TPGParaBlocks::Node TPGParaBlocks::Combine(const Node& l, const Node& r) {
+  // Heights saturate at the coordinate range: a document taller than that ends there.
+  return {l.Items + r.Items, l.Draws + r.Draws, CoordSum(l.Height, r.Height), std::max(l.MinWidth, r.MinWidth)};
 }
 
 TPGParaBlocks::Node TPGParaBlocks::LeafOf(int b) const {
@@ -49,8 +57,7 @@ void TPGParaBlocks::Rebuild() const {
   for (int i = size_ - 1; i >= 1; --i) {
     const Node& l = tree_[static_cast<std::size_t>(2 * i)];
     const Node& r = tree_[static_cast<std::size_t>(2 * i + 1)];
-    tree_[static_cast<std::size_t>(i)] = {l.Items + r.Items, l.Draws + r.Draws, l.Height + r.Height,
-                                          std::max(l.MinWidth, r.MinWidth)};
+    tree_[static_cast<std::size_t>(i)] = Combine(l, r);
   }
   dirty_ = false;
 }
@@ -62,7 +69,7 @@ void TPGParaBlocks::UpdateLeaf(int b) const {
   for (i /= 2; i >= 1; i /= 2) {
     const Node& l = tree_[2 * i];
     const Node& r = tree_[2 * i + 1];
-    tree_[i] = {l.Items + r.Items, l.Draws + r.Draws, l.Height + r.Height, std::max(l.MinWidth, r.MinWidth)};
+    tree_[i] = Combine(l, r);
   }
 }
 
@@ -122,9 +129,9 @@ int TPGParaBlocks::BlockAtY(int y) const {
   int before = 0;
   while (i < static_cast<std::size_t>(size_)) {
     const int left = tree_[2 * i].Height;
-    if (y < before + left) i = 2 * i;
+    if (std::int64_t{y} < std::int64_t{before} + left) i = 2 * i;
     else {
-      before += left;
+      before = CoordSum(before, left);
       i = 2 * i + 1;
     }
   }
@@ -151,7 +158,7 @@ int TPGParaBlocks::TopOf(int b) const {
   if (dirty_) Rebuild();
   int sum = 0;
   for (std::size_t i = static_cast<std::size_t>(size_ + b); i > 1; i /= 2)
-    if (i & 1) sum += tree_[i - 1].Height;
+    if (i & 1) sum = CoordSum(sum, tree_[i - 1].Height);
   return sum;
 }
 

@@ -65,6 +65,7 @@ private:
   void Rebuild() const;
   void UpdateLeaf(int b) const;
   [[nodiscard]] Node LeafOf(int b) const;
+  [[nodiscard]] static Node Combine(const Node& l, const Node& r);
 
   std::vector<TPGParaBlock> blocks_;
   mutable std::vector<Node> tree_;  // a heap: node i has children 2i and 2i+1; leaves from size_

@@ -1,6 +1,7 @@
 #include "model/BulletItems.h"
 
 #include "graphics/ImageList.h"
+#include "model/ValueRanges.h"
 
 namespace pagora {
 
@@ -13,14 +14,14 @@ bool TPGBulletItemInfo::QueryTrait(TPGItemTrait trait) const {
 }
 
 int TPGBulletItemInfo::GetMinWidth(const TPGDeviceScale* scale, ICanvas*, TCustomPGData*) const {
-  const int w = ContentWidth(nullptr) + 2 * Spacing();
+  const int w = BoxWidth();
   return scale ? scale->ScaleX(w) : w;
 }
 
 int TPGBulletItemInfo::ContentWidth(const TPGStyle*) const { return ImageList ? ImageList->Width() : 0; }
 int TPGBulletItemInfo::ContentHeight(const TPGStyle*) const { return ImageList ? ImageList->Height() : 0; }
-int TPGBulletItemInfo::BoxWidth() const { return ContentWidth(nullptr) + 2 * Spacing(); }
-int TPGBulletItemInfo::BoxHeight() const { return ContentHeight(nullptr) + 2 * Spacing(); }
+int TPGBulletItemInfo::BoxWidth() const { return ClampSize(ContentWidth(nullptr)) + 2 * ClampSize(Spacing()); }
+int TPGBulletItemInfo::BoxHeight() const { return ClampSize(ContentHeight(nullptr)) + 2 * ClampSize(Spacing()); }
 
 void TPGBulletItemInfo::CopyPropertiesFrom(const TCustomPGItemInfo& source) {
   TPGRectItemInfo::CopyPropertiesFrom(source);

@@ -1,6 +1,7 @@
 #include "model/ControlItem.h"
 
 #include "model/CPGData.h"
+#include "model/ValueRanges.h"
 #include "platform/EmbeddedControl.h"
 
 namespace pagora {
@@ -25,14 +26,14 @@ bool TPGControlItemInfo::QueryStyledTrait(TPGItemStyledTrait trait, const TPGSty
 }
 
 int TPGControlItemInfo::GetMinWidth(const TPGDeviceScale* scale, ICanvas*, TCustomPGData*) const {
-  const int w = WidthPercent >= 1 && WidthPercent <= 100 ? 20 : ContentWidth(nullptr) + 2 * Spacing();
+  const int w = WidthPercent >= 1 && WidthPercent <= 100 ? 20 : BoxWidth();
   return scale ? scale->ScaleX(w) : w;
 }
 
 int TPGControlItemInfo::ContentWidth(const TPGStyle*) const { return Control ? Control->Width() : 0; }
 int TPGControlItemInfo::ContentHeight(const TPGStyle*) const { return Control ? Control->Height() : 0; }
-int TPGControlItemInfo::BoxWidth() const { return ContentWidth(nullptr) + 2 * Spacing(); }
-int TPGControlItemInfo::BoxHeight() const { return ContentHeight(nullptr) + 2 * Spacing(); }
+int TPGControlItemInfo::BoxWidth() const { return ClampSize(ContentWidth(nullptr)) + 2 * ClampSize(Spacing()); }
+int TPGControlItemInfo::BoxHeight() const { return ClampSize(ContentHeight(nullptr)) + 2 * ClampSize(Spacing()); }
 
 TPGFitResult TPGControlItemInfo::FitToWidth(int availableWidth, const TPGDeviceScale*, TCustomPGData*, ICanvas*) {
   if (Control && WidthPercent >= 1 && WidthPercent <= 100) {
@@ -40,7 +41,7 @@ TPGFitResult TPGControlItemInfo::FitToWidth(int availableWidth, const TPGDeviceS
     TRect bounds = Bounds(0, 0, width > 0 ? width : 0, Control->Height());
     Control->SetBounds(bounds);
   }
-  return {Spacing(), 0};
+  return {ClampSize(Spacing()), 0};
 }
 
 void TPGControlItemInfo::BeforeInsert(TCustomPGData* container, std::string& text, bool safe) {

@@ -13,8 +13,13 @@ struct TPGDeviceScale {
   int DevicePpiY = 96;
   int LeftMarginPx = 0;
 
-  [[nodiscard]] int ScaleX(int v) const noexcept { return ScreenPpiX == DevicePpiX ? v : MulDiv(v, DevicePpiX, ScreenPpiX); }
-  [[nodiscard]] int ScaleY(int v) const noexcept { return ScreenPpiY == DevicePpiY ? v : MulDiv(v, DevicePpiY, ScreenPpiY); }
+  // Saturating rather than -1 when a scaled value leaves int.
+  [[nodiscard]] int ScaleX(int v) const noexcept {
+    return ScreenPpiX == DevicePpiX ? v : SaturatingMulDiv(v, DevicePpiX, ScreenPpiX);
+  }
+  [[nodiscard]] int ScaleY(int v) const noexcept {
+    return ScreenPpiY == DevicePpiY ? v : SaturatingMulDiv(v, DevicePpiY, ScreenPpiY);
+  }
 };
 
 }  // namespace pagora

@@ -11,6 +11,7 @@
 #include "model/PGMarker.h"
 #include "model/PGStyle.h"
 #include "model/PictureItems.h"
+#include "model/ValueRanges.h"
 #include "platform/Canvas.h"
 
 namespace pagora {
@@ -66,8 +67,9 @@ void TPGRectItemInfo::PaintStateFrames(int x, int y, const TPGItemPaint& paint) 
 void TPGGraphicItemInfo::PaintObject(int x, int y, int, const TPGItemPaint& paint) const {
   if (Image && !Image->Empty()) {
     const TRasterImage& pixels = Image->DisplayPixels();
-    const int sx = paint.Scale ? paint.Scale->ScaleX(Spacing()) : Spacing();
-    const int sy = paint.Scale ? paint.Scale->ScaleY(Spacing()) : Spacing();
+    const int spacing = ClampSize(Spacing());
+    const int sx = paint.Scale ? paint.Scale->ScaleX(spacing) : spacing;
+    const int sy = paint.Scale ? paint.Scale->ScaleY(spacing) : spacing;
     const TRect dst{x + sx, y + sy, x + paint.Width - sx, y + paint.Height - sy};
     if (!pixels.Empty() && !dst.IsEmpty()) {
       // A metafile never draws outside its rectangle.
@@ -84,8 +86,9 @@ void TPGBulletItemInfo::PaintObject(int x, int y, int, const TPGItemPaint& paint
   if (ImageList) {
     const TColor selection = SelectionColor(paint);
     const bool blend = paint.State.Contains(pgidsSelected) && selection != clNone;
-    DrawListImage(paint.Canvas, *ImageList, ImageIndexFor(paint.State.Contains(pgidsHover)), x + Spacing(),
-                  y + Spacing(), blend ? &selection : nullptr);
+    const int spacing = ClampSize(Spacing());
+    DrawListImage(paint.Canvas, *ImageList, ImageIndexFor(paint.State.Contains(pgidsHover)), x + spacing,
+                  y + spacing, blend ? &selection : nullptr);
   }
   PaintStateFrames(x, y, paint);
 }
@@ -102,15 +105,18 @@ void TPGMarkerItemInfo::PaintObject(int x, int y, int, const TPGItemPaint& paint
     case pglstPicture:
       if (const TGraphic* picture = level->Picture(); picture && !picture->Empty()) {
         const TRasterImage& pixels = picture->DisplayPixels();
-        const int w = paint.Scale ? paint.Scale->ScaleX(picture->Width()) : picture->Width();
-        const int h = paint.Scale ? paint.Scale->ScaleY(picture->Height()) : picture->Height();
+        const int pw = ClampSize(picture->Width()), ph = ClampSize(picture->Height());
+        const int w = paint.Scale ? paint.Scale->ScaleX(pw) : pw;
+        const int h = paint.Scale ? paint.Scale->ScaleY(ph) : ph;
         if (!pixels.Empty()) canvas.DrawImage({x, y, x + w, y + h}, pixels, w != pixels.Width || h != pixels.Height);
       }
       break;
     case pglstImageList:
     case pglstImageListCounter:
       if (level->ImageList) {
-        const int index = level->ListType == pglstImageList ? level->ImageIndex : level->ImageIndex + CounterValue - 1;
+        const int index = level->ListType == pglstImageList
+                              ? level->ImageIndex
+                              : SaturateToInt(std::int64_t{level->ImageIndex} + CounterValue - 1);
         DrawListImage(canvas, *level->ImageList, index, x, y, nullptr);
       }
       break;
@@ -134,7 +140,7 @@ void TPGBreakItemInfo::PaintAcross(int left, int right, int top, const TPGItemPa
   auto sy = [&](int v) { return paint.Scale ? paint.Scale->ScaleY(v) : v; };
   const TColor base = Color != clNone ? Color : paint.Style.TextStyles[0].Color;
   const TColor color = ApplyColorMode(base, paint.ColorMode);
-  const int thickness = std::max(1, sy(Width));
+  const int thickness = std::max(1, sy(ClampSize(Width)));
   const int x1 = left + sx(5), x2 = right - sx(5);
   const int y = top + sy(5);
   if (x2 <= x1) return;

@@ -6,6 +6,7 @@
 #include "model/ListNumbering.h"
 #include "model/PGMarker.h"
 #include "model/PGStyle.h"
+#include "platform/IntMath.h"
 
 namespace pagora {
 
@@ -166,8 +167,9 @@ void TPGMarkerList::RecalcCounters(const TPGStyle* style, int listStyleNo) {
       state.NearestBelow(m->LevelNo, state.clock + 1, &lowerSeen);
       const bool reset = level->Options.Contains(pgloLevelReset);
       if (reset && lowerSeen > sameSeen) m->CounterValue = v;  // a higher level came after it
-      else if (same) m->CounterValue = same->CounterValue + 1;
-      else m->CounterValue = state.LatestAbove(m->LevelNo) >= 0 ? v + 1 : v;
+      // Counting stops at the largest number rather than wrapping to negative ones.
+      else if (same) m->CounterValue = SaturateToInt(std::int64_t{same->CounterValue} + 1);
+      else m->CounterValue = state.LatestAbove(m->LevelNo) >= 0 ? SaturateToInt(std::int64_t{v} + 1) : v;
     }
     const auto before = preceding.find(m->ListStyleNo);
     m->MarkerText = MarkerTextFor(*m, list, *level, state, before == preceding.end() ? nullptr : &before->second);

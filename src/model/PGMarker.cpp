@@ -7,6 +7,7 @@
 #include "model/CPGData.h"
 #include "model/ListNumbering.h"
 #include "model/PGStyle.h"
+#include "model/ValueRanges.h"
 #include "platform/Canvas.h"
 #include "platform/TextCase.h"
 #include "platform/TextEncoding.h"
@@ -40,7 +41,7 @@ TFontSpec TPGMarkerItemInfo::LevelFont(const TPGListLevel& level, const TPGStyle
                                                                                : canvas.FontPixelsPerInch();
   TFontSpec spec;
   spec.Name = font.Name;
-  spec.PixelSize = MulDiv(font.Size, resolution, 72);
+  spec.PixelSize = FontPixelSize(font.Size, resolution);
   spec.Weight = font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
   spec.Italic = font.Style.Contains(fsItalic);
   spec.Underline = font.Style.Contains(fsUnderline);
@@ -72,16 +73,16 @@ TPGMarkerBox TPGMarkerItemInfo::ComputeBox(const TPGStyle* style, ICanvas* canva
   switch (level->ListType) {
     case pglstPicture:
       if (level->Picture() && !level->Picture()->Empty()) {
-        w = level->Picture()->Width();
-        h = level->Picture()->Height();
+        w = ClampSize(level->Picture()->Width());
+        h = ClampSize(level->Picture()->Height());
       }
       if (scale) { w = scale->ScaleX(w); h = scale->ScaleY(h); }
       break;
     case pglstImageList:
     case pglstImageListCounter:
       if (level->ImageList) {
-        w = level->ImageList->Width();
-        h = level->ImageList->Height();
+        w = ClampSize(level->ImageList->Width());
+        h = ClampSize(level->ImageList->Height());
       }
       if (scale) { w = scale->ScaleX(w); h = scale->ScaleY(h); }
       break;
@@ -92,9 +93,9 @@ TPGMarkerBox TPGMarkerItemInfo::ComputeBox(const TPGStyle* style, ICanvas* canva
         canvas->SetTextAlign(TA_LEFT | TA_TOP);
         const TSize extent = canvas->TextExtent(DisplayedText(*level));
         TTextMetrics tm;
-        w = extent.cx;
-        h = extent.cy;
-        if (canvas->GetTextMetrics(tm)) box.Descent = tm.Descent;
+        w = ClampExtent(extent.cx);
+        h = ClampExtent(extent.cy);
+        if (canvas->GetTextMetrics(tm)) box.Descent = ClampExtent(tm.Descent);
       }
       break;
   }
@@ -106,14 +107,14 @@ TPGMarkerBox TPGMarkerItemInfo::ComputeBox(const TPGStyle* style, ICanvas* canva
     after = w / 2;
     before = w - after;
   }
-  int gap = level->LeftIndent + level->FirstIndent - level->MarkerIndent;
-  if (scale) gap = scale->ScaleX(gap);
+  int gap = CoordSum(ClampLength(level->LeftIndent), ClampLength(level->FirstIndent), -ClampLength(level->MarkerIndent));
+  if (scale) gap = ClampCoord(scale->ScaleX(gap));
   const int right = std::max(after, gap);
   box.MinWidth = right;
-  box.Width = before + right;
+  box.Width = CoordSum(before, right);
   box.Height = h;
   box.Offset = rightToLeft ? before : -before;
-  box.ContentX = rightToLeft ? before + right - w : 0;
+  box.ContentX = rightToLeft ? CoordSum(before, right, -w) : 0;
   return box;
 }
 

@@ -1,6 +1,7 @@
 #include "model/PictureItems.h"
 
 #include "graphics/Graphic.h"
+#include "model/ValueRanges.h"
 
 namespace pagora {
 
@@ -26,14 +27,14 @@ bool TPGGraphicItemInfo::QueryStyledTrait(TPGItemStyledTrait trait, const TPGSty
 }
 
 int TPGGraphicItemInfo::GetMinWidth(const TPGDeviceScale* scale, ICanvas*, TCustomPGData*) const {
-  const int w = ImageWidth() + 2 * Spacing();
+  const int w = BoxWidth();
   return scale ? scale->ScaleX(w) : w;
 }
 
 int TPGGraphicItemInfo::ContentWidth(const TPGStyle*) const { return ImageWidth(); }
 int TPGGraphicItemInfo::ContentHeight(const TPGStyle*) const { return ImageHeight(); }
-int TPGGraphicItemInfo::BoxWidth() const { return ImageWidth() + 2 * Spacing(); }
-int TPGGraphicItemInfo::BoxHeight() const { return ImageHeight() + 2 * Spacing(); }
+int TPGGraphicItemInfo::BoxWidth() const { return ClampSize(ImageWidth()) + 2 * ClampSize(Spacing()); }
+int TPGGraphicItemInfo::BoxHeight() const { return ClampSize(ImageHeight()) + 2 * ClampSize(Spacing()); }
 
 void TPGGraphicItemInfo::CopyPropertiesFrom(const TCustomPGItemInfo& source) {
   TPGRectItemInfo::CopyPropertiesFrom(source);

@@ -2,6 +2,7 @@
 // mode, and the default drawings of checkpoints, page breaks and paragraph backgrounds.
 #include "model/ColorMode.h"
 #include "model/PGStyle.h"
+#include "model/ValueRanges.h"
 #include "platform/Canvas.h"
 #include "platform/IntMath.h"
 #include "platform/TextCase.h"
@@ -18,7 +19,7 @@ void TPGStyle::ApplyFontToCanvas(ICanvas& canvas, int styleNo, TPGBiDiMode docBi
   const int resolution = TextStyles.FontResolution != 0 ? TextStyles.FontResolution : canvas.FontPixelsPerInch();
   TFontSpec spec;
   spec.Name = f.FontName;
-  spec.PixelSize = MulDiv(f.Size, resolution, 72);
+  spec.PixelSize = FontPixelSize(f.Size, resolution);
   spec.Weight = f.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
   spec.Italic = f.Style.Contains(fsItalic);
   spec.Underline = f.Style.Contains(fsUnderline);
@@ -29,12 +30,12 @@ void TPGStyle::ApplyFontToCanvas(ICanvas& canvas, int styleNo, TPGBiDiMode docBi
     // The width of a scaled font follows from the unscaled font's average character width.
     TTextMetrics tm;
     const int average = canvas.GetTextMetrics(tm) ? tm.AveCharWidth : canvas.TextExtent(u"x").cx;
-    spec.Width = static_cast<int>(static_cast<std::int64_t>(average) * f.CharScale / 100);
+    spec.Width = ClampFontPixels(static_cast<std::int64_t>(average) * ClampCharScale(f.CharScale) / 100);
     canvas.SetFont(spec);
   }
   const TPGBiDiMode mode = f.BiDiMode != pgbdUnspecified ? f.BiDiMode : docBiDiMode;
   if (mode == pgbdUnspecified) {
-    canvas.SetTextCharacterExtra(f.CharSpacing);
+    canvas.SetTextCharacterExtra(ClampCharSpacing(f.CharSpacing));
   } else {
     canvas.SetTextCharacterExtra(0);
     canvas.SetTextAlign(mode == pgbdRightToLeft ? TA_RTLREADING : TA_LEFT);

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "model/ValueRanges.h"
 #include "platform/IntMath.h"
 
 namespace pagora {
 
 void TPGRect::InflateRect(TRect& r, int screenPpi, int devicePpi) const noexcept {
   const bool scale = screenPpi > 0 && devicePpi > 0 && screenPpi != devicePpi;
-  auto s = [&](int v) { return scale ? MulDiv(v, devicePpi, screenPpi) : v; };
-  r.Left -= s(Left);
-  r.Top -= s(Top);
-  r.Right += s(Right);
-  r.Bottom += s(Bottom);
+  auto s = [&](int v) { return ClampLength(scale ? SaturatingMulDiv(ClampLength(v), devicePpi, screenPpi) : v); };
+  r.Left = CoordSum(r.Left, -s(Left));
+  r.Top = CoordSum(r.Top, -s(Top));
+  r.Right = CoordSum(r.Right, s(Right));
+  r.Bottom = CoordSum(r.Bottom, s(Bottom));
 }
 
 void TPGRect::AssignToRectIfGreater(TPGRect& r) const noexcept {

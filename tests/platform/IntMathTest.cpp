@@ -65,6 +65,25 @@ TEST(MulDiv, ZeroDivisorAndOverflowGiveMinusOne) {
   EXPECT_EQ(MulDiv(-46341, 46341, 1), -1);
 }
 
+TEST(SaturatingMulDiv, RoundsAsMulDivAndSaturatesWhereItGivesMinusOne) {
+  const MulDivCase cases[] = {
+      {5, 1, 2, 3},
+      {-5, 1, 2, -3},
+      {10, 96, 72, 13},
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+      {INT_MIN, -1, 1, INT_MAX},
+      {INT_MIN, 1, -1, INT_MAX},
+      {INT_MAX, INT_MAX, 1, INT_MAX},
+      {-46341, 46341, 1, INT_MIN},
+      {INT_MIN, INT_MIN, 1, INT_MAX},
+      {7, 3, 0, 0},  // no scale at all rather than -1
+  };
+  for (const MulDivCase& t : cases) {
+    SCOPED_TRACE(testing::Message() << t.a << " * " << t.b << " / " << t.c);
+    EXPECT_EQ(SaturatingMulDiv(t.a, t.b, t.c), t.expected);
+  }
+}
+
 TEST(Round, HalvesGoToTheEvenNeighbour) {
   const struct {
     double value;

@@ -1,6 +1,9 @@
 #include "FakeCanvas.h"
 
+#include <cstdint>
 #include <cstdio>
+
+#include "platform/IntMath.h"
 
 namespace pagora::test {
 
@@ -58,9 +61,9 @@ bool FakeCanvas::GetTextMetrics(TTextMetrics& metrics) {
 
 TSize FakeCanvas::TextExtent(std::u16string_view text) {
   ++Measurements;
-  int w = 0;
+  std::int64_t w = 0;  // a long run saturates, as a real canvas's would not wrap
   for (char16_t c : text) w += CharWidth(c, font_) + CharExtra;
-  return {w, MetricsFor(font_).Height};
+  return {SaturateToInt(w), MetricsFor(font_).Height};
 }
 
 void FakeCanvas::SetTextCharacterExtra(int pixels) {
@@ -98,10 +101,10 @@ void FakeCanvas::Ellipse(const TRect& r) { Log.push_back("ellipse " + Rc(r)); }
 
 void FakeCanvas::PrefixWidths(std::u16string_view text, std::span<int> widths) {
   ++Measurements;
-  int w = 0;
+  std::int64_t w = 0;
   for (std::size_t i = 0; i < text.size() && i < widths.size(); ++i) {
     w += CharWidth(text[i], font_) + CharExtra;
-    widths[i] = w;
+    widths[i] = SaturateToInt(w);
   }
 }
 
