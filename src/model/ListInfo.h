@@ -48,6 +48,9 @@ struct TPGMarkerFont {
   TColor Color = clWindowText;
   TFontStyles Style;
   TFontCharset Charset = DEFAULT_CHARSET;
+  // The pixel height a file stored, which points cannot always express (-10 px is 7.5 pt):
+  // written back as read while Size is still the size it gave. 0 when none was read.
+  int StoredHeight = 0;
 
   // Arial 8 pt, window text, default charset, no style bits.
   [[nodiscard]] bool IsDefault() const;

@@ -1,5 +1,6 @@
 #include "model/StyleStreaming.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -271,8 +272,14 @@ const L& Level(const void* o) { return *static_cast<const L*>(o); }
 L& Level(void* o) { return *static_cast<L*>(o); }
 
 // Height is the negative pixel height at 96 pixels per inch; the font keeps its size.
+int MarkerFontSizeOf(std::int64_t height) {
+  return -MulDiv(static_cast<int>(std::clamp<std::int64_t>(height, INT32_MIN, INT32_MAX)), 72, 96);
+}
+
 std::int64_t MarkerFontHeight(const void* o) {
-  const std::int64_t product = std::int64_t{static_cast<const MF*>(o)->Size} * 96;
+  const MF& font = *static_cast<const MF*>(o);
+  if (font.StoredHeight != 0 && MarkerFontSizeOf(font.StoredHeight) == font.Size) return font.StoredHeight;
+  const std::int64_t product = std::int64_t{font.Size} * 96;
   const std::int64_t magnitude = ((product < 0 ? -product : product) * 2 + 72) / 144;  // half away from zero
   const std::int64_t height = product < 0 ? magnitude : -magnitude;
   return height < INT32_MIN ? INT32_MIN : (height > INT32_MAX ? INT32_MAX : height);
@@ -287,7 +294,11 @@ constexpr TPropertyInfo MarkerFontHeightProperty() {
   p.Kind = K::Integer;
   p.Default = kDefaultMarkerFontHeight;
   p.GetOrd = &MarkerFontHeight;
-  p.SetOrd = [](void* o, std::int64_t h) { static_cast<MF*>(o)->Size = -MulDiv(static_cast<int>(h), 72, 96); };
+  p.SetOrd = [](void* o, std::int64_t h) {
+    MF& font = *static_cast<MF*>(o);
+    font.Size = MarkerFontSizeOf(h);
+    font.StoredHeight = static_cast<int>(std::clamp<std::int64_t>(h, INT32_MIN, INT32_MAX));
+  };
   return p;
 }
 

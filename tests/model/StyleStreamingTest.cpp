@@ -570,6 +570,22 @@ TEST_F(StyleStreaming, MarkerFontsStoreTheirSizeAsAPixelHeight) {
   EXPECT_EQ(odd->operator[](0).Levels[0].Font().Size, 15);
 }
 
+TEST_F(StyleStreaming, MarkerFontHeightsThatPointsCannotExpressAreWrittenBackAsRead) {
+  // -10 px is 7.5 pt, kept as 8 pt, which would be written as -11 px.
+  const char* heights[] = {R"(02 F6)", R"(02 EC)", R"(02 0A)", R"(04 00 00 00 80)", R"(04 FF FF FF 7F)",
+                           R"(04 01 00 00 80)"};
+  for (const char* height : heights) {
+    SCOPED_TRACE(height);
+    const std::string props = Bytes(std::string(R"("Font.Height" )") + height);
+    auto lists = ReadClean<TPGListInfos>(ListWithLevel(props));
+    EXPECT_EQ(HexDump(LevelProperties(lists->operator[](0).Levels[0])), HexDump(props));
+  }
+  // A size changed after reading is written from the size.
+  auto lists = ReadClean<TPGListInfos>(ListWithLevel(Bytes(R"("Font.Height" 02 F6)")));
+  lists->operator[](0).Levels[0].Font().Size = 12;
+  EXPECT_EQ(HexDump(LevelProperties(lists->operator[](0).Levels[0])), HexDump(Bytes(R"("Font.Height" 02 F0)")));
+}
+
 TEST_F(StyleStreaming, DataThatCannotBeReadToItsEnd) {
   const std::string twoStyles = Bytes(R"(0E 01 "Size" 02 0C 00 01 "Size" 02 0D 00 00)");
   const struct {
