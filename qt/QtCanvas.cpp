@@ -9,11 +9,15 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "platform/IntMath.h"
+#include "qt/QtMeasuredRun.h"
+#include "qt/QtShapedText.h"
+#include "qt/QtWordShaper.h"
 #include "qt/QtSystemColors.h"
 #include "qt/SymbolCharset.h"
 
@@ -135,14 +139,58 @@ QString TextFor(std::u16string_view text, bool symbol) {
   return mapped;
 }
 
-QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+// Coordinates far outside any device are brought into this range before Qt sees them:
+// Qt computes rectangles in int and rasterizes in fixed point, and what shows on the
+// device is the same.
+constexpr int kDrawLimit = 1 << 22;
+
+int ToDrawRange(int v) { return std::clamp(v, -kDrawLimit, kDrawLimit); }
+TRect ToDrawRange(const TRect& r) {
+  return {ToDrawRange(r.Left), ToDrawRange(r.Top), ToDrawRange(r.Right), ToDrawRange(r.Bottom)};
+}
+
+QRect ToQRect(const TRect& r) {
+  const TRect c = ToDrawRange(r);
+  return QRect(c.Left, c.Top, c.Width(), c.Height());
+}
+
+// Cuts a segment to the part inside the drawing range, keeping its slope; false when
+// nothing of it is inside. A segment within the range is left exactly as it is.
+bool ClipToDrawRange(TPoint& from, TPoint& to) {
+  const auto inside = [](TPoint p) { return ToDrawRange(p.X) == p.X && ToDrawRange(p.Y) == p.Y; };
+  if (inside(from) && inside(to)) return true;
+  const double x0 = from.X, y0 = from.Y, dx = double(to.X) - from.X, dy = double(to.Y) - from.Y;
+  double t0 = 0, t1 = 1;
+  const double limit = kDrawLimit;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 + limit, limit - x0, y0 + limit, limit - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const auto at = [&](double t) {
+    return TPoint{ToDrawRange(static_cast<int>(std::lround(std::clamp(x0 + t * dx, -limit, limit)))),
+                  ToDrawRange(static_cast<int>(std::lround(std::clamp(y0 + t * dy, -limit, limit))))};
+  };
+  const TPoint a = at(t0), b = at(t1);
+  from = a;
+  to = b;
+  return true;
+}
 
 QPen MakePen(const TPenSpec& spec) {
   if (spec.Style == TPenStyle::Clear || spec.Color == clNone) return QPen(Qt::NoPen);
   QPen pen(ToQColor(spec.Color));
   pen.setCapStyle(Qt::FlatCap);
   pen.setJoinStyle(Qt::MiterJoin);
-  const int width = std::max(spec.Width, 1);
+  // Qt ignores widths from 32768 on; none is wider than a device anyway.
+  const int width = std::clamp(spec.Width, 1, 32767);
   // Wide pens draw solid whatever their style; thin ones use the classic device patterns.
   if (width == 1 && spec.Style == TPenStyle::Dash) pen.setDashPattern({18, 6});
   else if (width == 1 && spec.Style == TPenStyle::Dot) pen.setDashPattern({3, 3});
@@ -171,7 +219,7 @@ TRect DeviceRect(const QPaintDevice& device) { return {0, 0, device.width(), dev
 // Fonts
 
 TQtFontEntry::TQtFontEntry(const QFont& font, bool symbol, const QPaintDevice& device)
-    : Font(font), Metrics(font, &device), ShapedFont(Shaped(font)), ShapedMetrics(ShapedFont, &device),
+    : Font(font), Metrics(font, &device), ShapedFont(Shaped(font)),
       Symbol(symbol) {
   TextMetrics.Ascent = Metrics.ascent();
   TextMetrics.Descent = Metrics.descent();
@@ -194,6 +242,12 @@ int TQtFontEntry::Advance(char16_t c) const {
   const auto [it, inserted] = high_.try_emplace(c, 0);
   if (inserted) it->second = measure(c);
   return it->second;
+}
+
+TQtWordShaper& TQtFontEntry::Words(bool shaped) const {
+  std::unique_ptr<TQtWordShaper>& words = shaped ? shapedWords_ : plainWords_;
+  if (!words) words = std::make_unique<TQtWordShaper>(shaped ? ShapedFont : Font);
+  return *words;
 }
 
 bool TQtFontEntry::AdvancesAddUp() const {
@@ -321,70 +375,62 @@ bool TQtCanvas::GetTextMetrics(TTextMetrics& metrics) {
   return true;
 }
 
+bool TQtCanvas::AddsUpAlone(const QString& run) {
+  const QChar* chars = run.constData();
+  return std::all_of(chars, chars + run.size(), [](QChar c) { return MeasuresAlone(c.unicode()); }) &&
+         CurrentFont().AdvancesAddUp();
+}
+
+bool TQtCanvas::NeedsShaping(const QString& run) {
+  return FirstContextual(run.constData(), static_cast<std::size_t>(run.size())) < static_cast<std::size_t>(run.size());
+}
+
+TQtMeasuredRun TQtCanvas::Measure(std::u16string_view text, const QString& run) {
+  const bool shaped = NeedsShaping(run);
+  const std::vector<int> advances =
+      CurrentFont().Words(shaped).Advances(run, *device_, (state_.Align & TA_RTLREADING) != 0);
+  return TQtMeasuredRun(text, advances);
+}
+
 TSize TQtCanvas::TextExtent(std::u16string_view text) {
   const TQtFontEntry& f = CurrentFont();
   if (text.empty()) return {0, f.TextMetrics.Height};
   const QString run = TextFor(text, f.Symbol);
-  const QChar* chars = run.constData();
-  const std::size_t n = static_cast<std::size_t>(run.size());
   // Formatting measures every run it places: where the characters keep their own widths,
   // the remembered advances give the extent without asking the text engine.
-  if (std::all_of(chars, chars + n, [](QChar c) { return MeasuresAlone(c.unicode()); }) && f.AdvancesAddUp()) {
+  if (AddsUpAlone(run)) {
     int sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += f.Advance(chars[i].unicode());
+    for (QChar c : run) sum += f.Advance(c.unicode());
     return {sum, f.TextMetrics.Height};
   }
-  const bool shaped = FirstContextual(chars, n) < n;
-  return {(shaped ? f.ShapedMetrics : f.Metrics).horizontalAdvance(run), f.TextMetrics.Height};
+  return {Measure(text, run).Width(), f.TextMetrics.Height};
 }
 
 void TQtCanvas::PrefixWidths(std::u16string_view text, std::span<int> widths) {
   const std::size_t n = std::min(text.size(), widths.size());
   if (n == 0) return;
   const TQtFontEntry& f = CurrentFont();
-  const QString run = TextFor(text.substr(0, n), f.Symbol);
-  const QChar* chars = run.constData();
-  const auto measure = [chars](const QFontMetrics& fm, std::size_t from, std::size_t to) {
-    return fm.horizontalAdvance(QString::fromRawData(chars + from, static_cast<qsizetype>(to - from)));
-  };
-  // The prefixes before the first character that needs shaping are measured without it,
-  // as TextExtent measures them; the later ones with it. Every shortcut below is checked
-  // against the whole stretch measured at once, and gives way to measuring every prefix.
-  const std::size_t plain = FirstContextual(chars, n);
-
-  // Where every character keeps its own advance the prefixes are running sums.
-  std::size_t done = 0;
-  if (std::all_of(chars, chars + plain, [](QChar c) { return MeasuresAlone(c.unicode()); })) {
+  text = text.substr(0, n);
+  const QString run = TextFor(text, f.Symbol);
+  // Where every character keeps its own advance the prefixes are running sums; otherwise
+  // the run is shaped once and every prefix read from it.
+  if (AddsUpAlone(run)) {
     int sum = 0;
-    for (std::size_t i = 0; i < plain; ++i) {
-      sum += f.Advance(chars[i].unicode());
-      widths[i] = sum;
-    }
-    if (plain == 0 || f.AdvancesAddUp() || sum == measure(f.Metrics, 0, plain)) done = plain;
+    for (std::size_t i = 0; i < n; ++i) widths[i] = sum += f.Advance(run[static_cast<qsizetype>(i)].unicode());
+    return;
   }
-  for (std::size_t i = done; i < plain; ++i) widths[i] = measure(f.Metrics, 0, i + 1);
-  if (plain == n) return;
-
-  // Letters join within words, not across spaces: a prefix is the words before it plus
-  // the part of its own word.
-  int before = 0;
-  std::size_t word = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && chars[i - 1] == u' ') {
-      before += measure(f.ShapedMetrics, word, i);
-      word = i;
-    }
-    if (i >= plain) widths[i] = before + measure(f.ShapedMetrics, word, i + 1);
-  }
-  if (widths[n - 1] == measure(f.ShapedMetrics, 0, n)) return;
-  for (std::size_t i = plain; i < n; ++i) widths[i] = measure(f.ShapedMetrics, 0, i + 1);
+  Measure(text, run).PrefixWidths(widths.first(n));
 }
 
 int TQtCanvas::FitCount(std::u16string_view text, int maxWidth) {
-  std::vector<int> widths(text.size());
-  PrefixWidths(text, widths);
-  const auto over = std::find_if(widths.begin(), widths.end(), [maxWidth](int w) { return w > maxWidth; });
-  return static_cast<int>(over - widths.begin());
+  if (text.empty()) return 0;
+  const TQtFontEntry& f = CurrentFont();
+  const QString run = TextFor(text, f.Symbol);
+  if (!AddsUpAlone(run)) return Measure(text, run).FitCount(maxWidth);
+  int sum = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if ((sum += f.Advance(run[static_cast<qsizetype>(i)].unicode())) > maxWidth) return static_cast<int>(i);
+  return static_cast<int>(text.size());
 }
 
 void TQtCanvas::SetTextAlign(unsigned flags) { state_.Align = flags; }
@@ -434,6 +480,7 @@ void TQtCanvas::LineTo(int x, int y) {
 }
 
 void TQtCanvas::DrawSegment(TPoint from, TPoint to) {
+  if (!ClipToDrawRange(from, to)) return;
   const std::int64_t dx = std::int64_t{to.X} - from.X;
   const std::int64_t dy = std::int64_t{to.Y} - from.Y;
   const std::int64_t major = std::max(std::abs(dx), std::abs(dy));
@@ -490,8 +537,9 @@ void TQtCanvas::DrawThinDiagonal(TPoint from, TPoint to) {
   painter_->setPen(saved);
 }
 
-void TQtCanvas::Rectangle(const TRect& r) {
-  if (!painter_ || r.IsEmpty()) return;
+void TQtCanvas::Rectangle(const TRect& shape) {
+  if (!painter_ || shape.IsEmpty()) return;
+  const TRect r = ToDrawRange(shape);
   const int w = PenWidth();
   if (w == 0) {
     if (state_.QtBrush.style() != Qt::NoBrush) painter_->fillRect(ToQRect(r), state_.QtBrush);
@@ -517,7 +565,7 @@ void TQtCanvas::Polygon(std::span<const TPoint> points) {
   if (!painter_ || points.size() < 2) return;
   QVarLengthArray<QPoint, 16> qpoints;
   qpoints.reserve(static_cast<qsizetype>(points.size()));
-  for (const TPoint& p : points) qpoints.append(QPoint(p.X, p.Y));
+  for (const TPoint& p : points) qpoints.append(QPoint(ToDrawRange(p.X), ToDrawRange(p.Y)));
   const int w = PenWidth();
   if (w > 1) {
     UsePenAndBrush();  // wide outlines need Qt's joins
@@ -536,8 +584,9 @@ void TQtCanvas::Polygon(std::span<const TPoint> points) {
   for (std::size_t i = 0; i < points.size(); ++i) DrawSegment(points[i], points[(i + 1) % points.size()]);
 }
 
-void TQtCanvas::Ellipse(const TRect& r) {
-  if (!painter_ || r.IsEmpty()) return;
+void TQtCanvas::Ellipse(const TRect& shape) {
+  if (!painter_ || shape.IsEmpty()) return;
+  const TRect r = ToDrawRange(shape);
   const int w = PenWidth();
   UsePenAndBrush();
   if (w == 0) return painter_->drawEllipse(ToQRect(r));
@@ -552,13 +601,17 @@ void TQtCanvas::TextOut(int x, int y, std::u16string_view text) {
   if (!painter_ || text.empty() || state_.TextColor == clNone) return;
   const TQtFontEntry& f = CurrentFont();
   const QString run = TextFor(text, f.Symbol);
-  const bool shaped = FirstContextual(run.constData(), text.size()) < text.size();
-  if (painterFont_ != state_.Entry || painterFontShaped_ != shaped) {
-    painter_->setFont(shaped ? f.ShapedFont : f.Font);
-    painterFont_ = state_.Entry;
-    painterFontShaped_ = shaped;
-  }
   painter_->setPen(state_.TextPen);
+  if (!AddsUpAlone(run)) {
+    // Shaped as it was measured, in the faces it was measured with.
+    TQtShapedText(run, NeedsShaping(run) ? f.ShapedFont : f.Font, *device_, (state_.Align & TA_RTLREADING) != 0)
+        .Draw(*painter_, x, y + f.TextMetrics.Ascent);
+    return;
+  }
+  if (painterFont_ != state_.Entry) {
+    painter_->setFont(f.Font);
+    painterFont_ = state_.Entry;
+  }
   painter_->setLayoutDirection((state_.Align & TA_RTLREADING) != 0 ? Qt::RightToLeft : Qt::LeftToRight);
   painter_->drawText(QPoint(x, y + f.TextMetrics.Ascent), run);
 }
@@ -569,7 +622,14 @@ void TQtCanvas::DrawImage(const TRect& dst, const TRasterImage& image, bool smoo
   const QImage wrapped(reinterpret_cast<const uchar*>(image.Pixels.data()), image.Width, image.Height,
                        static_cast<qsizetype>(image.Width) * 4, QImage::Format_ARGB32);
   painter_->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-  painter_->drawImage(ToQRect(dst), wrapped);
+  const TRect shown = ToDrawRange(dst);
+  if (shown == dst) return painter_->drawImage(ToQRect(dst), wrapped);
+  // Only the part inside the drawing range, taken from the matching part of the image.
+  const double sx = double(image.Width) / (double(dst.Right) - dst.Left);
+  const double sy = double(image.Height) / (double(dst.Bottom) - dst.Top);
+  const QRectF source((double(shown.Left) - dst.Left) * sx, (double(shown.Top) - dst.Top) * sy,
+                      (double(shown.Right) - shown.Left) * sx, (double(shown.Bottom) - shown.Top) * sy);
+  painter_->drawImage(QRectF(ToQRect(shown)), wrapped, source);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,8 +2,8 @@
 // printer), or only measures, with the fonts of a device, so that formatting can run
 // outside painting. Fonts are set up so that integer character advances add up (no
 // kerning, no shaping, full hinting): formatting measures prefixes and must find them
-// where drawing puts them. Text in scripts whose letters join or combine is shaped, and
-// measured the way it is drawn.
+// where drawing puts them. Other text (scripts whose letters join or combine, emoji) is
+// shaped once per measurement, word by word, and drawn from the same shaping.
 #pragma once
 
 #include <QBrush>
@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "qt/QtMeasuredRun.h"
+#include "qt/QtWordShaper.h"
 
 class QPainter;
 class QPaintDevice;
@@ -34,7 +36,6 @@ public:
   // The same with shaping, for text in scripts whose letters join or combine: without
   // it they would be drawn apart.
   QFont ShapedFont;
-  QFontMetrics ShapedMetrics;
   TTextMetrics TextMetrics;
   bool Symbol = false;  // text holds Symbol-font code points
 
@@ -43,11 +44,14 @@ public:
   // Whether the advances of characters measured alone add up to the width of a run of
   // them, as they should with shaping off and full hinting; checked once on a sample.
   [[nodiscard]] bool AdvancesAddUp() const;
+  // Text measured word by word, in the font with shaping or in the one without.
+  [[nodiscard]] TQtWordShaper& Words(bool shaped) const;
 
 private:
   mutable int addsUp_ = -1;  // unknown until asked
   mutable std::vector<int> low_;  // the first code units, -1 until measured
   mutable std::unordered_map<char16_t, int> high_;
+  mutable std::unique_ptr<TQtWordShaper> shapedWords_, plainWords_;
 };
 
 // Fonts by description, extra spacing and resolution, the least recently used dropped
@@ -154,6 +158,12 @@ private:
   void DrawSegment(TPoint from, TPoint to);  // with the painter's pen, without the end point
   void DrawThinDiagonal(TPoint from, TPoint to);
   void FillWithPenColor(const TRect& r);
+  // Whether the run's width is the sum of its characters' remembered advances.
+  [[nodiscard]] bool AddsUpAlone(const QString& run);
+  // Whether the run holds characters that only shaping measures right.
+  [[nodiscard]] static bool NeedsShaping(const QString& run);
+  // The run shaped, in the font it is drawn with; run is text as Qt gets it.
+  [[nodiscard]] TQtMeasuredRun Measure(std::u16string_view text, const QString& run);
 
   const QPaintDevice* device_;
   QPainter* painter_ = nullptr;
@@ -163,7 +173,6 @@ private:
   std::vector<TState> saved_;
   // The font last given to the painter (held, so that its address is not reused).
   std::shared_ptr<const TQtFontEntry> painterFont_;
-  bool painterFontShaped_ = false;
 };
 
 }  // namespace pagora

@@ -13,10 +13,15 @@ packages=(
   libpng-dev libjpeg-dev libgif-dev zlib1g-dev libcurl4-openssl-dev libexpat1-dev
   # Qt 6 for the platform layer, the viewer and the word processor
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools libgl-dev
+  # the text engine's shaped clusters, which the Qt canvas measures with
+  qt6-base-private-dev
   # fonts the layout relies on (metric-compatible Arial, Times New Roman, Courier New)
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-urw-base35 fontconfig
   # Chinese, Japanese and Korean text (small, one face)
   fonts-wqy-microhei
+  # one small face per script that the faces above lack (DejaVu Sans covers Arabic and
+  # Hebrew): Thai, Devanagari, conjoining Hangul jamo, and colour emoji
+  fonts-tlwg-garuda-ttf fonts-lohit-deva fonts-alee fonts-noto-color-emoji
   # end-to-end tests in a real window
   xvfb xauth xdotool xclip x11-utils x11-apps
 )

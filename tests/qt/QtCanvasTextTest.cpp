@@ -9,6 +9,7 @@
 
 #include "QtTestImage.h"
 #include "platform/IntMath.h"
+#include "platform/TextServices.h"
 #include "qt/QtCanvas.h"
 #include "qt/SymbolCharset.h"
 
@@ -164,6 +165,9 @@ TEST_F(QtCanvasText, PrefixWidthsAreTheExtentsOfEveryPrefix) {
       std::vector<int> widths(t.text.size());
       canvas_.PrefixWidths(t.text, widths);
       for (std::size_t i = 0; i < t.text.size(); ++i) {
+        // Shaped text is measured as one run: its prefixes measure alone as in the run
+        // where no letters join across the cut, after a word.
+        if (!t.additive && i + 1 < t.text.size() && t.text[i + 1] != u' ') continue;
         const int expected = canvas_.TextExtent(std::u16string_view(t.text).substr(0, i + 1)).cx;
         if (widths[i] != expected) {
           ADD_FAILURE() << "prefix of " << i + 1 << ": " << widths[i] << " against " << expected;
@@ -177,10 +181,14 @@ TEST_F(QtCanvasText, PrefixWidthsAreTheExtentsOfEveryPrefix) {
         EXPECT_EQ(sum, widths.back());
       }
 
-      // Fitting stops at the first prefix that is too wide.
+      // Fitting stops at the first prefix that is too wide, or in shaped text at the start
+      // of the cluster it ends in.
       const int middle = widths[widths.size() / 2];
       for (int maxWidth : {-1, 0, middle - 1, middle, widths.back(), INT_MAX}) {
-        const auto over = std::find_if(widths.begin(), widths.end(), [&](int w) { return w > maxWidth; });
+        auto over = std::find_if(widths.begin(), widths.end(), [&](int w) { return w > maxWidth; });
+        if (!t.additive) {
+          while (over != widths.begin() && !IsClusterBoundary(t.text, static_cast<std::size_t>(over - widths.begin()))) --over;
+        }
         EXPECT_EQ(canvas_.FitCount(t.text, maxWidth), over - widths.begin()) << maxWidth;
       }
     }

@@ -1,0 +1,27 @@
+// The prefix widths of a run from the advances of its shaped clusters: a prefix ending
+// inside a cluster (of the shaping or of the core's grapheme rules) measures to its start.
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace pagora {
+
+class TQtMeasuredRun {
+public:
+  // advances as TQtShapedText::Advances gives them, one per code unit of text.
+  TQtMeasuredRun(std::u16string_view text, const std::vector<int>& advances);
+
+  // widths[i] is the extent of the first i + 1 characters.
+  void PrefixWidths(std::span<int> widths) const;
+  [[nodiscard]] int Width() const noexcept { return prefix_.empty() ? 0 : prefix_.back(); }
+  // How many characters from the start fit into maxWidth, ending between clusters.
+  [[nodiscard]] int FitCount(int maxWidth) const noexcept;
+
+private:
+  std::vector<int> prefix_;
+  std::vector<bool> ends_;  // ends_[i]: a cluster ends with character i
+};
+
+}  // namespace pagora

@@ -1,0 +1,47 @@
+// Shaping word by word, with the words remembered: formatting measures the same words over
+// and over (each line's chunk, then the piece placed), and letters never join or kern
+// across a space here (kerning is off), so a word shapes alike wherever it stands.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class QPaintDevice;
+
+namespace pagora {
+
+class TQtWordShaper {
+public:
+  explicit TQtWordShaper(const QFont& font) : font_(font) {}
+
+  // The cluster advances of text (see TQtShapedText::Advances), as shaping it whole gives them.
+  [[nodiscard]] std::vector<int> Advances(const QString& text, const QPaintDevice& device, bool rightToLeft);
+
+private:
+  struct THash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view s) const noexcept { return std::hash<std::u16string_view>{}(s); }
+  };
+  using TWords = std::unordered_map<std::u16string, std::vector<int>, THash, std::equal_to<>>;
+
+  // The face that draws all of text as the text engine would choose it, when every
+  // character's choice is known; empty otherwise.
+  [[nodiscard]] QString KnownFace(const QString& text) const;
+  void LearnFace(const QString& text, const QString& face);
+
+  QFont font_;
+  // Words with the spaces after them, left to right and right to left.
+  TWords words_[2];
+  // The face the text engine chooses for a character, as an index into faces_. Only
+  // characters whose choice does not depend on their neighbours are kept.
+  std::unordered_map<char16_t, int> faceOf_;
+  std::vector<QString> faces_;
+};
+
+}  // namespace pagora
