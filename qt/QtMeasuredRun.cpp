@@ -13,10 +13,11 @@ TQtMeasuredRun::TQtMeasuredRun(std::u16string_view text, const std::vector<int>&
   // Summed in 1/64 pixel and rounded per prefix, as the text engine places glyphs.
   std::int64_t x = 0;
   int last = 0;
+  const std::vector<bool> boundaries = ClusterBoundaries(text);
   for (std::size_t p = 1; p <= text.size(); ++p) {
     const int advance = advances[p - 1];
     if (advance != TQtShapedText::kInsideCluster) x += advance;
-    ends_[p - 1] = advance != TQtShapedText::kInsideCluster && IsClusterBoundary(text, p);
+    ends_[p - 1] = advance != TQtShapedText::kInsideCluster && boundaries[p];
     if (ends_[p - 1]) last = static_cast<int>(std::clamp<std::int64_t>((x + 32) >> 6, INT32_MIN, INT32_MAX));
     prefix_[p - 1] = last;
   }

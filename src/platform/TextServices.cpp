@@ -43,23 +43,4 @@ TCharDirection CharDirection(char32_t c) noexcept {
   return TCharDirection::LeftToRight;
 }
 
-bool IsClusterBoundary(std::u16string_view text, std::size_t pos) noexcept {
-  if (pos == 0 || pos >= text.size()) return true;
-  const char16_t before = text[pos - 1];
-  const char16_t at = text[pos];
-  if (before >= 0xD800 && before <= 0xDBFF && at >= 0xDC00 && at <= 0xDFFF) return false;
-  return !IsNonSpacingMark(at) && !(at >= 0xFE00 && at <= 0xFE0F) && at != 0x200D && before != 0x200D;
-}
-
-std::size_t NextClusterBoundary(std::u16string_view text, std::size_t pos) noexcept {
-  while (pos < text.size() && !IsClusterBoundary(text, pos)) ++pos;
-  return pos;
-}
-
-std::size_t PreviousClusterBoundary(std::u16string_view text, std::size_t pos) noexcept {
-  if (pos > text.size()) pos = text.size();
-  while (pos > 0 && !IsClusterBoundary(text, pos)) --pos;
-  return pos;
-}
-
 }  // namespace pagora

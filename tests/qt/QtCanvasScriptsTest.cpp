@@ -32,9 +32,6 @@ struct TScript {
   const char* name;
   std::u16string text;
   int lines;  // at kWrapWidth, in 13-pixel Arial and its fallbacks
-  // The core's grapheme rules join all that shaping joins. They do not yet for spacing
-  // vowel signs and conjuncts, Thai sara am, conjoining jamo, emoji modifiers and flags.
-  bool coreJoinsClusters = true;
 };
 
 constexpr int kWrapWidth = 240;
@@ -49,16 +46,16 @@ const std::vector<TScript>& Scripts() {
       {"cyrillic", u"Съешь же ещё этих мягких французских булок, да выпей чаю; лиса прыгает через собаку.", 3},
       {"arabic", u"مرحبا بالعالم، هذا نص عربي قصير للقياس والرسم بالحروف المتصلة في كل كلمة منه.", 3},
       {"hebrew", u"שלום עולם, זהו טקסט עברי קצר למדידה ולציור של אותיות בשורה אחת או יותר.", 2},
-      {"devanagari", u"नमस्ते दुनिया, यह हिन्दी का एक छोटा पाठ है जिसमें क्षत्रिय, द्वार और श्रद्धा जैसे संयुक्ताक्षर हैं।", 2, false},
-      {"thai", u"ภาษาไทยเป็นภาษาที่สวยงาม น้ำใจไมตรีของผู้ใหญ่ใจดี กินข้าวหรือยังครับ ขอบคุณมากค่ะ", 3, false},
+      {"devanagari", u"नमस्ते दुनिया, यह हिन्दी का एक छोटा पाठ है जिसमें क्षत्रिय, द्वार और श्रद्धा जैसे संयुक्ताक्षर हैं।", 2},
+      {"thai", u"ภาษาไทยเป็นภาษาที่สวยงาม น้ำใจไมตรีของผู้ใหญ่ใจดี กินข้าวหรือยังครับ ขอบคุณมากค่ะ", 3},
       {"hangul syllables", u"다람쥐 헌 쳇바퀴에 타고파. 한글은 세종대왕이 만든 아름다운 글자입니다.", 2},
-      {"hangul jamo", Decomposed(u"다람쥐 헌 쳇바퀴에 타고파. 한글은 세종대왕이 만든 아름다운 글자입니다."), 2, false},
+      {"hangul jamo", Decomposed(u"다람쥐 헌 쳇바퀴에 타고파. 한글은 세종대왕이 만든 아름다운 글자입니다."), 2},
       {"cjk", u"敏捷的棕色狐狸跳过了懒狗。日本語の文章も少し混ぜます。漢字とかなの混在。", 3},
       {"emoji",
        u"Hi \U0001F44B\U0001F3FD family \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 "
        u"flags \U0001F1EB\U0001F1F7\U0001F1EF\U0001F1F5 heart \u2764\uFE0F thumbs \U0001F44D\U0001F3FF "
        u"star \u2B50 cat \U0001F408\u200D\u2B1B ok \U0001F600\U0001F680",
-       2, false},
+       2},
   };
   return scripts;
 }
@@ -128,14 +125,7 @@ void ExpectCoreBoundariesEndClusters(TQtCanvas& canvas, const TScript& s) {
 }
 
 TEST_F(QtCanvasScripts, TheCoreCutsOnlyBetweenShapedClusters) {
-  for (const TScript& s : Scripts())
-    if (s.coreJoinsClusters) ExpectCoreBoundariesEndClusters(canvas_, s);
-}
-
-// Enable when the core's grapheme rules join what the others still split.
-TEST_F(QtCanvasScripts, DISABLED_TheCoreCutsOnlyBetweenShapedClustersOfEveryScript) {
-  for (const TScript& s : Scripts())
-    if (!s.coreJoinsClusters) ExpectCoreBoundariesEndClusters(canvas_, s);
+  for (const TScript& s : Scripts()) ExpectCoreBoundariesEndClusters(canvas_, s);
 }
 
 TEST_F(QtCanvasScripts, WordsMeasureInTheRunAsTheyDoAlone) {
