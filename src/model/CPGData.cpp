@@ -9,6 +9,7 @@
 #include "model/MarkerList.h"
 #include "model/PGMarker.h"
 #include "model/PGStyle.h"
+#include "model/ParagraphRules.h"
 #include "model/PictureItems.h"
 #include "platform/EmbeddedControl.h"
 #include "platform/PagoraError.h"
@@ -234,14 +235,9 @@ TPGCodePage TCustomPGData::StyleCodePage(int styleNo) const {
 // ---- building
 
 void TCustomPGData::AppendItem(std::string text, std::unique_ptr<TCustomPGItemInfo> item) {
-  const bool fullWidth = item->QueryTrait(pgitFullWidth);
   const TCustomPGItemInfo* last = items_.empty() ? nullptr : items_.back().Item.get();
-  const bool lastFullWidth = last && last->QueryTrait(pgitFullWidth);
-  if (item->ParaNo == -1 && last && !lastFullWidth && !fullWidth) {
-    item->SetFlag(pgifContinuesPara, true);
-    item->ParaNo = last->ParaNo;
-  } else {
-    if (last && last->StyleNo == pgsListMarker) {
+  if (!ContinuesAfter(last, *item)) {
+    if (last && IsListMarker(*last)) {
       // A marker is never the last item of its paragraph: it is followed by text.
       auto empty = CreateItem(0, this);
       empty->ParaNo = -1;
@@ -249,16 +245,10 @@ void TCustomPGData::AppendItem(std::string text, std::unique_ptr<TCustomPGItemIn
       AppendItem(std::string(), std::move(empty));
       last = items_.back().Item.get();
     }
-    item->SetFlag(pgifContinuesPara, false);
-    // A line break never starts a document, follows a full-width item, or carries a page break.
-    const bool wantsLineBreak = item->HasFlag(pgifLineBreakBefore) || !paragraphMode_;
-    const bool lineBreak = wantsLineBreak && !fullWidth && last && !lastFullWidth &&
-                           !item->HasFlag(pgifPageBreakBefore);
-    item->SetFlag(pgifLineBreakBefore, lineBreak);
-    if (lineBreak) item->ParaNo = last->ParaNo;  // a line inside the paragraph keeps its style
-    if (item->ParaNo == -1) item->ParaNo = 0;
+    // Outside paragraph mode every new start is a new line of the paragraph before.
+    if (!paragraphMode_ && !item->HasFlag(pgifPageBreakBefore)) item->SetFlag(pgifLineBreakBefore, true);
   }
-  if (!SupportsPageBreaks()) item->SetFlag(pgifPageBreakBefore, false);
+  PlaceAfter(last, *item, SupportsPageBreaks());
   // Checkpoints: the item's own becomes the pending one, and the pending one is attached.
   if (item->Checkpoint) {
     std::unique_ptr<TPGCPInfo> own = std::move(item->Checkpoint);
@@ -658,19 +648,7 @@ void TCustomPGData::RemoveItems(int first, int count) {
   cpNumbersValid_ = false;
   // Keep the paragraph structure whole: what follows the gap starts a paragraph where it
   // must, and otherwise carries the style of the paragraph it now continues.
-  if (first < CountItems()) {
-    TCustomPGItemInfo& next = *items_[static_cast<std::size_t>(first)].Item;
-    const bool mustStart = first == 0 || items_[static_cast<std::size_t>(first - 1)].Item->QueryTrait(pgitFullWidth);
-    if (mustStart && !next.StartsPara()) {
-      next.SetFlag(pgifContinuesPara, false);
-      next.SetFlag(pgifLineBreakBefore, false);
-    }
-    if (!next.StartsPara()) {
-      const int paraNo = items_[static_cast<std::size_t>(first - 1)].Item->ParaNo;
-      for (int i = first; i < CountItems() && !items_[static_cast<std::size_t>(i)].Item->StartsPara(); ++i)
-        items_[static_cast<std::size_t>(i)].Item->ParaNo = paraNo;
-    }
-  }
+  NormaliseParaStructure(*this, first, first + 1);
   ItemsRemoved(first, count);
 }
 
@@ -852,12 +830,8 @@ void TCustomPGData::JoinItems(int n) {
   FreeItem(gone);
   items_.erase(items_.begin() + removed);
   cpNumbersValid_ = false;
-  if (crossesPara) {
-    // The rest of the second paragraph now belongs to the first.
-    const int paraNo = items_[static_cast<std::size_t>(n)].Item->ParaNo;
-    for (int i = n + 1; i < CountItems() && !items_[static_cast<std::size_t>(i)].Item->StartsPara(); ++i)
-      items_[static_cast<std::size_t>(i)].Item->ParaNo = paraNo;
-  }
+  // The rest of the second paragraph now belongs to the first.
+  if (crossesPara) NormaliseParaStructure(*this, n + 1, n + 1);
   ItemsRemoved(removed, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "model/DocumentCheck.h"
 
 #include "model/CPGData.h"
+#include "model/ParagraphRules.h"
 
 namespace pagora {
 
@@ -17,20 +18,18 @@ bool CheckDocumentStructure(const TCustomPGData& data, std::string* why) {
   int checkpoints = 0;
   for (int i = 0; i < data.CountItems(); ++i) {
     const TCustomPGItemInfo& item = data.ItemAt(i);
-    const bool fullWidth = item.QueryTrait(pgitFullWidth);
-    const bool prevFullWidth = i > 0 && data.ItemAt(i - 1).QueryTrait(pgitFullWidth);
+    const TCustomPGItemInfo* prev = i > 0 ? &data.ItemAt(i - 1) : nullptr;
+    const TCustomPGItemInfo* next = i + 1 < data.CountItems() ? &data.ItemAt(i + 1) : nullptr;
     const TPGItemFlags f = item.Flags();
     const int placement = f.Contains(pgifContinuesPara) + f.Contains(pgifLineBreakBefore) + f.Contains(pgifPageBreakBefore);
     if (placement > 1) return Fail(why, i, "placement flags combined");
-    if ((i == 0 || fullWidth || prevFullWidth) && !item.StartsPara()) return Fail(why, i, "must start a paragraph");
+    if (IsListMarker(item) && !item.StartsPara()) return Fail(why, i, "a list marker inside its paragraph");
+    if (MustStartPara(prev, item) && !item.StartsPara()) return Fail(why, i, "must start a paragraph");
     if (item.StartsPara()) paraNo = item.ParaNo;
     else if (item.ParaNo != paraNo) return Fail(why, i, "paragraph style differs from its paragraph's");
     if (item.ParaNo < 0) return Fail(why, i, "negative paragraph style");
-    if (item.StyleNo == pgsListMarker) {
-      if (!item.StartsPara()) return Fail(why, i, "a list marker inside its paragraph");
-      if (i + 1 == data.CountItems()) return Fail(why, i, "a list marker as the last item");
-      if (data.ItemAt(i + 1).StartsPara()) return Fail(why, i, "a list marker alone in its paragraph");
-    }
+    if (MarkerStandsAlone(item, next))
+      return Fail(why, i, next ? "a list marker alone in its paragraph" : "a list marker as the last item");
     const std::string& text = data.TextOf(i);
     if (f.Contains(pgifUnicode)) {
       if (!item.IsText()) return Fail(why, i, "Unicode flag on a non-text item");

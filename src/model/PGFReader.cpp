@@ -13,6 +13,7 @@
 #include "model/PGFRecords.h"
 #include "model/PGMarker.h"
 #include "model/PGStyle.h"
+#include "model/ParagraphRules.h"
 #include "model/StyleMerge.h"
 #include "model/StyleStreaming.h"
 #include "platform/FileIO.h"
@@ -398,26 +399,13 @@ private:
   bool AddItem(std::unique_ptr<TCustomPGItemInfo> item, std::string text) {
     if (!item->IsText() && !item->QueryTrait(pgitValid)) return true;  // the waiting checkpoint stays
     // Place in the paragraph structure.
-    const bool fullWidth = item->QueryTrait(pgitFullWidth);
     const TCustomPGItemInfo* prev = p_ > 0 ? &d_.ItemAt(p_ - 1) : nullptr;
-    const bool afterFullWidth = prev && prev->QueryTrait(pgitFullWidth);
-    if (item->StyleNo == pgsListMarker) {
-      // A marker begins its paragraph (in the paragraph style it was to continue).
-      if (item->ParaNo == -1) item->ParaNo = prev ? prev->ParaNo : 0;
-      item->SetFlag(pgifLineBreakBefore, false);
+    // A marker never stands alone: text follows it before anything that starts a paragraph.
+    if (!ContinuesAfter(prev, *item) && prev && IsListMarker(*prev)) {
+      if (!AddMarkerText()) return false;
+      prev = &d_.ItemAt(p_ - 1);
     }
-    if (item->ParaNo == -1 && prev && !afterFullWidth && !fullWidth) {
-      item->SetFlag(pgifContinuesPara, true);
-      item->ParaNo = prev->ParaNo;
-    } else {
-      if (prev && prev->StyleNo == pgsListMarker && !AddMarkerText()) return false;
-      prev = p_ > 0 ? &d_.ItemAt(p_ - 1) : nullptr;
-      item->SetFlag(pgifContinuesPara, false);
-      if (item->ParaNo == -1) item->ParaNo = 0;
-      if (!prev || afterFullWidth || fullWidth) item->SetFlag(pgifLineBreakBefore, false);
-      if (item->HasFlag(pgifLineBreakBefore) && prev) item->ParaNo = prev->ParaNo;
-    }
-    if (!d_.SupportsPageBreaks()) item->SetFlag(pgifPageBreakBefore, false);
+    PlaceAfter(prev, *item, d_.SupportsPageBreaks());
     if (waiting_) {
       waiting_->Item = item.get();
       item->Checkpoint = std::move(waiting_);
@@ -668,13 +656,12 @@ private:
   // ---- the end
 
   void Finish() {
-    if (p_ > 0 && d_.ItemAt(p_ - 1).StyleNo == pgsListMarker && (p_ == d_.CountItems() || d_.ItemAt(p_).StartsPara()))
+    if (p_ > 0 && MarkerStandsAlone(d_.ItemAt(p_ - 1), p_ < d_.CountItems() ? &d_.ItemAt(p_) : nullptr))
       AddMarkerText();
     if (!args_.Inserting && p_ > 0 && p_ <= d_.CountItems()) {
       // The paragraph holding the position takes one paragraph style.
       const int first = d_.ParaFirstItem(p_ - 1);
-      const int last = d_.ParaLastItem(p_ - 1);
-      for (int i = first + 1; i <= last; ++i) d_.ItemAt(i).ParaNo = d_.ItemAt(first).ParaNo;
+      NormaliseParaStructure(d_, first + 1, first + 1);
     }
   }
 
@@ -716,16 +703,7 @@ private:
   // What follows the inserted items starts a paragraph where it must.
   void FixFollowingItem() {
     if (p_ <= 0 || p_ >= d_.CountItems()) return;
-    TCustomPGItemInfo& next = d_.ItemAt(p_);
-    const TCustomPGItemInfo& prev = d_.ItemAt(p_ - 1);
-    if ((prev.QueryTrait(pgitFullWidth) || next.QueryTrait(pgitFullWidth)) && !next.StartsPara()) {
-      next.SetFlag(pgifContinuesPara, false);
-      next.SetFlag(pgifLineBreakBefore, false);
-    }
-    if (!next.StartsPara()) {
-      const int paraNo = prev.ParaNo;
-      for (int i = p_; i < d_.CountItems() && !d_.ItemAt(i).StartsPara(); ++i) d_.ItemAt(i).ParaNo = paraNo;
-    }
+    NormaliseParaStructure(d_, p_, p_ + 1);
   }
 
   TCustomPGData& d_;
