@@ -16,12 +16,36 @@ namespace pagora {
 
 namespace {
 bool IsSpace(char16_t c) { return c == u' '; }
+
+// The box an object takes: its own when it has one; a registered class that is no
+// non-text item gives its content and frame.
+TSize BoxOf(const TCustomPGItemInfo& item, const TPGStyle* style) {
+  if (const auto* nonText = dynamic_cast<const TPGNonTextItemInfo*>(&item)) return {nonText->BoxWidth(), nonText->BoxHeight()};
+  return {CoordSum(ClampSize(item.ContentWidth(style)), 2 * ClampSize(item.FrameWidth())),
+          CoordSum(ClampSize(item.ContentHeight(style)), 2 * ClampSize(item.FrameHeight()))};
+}
 }  // namespace
 
 int TPGLineBuilder::ParaNoOf(int itemNo) const { return p_.Data->ItemAt(itemNo).ParaNo; }
 
 bool TPGLineBuilder::PrevIsMarker(int itemNo) const {
   return itemNo > first_ && p_.Data->ItemAt(itemNo - 1).StyleNo == pgsListMarker;
+}
+
+const std::u16string& TPGLineBuilder::TextOf(int itemNo) {
+  const auto rel = static_cast<std::size_t>(itemNo - first_);
+  if (!converted_[rel]) {
+    texts_[rel] = p_.Data->DisplayText(itemNo);
+    converted_[rel] = true;
+  }
+  return texts_[rel];
+}
+
+void TPGLineBuilder::ReleaseTextsBefore(int itemNo) {
+  for (; textsKeptFrom_ < itemNo - first_; ++textsKeptFrom_) {
+    std::u16string().swap(texts_[static_cast<std::size_t>(textsKeptFrom_)]);
+    converted_[static_cast<std::size_t>(textsKeptFrom_)] = false;
+  }
 }
 
 bool TPGLineBuilder::IsJustified() const { return p_.Style->ParaStyles[paraNo_].Alignment == pgaJustify; }
@@ -32,11 +56,15 @@ TPGParaBlock TPGLineBuilder::Build(int first, int last) {
   paraNo_ = p_.Data->ItemAt(first).ParaNo;
   block_.ItemCount = last - first + 1;
   block_.FirstDraw.assign(static_cast<std::size_t>(block_.ItemCount), -1);
+  // Sized once: PlaceText holds a reference into it while lines are finished.
+  texts_.assign(static_cast<std::size_t>(block_.ItemCount), std::u16string());
+  converted_.assign(static_cast<std::size_t>(block_.ItemCount), false);
+  textsKeptFrom_ = 0;
   TCustomPGData& d = *p_.Data;
   for (int i = first; i <= last; ++i) {
     TCustomPGItemInfo& item = d.ItemAt(i);
     if (item.IsText()) {
-      const std::u16string text = p_.Data->DisplayText(i);
+      const std::u16string& text = TextOf(i);
       const int n = static_cast<int>(text.size());
       if (IsJustified() && n > 0) {
         // Every word is a drawing item of its own, so that justification can widen the gaps.
@@ -62,6 +90,8 @@ TPGParaBlock TPGLineBuilder::Build(int first, int last) {
   block_.Content = ClampExtent(std::int64_t{y_} + descent_);
   block_.SpacingBelow = spacingBelow_;
   block_.SpaceAfter = ClampExtent(p_.Scale.ScaleY(ClampSize(p_.Style->ParaStyles[paraNo_].SpaceAfter)));
+  texts_.clear();
+  converted_.clear();
   return std::move(block_);
 }
 
@@ -135,7 +165,7 @@ void TPGLineBuilder::StartNewLine(int itemNo, bool becauseOfItem) {
     const bool afterMarker = prevItem > first_ && d.ItemAt(prevItem - 1).StyleNo == pgsListMarker &&
                              (last == 0 || block_.Draw[static_cast<std::size_t>(last - 1)].ItemNo != prev.ItemNo);
     if (d.ItemAt(prevItem).IsText() && prev.Length > 0 && !prev.StartsLine && !afterMarker) {
-      const std::u16string text = p_.Data->DisplayText(prevItem);
+      const std::u16string& text = TextOf(prevItem);
       if (IsSpace(text[static_cast<std::size_t>(prev.Offset - 1 + prev.Length - 1)])) {
         const bool ownItemBefore = last > 0 && block_.Draw[static_cast<std::size_t>(last - 1)].ItemNo == prev.ItemNo;
         if (prev.Length > 1 || !ownItemBefore) {
@@ -235,13 +265,13 @@ void TPGLineBuilder::FinishLine(bool paragraphEnd) {
     for (int i = first + 1; i <= last; ++i) {
       const TPGDrawLineInfo& di = block_.Draw[static_cast<std::size_t>(i)];
       if (d.ItemAt(first_ + di.ItemNo).IsText() && di.Length > 0 &&
-          IsSpace(p_.Data->DisplayText(first_ + di.ItemNo)[static_cast<std::size_t>(di.Offset - 1)]))
+          IsSpace(TextOf(first_ + di.ItemNo)[static_cast<std::size_t>(di.Offset - 1)]))
         ++gaps;
     }
     for (int i = first + 1; i <= last; ++i) {
       TPGDrawLineInfo& di = block_.Draw[static_cast<std::size_t>(i)];
       if (gaps > 0 && d.ItemAt(first_ + di.ItemNo).IsText() && di.Length > 0 &&
-          IsSpace(p_.Data->DisplayText(first_ + di.ItemNo)[static_cast<std::size_t>(di.Offset - 1)])) {
+          IsSpace(TextOf(first_ + di.ItemNo)[static_cast<std::size_t>(di.Offset - 1)])) {
         const int extra = free / gaps;
         di.JustifyExtra = extra;
         di.Width = CoordSum(di.Width, extra);
@@ -253,6 +283,7 @@ void TPGLineBuilder::FinishLine(bool paragraphEnd) {
     }
   }
   if (mode != pgbdUnspecified) ReorderBidi(*p_.Data, p_.Style, block_, first_, first, last, mode, p_.Scale);
+  ReleaseTextsBefore(first_ + lastItem.ItemNo);
 }
 
 void TPGLineBuilder::PlaceText(int itemNo, const std::u16string& text, int s, int n, bool mayStartLine, bool firstWord) {
@@ -354,7 +385,9 @@ void TPGLineBuilder::PlaceText(int itemNo, const std::u16string& text, int s, in
 
 void TPGLineBuilder::PlaceObject(int itemNo) {
   TCustomPGData& d = *p_.Data;
-  auto& item = static_cast<TPGRectItemInfo&>(d.ItemAt(itemNo));
+  TCustomPGItemInfo& item = d.ItemAt(itemNo);
+  // Placement within the line is a rectangle item's; any other class sits on the baseline.
+  const auto* rect = dynamic_cast<const TPGRectItemInfo*>(&item);
   const TParaInfo& para = p_.Style->ParaStyles[paraNo_];
   const int indents = ClampLength(para.FirstIndent) + ClampLength(para.LeftIndent) + ClampLength(para.RightIndent);
   const int available = std::max(0, CoordSum(p_.WrapWidth, -std::int64_t{p_.Scale.ScaleX(indents)}));
@@ -372,15 +405,17 @@ void TPGLineBuilder::PlaceObject(int itemNo) {
   } else {
     const TPGFitResult fit = item.FitToWidth(available, &p_.Scale, &d, p_.Canvas);
     if (item.QueryTrait(pgitChangesCanvasFont)) *p_.CanvasStyle = -1;
-    const auto& nonText = static_cast<const TPGNonTextItemInfo&>(item);
-    w = ClampExtent(p_.Scale.ScaleX(nonText.BoxWidth()));
-    h = ClampExtent(p_.Scale.ScaleY(nonText.BoxHeight()));
-    desc = ClampExtent(p_.Scale.ScaleY(ClampSize(item.BoxDescent())));
+    const TSize box = BoxOf(item, p_.Style);
+    w = ClampExtent(p_.Scale.ScaleX(box.cx));
+    h = ClampExtent(p_.Scale.ScaleY(box.cy));
+    desc = rect ? ClampExtent(p_.Scale.ScaleY(ClampSize(rect->BoxDescent()))) : 0;
     offset = ClampCoord(fit.HOffset);
   }
-  const int shift = ClampCoord(item.VShiftAbs ? p_.Scale.ScaleY(ClampLength(item.VShift))
-                                              : SaturatingMulDiv(h, ClampPercent(item.VShift), 100));
-  const int above = item.VAlign == pgvaMiddle ? h / 2 : h - desc;
+  int shift = 0;
+  if (rect)
+    shift = ClampCoord(rect->VShiftAbs ? p_.Scale.ScaleY(ClampLength(rect->VShift))
+                                       : SaturatingMulDiv(h, ClampPercent(rect->VShift), 100));
+  const int above = rect && rect->VAlign == pgvaMiddle ? h / 2 : h - desc;
   const bool noWrap = para.Options.Contains(pgpaoNoWrap);
   const bool stays = !item.StartsLine() && (std::int64_t{x_} + w <= lineWidth_ || noWrap || PrevIsMarker(itemNo));
   TPGDrawLineInfo di;
@@ -433,9 +468,9 @@ void TPGLineBuilder::PlaceFullLine(int itemNo) {
     const int available = CoordSum(p_.WrapWidth, -std::int64_t{leftIndent}, -std::int64_t{p_.Scale.ScaleX(ClampLength(para.RightIndent))});
     const TPGFitResult fit = item.FitToWidth(available, &p_.Scale, &d, p_.Canvas);
     *p_.CanvasStyle = -1;
-    const auto& nonText = static_cast<const TPGNonTextItemInfo&>(item);
-    const int w = ClampExtent(p_.Scale.ScaleX(nonText.BoxWidth()));
-    const int h = ClampExtent(p_.Scale.ScaleY(nonText.BoxHeight()));
+    const TSize box = BoxOf(item, p_.Style);
+    const int w = ClampExtent(p_.Scale.ScaleX(box.cx));
+    const int h = ClampExtent(p_.Scale.ScaleY(box.cy));
     int alignOffset = 0;
     if (para.Alignment == pgaRight) alignOffset = available - w;
     else if (para.Alignment == pgaCenter) alignOffset = (available - w) / 2;

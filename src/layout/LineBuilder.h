@@ -54,9 +54,17 @@ private:
   bool IsJustified() const;
   [[nodiscard]] int ParaNoOf(int itemNo) const;
   [[nodiscard]] bool PrevIsMarker(int itemNo) const;
+  // The display text of an item of the paragraph, converted once per build: wrapping and
+  // justification look at it for every line and word.
+  const std::u16string& TextOf(int itemNo);
+  // Frees the texts of items before itemNo; no line after the current one reaches back to them.
+  void ReleaseTextsBefore(int itemNo);
 
   TParams p_;
   TPGParaBlock block_;
+  std::vector<std::u16string> texts_;  // by item of the paragraph, filled on first use
+  std::vector<bool> converted_;
+  int textsKeptFrom_ = 0;  // the texts of items before this one are freed
   int first_ = 0;       // first item of the paragraph
   int paraNo_ = 0;
   // The formatting state.
