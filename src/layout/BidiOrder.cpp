@@ -24,7 +24,7 @@ TCharDirection Direction(char16_t c, TPGBiDiMode styleMode, TPGBiDiMode paraMode
 }  // namespace
 
 void ReorderBidi(TCustomPGFormattedData& data, const TPGStyle* style, TPGParaBlock& block, int paraFirst, int first,
-                 int last, TPGBiDiMode mode, const TPGDeviceScale& scale) {
+                 int last, TPGBiDiMode mode, const TPGDeviceScale& scale, const TItemTextSource& textOf) {
   const TCharDirection paraDir = mode == pgbdRightToLeft ? TCharDirection::RightToLeft : TCharDirection::LeftToRight;
   // The first-line indent lies on the right of a right-to-left paragraph.
   if (mode == pgbdRightToLeft) {
@@ -47,18 +47,13 @@ void ReorderBidi(TCustomPGFormattedData& data, const TPGStyle* style, TPGParaBlo
     int Gap;  // space before it in reading order
   };
   std::vector<Run> runs;
-  int textItem = -1;
-  std::u16string text;  // of textItem: long items have many drawing items in a line
   for (int i = first; i <= last; ++i) {
     const TPGDrawLineInfo& di = block.Draw[static_cast<std::size_t>(i)];
     const int itemNo = paraFirst + di.ItemNo;
     Run r{di, paraDir, paraDir, i == first ? 0 : CoordSum(di.Left, -std::int64_t{runs.back().Item.Left}, -std::int64_t{runs.back().Item.Width})};
     const TCustomPGItemInfo& item = data.ItemAt(itemNo);
     if (item.IsText() && di.Length > 0) {
-      if (itemNo != textItem) {
-        text = data.DisplayText(itemNo);
-        textItem = itemNo;
-      }
+      const std::u16string& text = textOf(itemNo);
       const TPGBiDiMode sm = style->TextStyles[data.EffectiveStyleOf(itemNo)].BiDiMode;
       r.Start = Direction(text[static_cast<std::size_t>(di.Offset - 1)], sm, mode);
       r.End = Direction(text[static_cast<std::size_t>(di.Offset - 1 + di.Length - 1)], sm, mode);

@@ -282,7 +282,9 @@ void TPGLineBuilder::FinishLine(bool paragraphEnd) {
       di.Left = CoordSum(prev.Left, prev.Width);
     }
   }
-  if (mode != pgbdUnspecified) ReorderBidi(*p_.Data, p_.Style, block_, first_, first, last, mode, p_.Scale);
+  if (mode != pgbdUnspecified)
+    ReorderBidi(*p_.Data, p_.Style, block_, first_, first, last, mode, p_.Scale,
+                [this](int itemNo) -> const std::u16string& { return TextOf(itemNo); });
   ReleaseTextsBefore(first_ + lastItem.ItemNo);
 }
 
