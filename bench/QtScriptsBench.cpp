@@ -1,6 +1,7 @@
 // Formatting text of every script on the Qt canvas (real fonts, offscreen) at 600 pixels:
-// 1 and 3 MB of paragraphs per script beside QTextDocument with shaping on the same text,
-// and single words of 100,000 characters that only shaping can measure.
+// 1 and 3 MB of paragraphs per script beside QTextDocument with shaping on the same text
+// (of a few phrases repeated, and of words that seldom repeat), and single words of
+// 100,000 characters that only shaping can measure.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -9,12 +10,15 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <chrono>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "layout/CPGFData.h"
 #include "model/PGStyle.h"
+#include "platform/TextServices.h"
 #include "qt/QtCanvas.h"
 
 namespace pagora::bench {
@@ -109,6 +113,51 @@ std::vector<std::u16string> Paragraphs(const TScriptText& script, std::size_t un
   return paragraphs;
 }
 
+// Paragraphs of made-up words: each word is two to six grapheme clusters drawn at random
+// from the script's text. With a vocabulary, words are drawn from that many by Zipf's law,
+// as in natural text (the r-th most frequent word appears in proportion to 1/r); without,
+// almost no word repeats.
+std::vector<std::u16string> VariedParagraphs(const TScriptText& script, std::size_t units, std::size_t vocabulary) {
+  std::vector<std::u16string> clusters;
+  for (const std::u16string& phrase : script.phrases) {
+    const std::vector<bool> boundaries = ClusterBoundaries(phrase);
+    for (std::size_t from = 0, to = 1; to <= phrase.size(); ++to) {
+      if (!boundaries[to]) continue;
+      if (phrase[from] != u' ') clusters.push_back(phrase.substr(from, to - from));
+      from = to;
+    }
+  }
+  std::mt19937 random(42);
+  const auto makeWord = [&] {
+    std::u16string word;
+    for (std::size_t k = 2 + random() % 5; k > 0; --k) word += clusters[random() % clusters.size()];
+    return word;
+  };
+  std::vector<std::u16string> words;
+  std::vector<double> cumulative;  // of the Zipf weights
+  for (std::size_t r = 1; r <= vocabulary; ++r) {
+    words.push_back(makeWord());
+    cumulative.push_back((cumulative.empty() ? 0.0 : cumulative.back()) + 1.0 / static_cast<double>(r));
+  }
+  std::uniform_real_distribution<double> uniform(0.0, cumulative.empty() ? 1.0 : cumulative.back());
+  const auto nextWord = [&] {
+    if (words.empty()) return makeWord();
+    const auto at = std::lower_bound(cumulative.begin(), cumulative.end(), uniform(random));
+    return words[static_cast<std::size_t>(std::min<std::ptrdiff_t>(at - cumulative.begin(), static_cast<std::ptrdiff_t>(words.size()) - 1))];
+  };
+  std::vector<std::u16string> paragraphs;
+  for (std::size_t total = 0; total < units;) {
+    std::u16string p;
+    while (p.size() < kParagraphUnits) {
+      if (!p.empty()) p += script.separator;
+      p += nextWord();
+    }
+    total += p.size();
+    paragraphs.push_back(std::move(p));
+  }
+  return paragraphs;
+}
+
 struct TQtScriptDocument {
   explicit TQtScriptDocument(const std::vector<std::u16string>& paragraphs) {
     sheet.TextStyles[0].Unicode = true;
@@ -170,6 +219,39 @@ void BM_ScriptFormat(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptFormat)
     ->ArgsProduct({{1, 3}, benchmark::CreateDenseRange(0, 9, 1)})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// As above on made-up words, with the fonts' remembered words dropped before each format.
+// Arguments: megabytes, script, vocabulary (0: words that almost never repeat, the worst
+// case; 30000: a natural text's spread of words).
+void BM_ScriptFormatVaried(benchmark::State& state) {
+  const TScriptText& script = Scripts()[static_cast<std::size_t>(state.range(1))];
+  const std::vector<std::u16string> paragraphs = VariedParagraphs(
+      script, static_cast<std::size_t>(state.range(0)) * 1000000, static_cast<std::size_t>(state.range(2)));
+  TQtScriptDocument b(paragraphs);
+  QString text;
+  for (const std::u16string& p : paragraphs) {
+    if (!text.isEmpty()) text += QLatin1Char('\n');
+    text += QString::fromStdU16String(p);
+  }
+  double pagora = 0, qt = 0;
+  for (auto _ : state) {
+    b.doc.ClearFormatting();
+    b.canvas.FontCache().Clear();
+    const auto start = std::chrono::steady_clock::now();
+    b.doc.Format();
+    pagora += Seconds(start);
+    qt += LayOutWithQTextDocument(text);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["pagora_ms"] = pagora / n * 1e3;
+  state.counters["qtextdocument_ms"] = qt / n * 1e3;
+  state.counters["pagora_over_qtextdocument"] = pagora / qt;
+  state.SetLabel(script.name);
+}
+BENCHMARK(BM_ScriptFormatVaried)
+    ->ArgsProduct({{1, 3}, benchmark::CreateDenseRange(0, 9, 1), {30000, 0}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

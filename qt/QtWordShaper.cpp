@@ -11,9 +11,10 @@ namespace {
 
 // Longer words are rarely met again: they are shaped, not remembered.
 constexpr qsizetype kMaxRemembered = 48;
-// Beyond this the memory is cleared and filled anew: each font of the font cache has its
-// own, so a few hundred kilobytes each at most.
-constexpr std::size_t kMaxWords = 2048;
+// Beyond this the memory is cleared and filled anew. Natural text of a 30,000-word
+// vocabulary finds most of its words among the 8192 met last; each font that measures
+// shaped text has its own, up to about 1.5 MB.
+constexpr std::size_t kMaxWords = 8192;
 
 struct TWord {
   qsizetype From = 0, To = 0;

@@ -121,12 +121,14 @@ int TPGLineBuilder::FitCount(const std::u16string& text, int s, int n, int width
   ICanvas& c = *p_.Canvas;
   const std::u16string_view piece = std::u16string_view(text).substr(static_cast<std::size_t>(s), static_cast<std::size_t>(n));
   if (p_.Style->ParaStyles[paraNo_].Options.Contains(pgpaoNoWrap)) return n;
-  // Measure no more than can fit: a chunk of about twice the characters the width holds
-  // at the font's narrowest plausible width, grown while everything in it fits. One very
-  // long item thus costs time in proportion to what is placed, not to its length per line.
+  // Measure little more than can fit: a chunk of a quarter more characters than the width
+  // holds at the font's average width, doubled while everything in it fits. One very long
+  // item thus costs time in proportion to what is placed, not to its length per line; and
+  // text that needs shaping, whose measuring costs most, is measured about once per line.
   TTextMetrics tm;
   const int average = c.GetTextMetrics(tm) && tm.AveCharWidth > 0 ? tm.AveCharWidth : 1;
-  std::size_t chunk = std::min<std::size_t>(piece.size(), static_cast<std::size_t>(std::max(width, 0) / std::max(average / 3, 1)) + 16);
+  const std::size_t fitting = static_cast<std::size_t>(std::max(width, 0) / average);
+  std::size_t chunk = std::min<std::size_t>(piece.size(), fitting + fitting / 4 + 16);
   std::vector<int> widths;
   for (;;) {
     widths.resize(chunk);
