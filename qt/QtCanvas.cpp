@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "platform/IntMath.h"
+#include "platform/TextServices.h"
 #include "qt/QtMeasuredRun.h"
 #include "qt/QtShapedText.h"
 #include "qt/QtWordShaper.h"
@@ -387,9 +388,10 @@ bool TQtCanvas::NeedsShaping(const QString& run) {
 
 TQtMeasuredRun TQtCanvas::Measure(std::u16string_view text, const QString& run) {
   const bool shaped = NeedsShaping(run);
+  const std::vector<bool> boundaries = ClusterBoundaries(text);
   const std::vector<int> advances =
-      CurrentFont().Words(shaped).Advances(run, *device_, (state_.Align & TA_RTLREADING) != 0);
-  return TQtMeasuredRun(text, advances);
+      CurrentFont().Words(shaped).Advances(run, boundaries, *device_, (state_.Align & TA_RTLREADING) != 0);
+  return TQtMeasuredRun(advances, boundaries);
 }
 
 TSize TQtCanvas::TextExtent(std::u16string_view text) {

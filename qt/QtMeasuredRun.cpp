@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/TextServices.h"
 #include "qt/QtShapedText.h"
 
 namespace pagora {
 
-TQtMeasuredRun::TQtMeasuredRun(std::u16string_view text, const std::vector<int>& advances)
-    : prefix_(text.size()), ends_(text.size()) {
+TQtMeasuredRun::TQtMeasuredRun(const std::vector<int>& advances, const std::vector<bool>& boundaries)
+    : prefix_(advances.size()), ends_(advances.size()) {
   // Summed in 1/64 pixel and rounded per prefix, as the text engine places glyphs.
   std::int64_t x = 0;
   int last = 0;
-  const std::vector<bool> boundaries = ClusterBoundaries(text);
-  for (std::size_t p = 1; p <= text.size(); ++p) {
+  for (std::size_t p = 1; p <= advances.size(); ++p) {
     const int advance = advances[p - 1];
     if (advance != TQtShapedText::kInsideCluster) x += advance;
     ends_[p - 1] = advance != TQtShapedText::kInsideCluster && boundaries[p];

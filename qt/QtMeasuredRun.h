@@ -10,8 +10,9 @@ namespace pagora {
 
 class TQtMeasuredRun {
 public:
-  // advances as TQtShapedText::Advances gives them, one per code unit of text.
-  TQtMeasuredRun(std::u16string_view text, const std::vector<int>& advances);
+  // advances as TQtShapedText::Advances gives them, one per code unit of text; boundaries
+  // the text's grapheme cluster boundaries (ClusterBoundaries).
+  TQtMeasuredRun(const std::vector<int>& advances, const std::vector<bool>& boundaries);
 
   // widths[i] is the extent of the first i + 1 characters.
   void PrefixWidths(std::span<int> widths) const;

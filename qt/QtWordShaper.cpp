@@ -19,6 +19,7 @@ constexpr std::size_t kMaxWords = 8192;
 struct TWord {
   qsizetype From = 0, To = 0;
   qsizetype Shaped = -1;  // where it stands in the text shaped for the words not remembered
+  bool Cluster = false;   // one grapheme cluster of a word, which shapes alone
 };
 
 // Characters the text engine finds a face for alone, whatever surrounds them: not marks,
@@ -34,6 +35,37 @@ bool ChoosesFaceAlone(QChar c) {
     default:
       return true;
   }
+}
+
+// Scripts whose grapheme clusters shape alone: no letter joins, reorders or stacks across a
+// cluster boundary (Arabic and the other joining scripts do; so do the Indic scripts whose
+// conjuncts the grapheme rules do not keep whole, Khmer, Myanmar and others). Text of these
+// is measured cluster by cluster, so that a word never seen before costs no shaping when
+// its clusters were.
+bool ShapesByCluster(char16_t c) {
+  if (c < 0x0590) return true;                   // Latin, Greek, Cyrillic, Armenian, marks
+  if (c <= 0x05FF) return true;                  // Hebrew
+  if (c >= 0x0900 && c <= 0x09FF) return true;   // Devanagari, Bengali
+  if (c >= 0x0A80 && c <= 0x0B7F) return true;   // Gujarati, Oriya
+  if (c >= 0x0C00 && c <= 0x0C7F) return true;   // Telugu
+  if (c >= 0x0D00 && c <= 0x0D7F) return true;   // Malayalam
+  if (c >= 0x0E00 && c <= 0x0E7F) return true;   // Thai
+  if (c >= 0x1100 && c <= 0x11FF) return true;   // Hangul jamo
+  if (c >= 0x1E00 && c <= 0x1FFF) return true;   // Latin and Greek extended
+  if (c >= 0x2000 && c <= 0x2BFF) return true;   // punctuation and symbols, joiners
+  if (c >= 0x3000 && c <= 0x9FFF) return true;   // CJK, kana, Hangul compatibility jamo
+  if (c >= 0xA960 && c <= 0xA97F) return true;   // Hangul jamo extended A
+  if (c >= 0xAC00 && c <= 0xD7FF) return true;   // Hangul syllables, jamo extended B
+  if (c >= 0xD800 && c <= 0xDFFF) return true;   // emoji and the other supplementary planes' symbols
+  if (c >= 0xF900 && c <= 0xFAFF) return true;   // CJK compatibility
+  if (c >= 0xFE00 && c <= 0xFE0F) return true;   // variation selectors
+  return c >= 0xFF00 && c <= 0xFFEF;             // full and half width forms
+}
+
+bool IsMark(QChar c) {
+  const auto category = c.category();
+  return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+         category == QChar::Mark_Enclosing;
 }
 
 }  // namespace
@@ -58,29 +90,45 @@ void TQtWordShaper::LearnFace(const QString& text, const QString& face) {
   for (QChar c : text) faceOf_.emplace(c.unicode(), index);
 }
 
-std::vector<int> TQtWordShaper::Advances(const QString& text, const QPaintDevice& device, bool rightToLeft) {
+std::vector<int> TQtWordShaper::Advances(const QString& text, const std::vector<bool>& boundaries,
+                                         const QPaintDevice& device, bool rightToLeft) {
   const std::u16string_view units(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size()));
   // A word is the characters up to and with the spaces after them; marks after a space
   // stay with it.
+  // Words of scripts that shape cluster by cluster are measured as their clusters.
   std::vector<TWord> words;
   for (qsizetype from = 0; from < text.size();) {
     qsizetype to = from;
     while (to < text.size() && units[static_cast<std::size_t>(to)] != u' ') ++to;
-    while (to < text.size() && (units[static_cast<std::size_t>(to)] == u' ' ||
-                                !IsClusterBoundary(units, static_cast<std::size_t>(to))))
+    while (to < text.size() && (units[static_cast<std::size_t>(to)] == u' ' || !boundaries[static_cast<std::size_t>(to)]))
       ++to;
-    words.push_back({from, to});
+    const std::u16string_view word = units.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    if (std::all_of(word.begin(), word.end(), ShapesByCluster)) {
+      for (qsizetype start = from, end = from + 1; end <= to; ++end) {
+        if (!boundaries[static_cast<std::size_t>(end)]) continue;
+        words.push_back({start, end, -1, !IsMark(text[start])});
+        start = end;
+      }
+    } else {
+      words.push_back({from, to});
+    }
     from = to;
   }
 
   std::vector<int> advances(units.size());
   TWords& known = words_[rightToLeft ? 1 : 0];
+  std::unordered_map<char16_t, int>& knownUnits = units_[rightToLeft ? 1 : 0];
   const auto wordOf = [units](const TWord& w) {
     return units.substr(static_cast<std::size_t>(w.From), static_cast<std::size_t>(w.To - w.From));
   };
   QString missing;
   for (TWord& w : words) {
-    if (w.To - w.From <= kMaxRemembered) {
+    if (w.Cluster && w.To - w.From == 1) {
+      if (const auto it = knownUnits.find(units[static_cast<std::size_t>(w.From)]); it != knownUnits.end()) {
+        advances[static_cast<std::size_t>(w.From)] = it->second;
+        continue;
+      }
+    } else if (w.To - w.From <= kMaxRemembered) {
       if (const auto it = known.find(wordOf(w)); it != known.end()) {
         std::copy(it->second.begin(), it->second.end(), advances.begin() + w.From);
         continue;
@@ -88,6 +136,8 @@ std::vector<int> TQtWordShaper::Advances(const QString& text, const QPaintDevice
     }
     w.Shaped = missing.size();
     missing.append(text.constData() + w.From, w.To - w.From);
+    // A space keeps a cluster from joining the next in a ligature as it is shaped.
+    if (w.Cluster) missing.append(QLatin1Char(' '));
   }
   if (missing.isEmpty()) return advances;
 
@@ -101,7 +151,8 @@ std::vector<int> TQtWordShaper::Advances(const QString& text, const QPaintDevice
     const auto first = fresh.begin() + w.Shaped;
     const auto last = first + (w.To - w.From);
     std::copy(first, last, advances.begin() + w.From);
-    if (w.To - w.From <= kMaxRemembered) known.emplace(std::u16string(wordOf(w)), std::vector<int>(first, last));
+    if (w.Cluster && w.To - w.From == 1) knownUnits.emplace(units[static_cast<std::size_t>(w.From)], *first);
+    else if (w.To - w.From <= kMaxRemembered) known.emplace(std::u16string(wordOf(w)), std::vector<int>(first, last));
   }
   return advances;
 }

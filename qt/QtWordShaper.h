@@ -20,8 +20,10 @@ class TQtWordShaper {
 public:
   explicit TQtWordShaper(const QFont& font) : font_(font) {}
 
-  // The cluster advances of text (see TQtShapedText::Advances), as shaping it whole gives them.
-  [[nodiscard]] std::vector<int> Advances(const QString& text, const QPaintDevice& device, bool rightToLeft);
+  // The cluster advances of text (see TQtShapedText::Advances), as shaping it whole gives
+  // them; boundaries are the text's grapheme cluster boundaries (ClusterBoundaries).
+  [[nodiscard]] std::vector<int> Advances(const QString& text, const std::vector<bool>& boundaries,
+                                          const QPaintDevice& device, bool rightToLeft);
 
 private:
   struct THash {
@@ -36,8 +38,10 @@ private:
   void LearnFace(const QString& text, const QString& face);
 
   QFont font_;
-  // Words with the spaces after them, left to right and right to left.
+  // Words with the spaces after them, and clusters, left to right and right to left.
   TWords words_[2];
+  // Clusters of one code unit, the most common, found without a string.
+  std::unordered_map<char16_t, int> units_[2];
   // The face the text engine chooses for a character, as an index into faces_. Only
   // characters whose choice does not depend on their neighbours are kept.
   std::unordered_map<char16_t, int> faceOf_;

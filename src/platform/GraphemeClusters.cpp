@@ -31,7 +31,14 @@ struct TGraphemeProps {
 };
 
 TGraphemeProps PropsOf(char32_t c) noexcept {
-  if (c >= 0x20 && c < 0x7F) return {};
+  // The Latin blocks and the combining diacritics, without a search.
+  if (c < 0x300) {
+    if (c == 0x0D) return {TGraphemeClass::CR, false, kNotConjunct};
+    if (c == 0x0A) return {TGraphemeClass::LF, false, kNotConjunct};
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD) return {TGraphemeClass::Control, false, kNotConjunct};
+    return {TGraphemeClass::Other, c == 0xA9 || c == 0xAE, kNotConjunct};
+  }
+  if (c <= 0x36F) return {TGraphemeClass::Extend, false, kConjunctExtend};
   if (c >= 0xAC00 && c <= 0xD7A3)
     return {(c - 0xAC00) % 28 == 0 ? TGraphemeClass::LV : TGraphemeClass::LVT, false, kNotConjunct};
   const auto* end = std::end(kGraphemeRanges);

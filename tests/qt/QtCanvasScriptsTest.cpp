@@ -42,6 +42,7 @@ const std::vector<TScript>& Scripts() {
        Decomposed(u"Le café déjà bu, Hänsel et Grétel mangèrent des crêpes à Noël près du château; "
                   u"señor, ça m'est égal. Ǖ ṩ ḉ ȫ with stacked marks a\u0301\u0302\u0303\u0304."),
        4},
+      {"latin, letters fonts may ligate", Decomposed(u"Un office affiné, fluffy waffles, effet sûr, fjord et réflexe."), 2},
       {"greek", u"Η γρήγορη καφέ αλεπού πηδά πάνω από τον τεμπέλη σκύλο, ενώ οι φούρνοι ψήνουν ψωμί.", 3},
       {"cyrillic", u"Съешь же ещё этих мягких французских булок, да выпей чаю; лиса прыгает через собаку.", 3},
       {"arabic", u"مرحبا بالعالم، هذا نص عربي قصير للقياس والرسم بالحروف المتصلة في كل كلمة منه.", 3},
