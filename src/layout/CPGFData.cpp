@@ -129,6 +129,9 @@ TPGParaBlock TCustomPGFormattedData::LayoutParagraph(int firstItem, int lastItem
   p.CanvasStyle = &canvasStyle_;
   TPGParaBlock block = TPGLineBuilder(p).Build(firstItem, lastItem);
   block.MinWidth = ParagraphMinWidth(firstItem, lastItem);
+  if (block.HasMarker)
+    if (const auto* marker = dynamic_cast<const TPGMarkerItemInfo*>(&ItemAt(firstItem)))
+      block.Numbering = {marker->ListStyleNo, marker->LevelNo, marker->RestartNumbering, marker->RestartValue};
   return block;
 }
 
@@ -141,7 +144,8 @@ void TCustomPGFormattedData::ClearFormatting() {
   lastFormattedItem_ = -1;
   documentHeight_ = TopMargin() + BottomMargin();
   formatted_ = false;
-  dirtyFirst_ = dirtyLast_ = -1;
+  dirty_.Clear();
+  markersChangedFrom_ = -1;
 }
 
 void TCustomPGFormattedData::Clear() {
@@ -161,7 +165,8 @@ void TCustomPGFormattedData::LayoutAll() {
   blocks_.Clear();
   blocks_.Replace(0, 0, std::move(blocks));
   formatted_ = true;
-  dirtyFirst_ = dirtyLast_ = -1;
+  dirty_.Clear();
+  markersChangedFrom_ = -1;
 }
 
 void TCustomPGFormattedData::Format(bool force, bool fullReformat) {
@@ -176,8 +181,13 @@ void TCustomPGFormattedData::Format(bool force, bool fullReformat) {
       const int oldDocumentWidth = documentWidth_, oldWrapWidth = wrapWidth_;
       const TPGLayoutSettings before = LayoutSettings();
       canvasStyle_ = -1;
+      const TPGDeviceScale oldScale = scale_;
       ComputeWidths();  // first with the minimum width of the last pass
-      minWidth_ = CalculateMinDocumentWidth();
+      // Every block's minimum width is current when nothing waits to be laid out and the
+      // scale is the same: no need to measure the document again.
+      const bool minWidthsKnown = !force && formatted_ && dirty_.Empty() && scale_.ScreenPpiX == oldScale.ScreenPpiX &&
+                                  scale_.DevicePpiX == oldScale.DevicePpiX;
+      minWidth_ = minWidthsKnown ? blocks_.MaxMinWidth() : CalculateMinDocumentWidth();
       ComputeWidths();
       const bool skip = !force && formatted_ && oldDocumentWidth == documentWidth_ && oldWrapWidth == wrapWidth_;
       if (!skip) LayoutAll();
@@ -241,6 +251,35 @@ const TPGJumpInfo* TCustomPGFormattedData::JumpAtPoint(int x, int y) const {
   return Bounds(it->Left, it->Top, it->Width, it->Height).Contains({x, y}) ? &*it : nullptr;
 }
 
+namespace {
+// A paragraph's drawing items grouped by item, each group in drawing order: a counting sort,
+// so that a paragraph of many links costs its length, not its square.
+class TDrawsByItem {
+public:
+  void Group(const TPGParaBlock& block) {
+    start_.assign(static_cast<std::size_t>(block.ItemCount) + 1, 0);
+    for (const TPGDrawLineInfo& di : block.Draw)
+      if (di.ItemNo >= 0 && di.ItemNo < block.ItemCount) ++start_[static_cast<std::size_t>(di.ItemNo) + 1];
+    for (std::size_t i = 1; i < start_.size(); ++i) start_[i] += start_[i - 1];
+    draws_.assign(static_cast<std::size_t>(start_.back()), 0);
+    next_.assign(start_.begin(), start_.end() - 1);
+    for (std::size_t k = 0; k < block.Draw.size(); ++k) {
+      const int i = block.Draw[k].ItemNo;
+      if (i >= 0 && i < block.ItemCount) draws_[static_cast<std::size_t>(next_[static_cast<std::size_t>(i)]++)] = static_cast<int>(k);
+    }
+  }
+  // The drawing items (indexes into the block's Draw) of item i of the paragraph.
+  [[nodiscard]] std::span<const int> Of(int i) const {
+    const auto at = static_cast<std::size_t>(i);
+    return std::span<const int>(draws_).subspan(static_cast<std::size_t>(start_[at]),
+                                                static_cast<std::size_t>(start_[at + 1] - start_[at]));
+  }
+
+private:
+  std::vector<int> start_, next_, draws_;
+};
+}  // namespace
+
 void TCustomPGFormattedData::BuildJumps() const {
   jumpsStale_ = false;
   jumps_.clear();
@@ -249,8 +288,10 @@ void TCustomPGFormattedData::BuildJumps() const {
   const TPGStyle* style = GetStyle();
   const TPoint origin = Origin();
   const int top = TopMargin();
-  for (int b = 0, item = 0, draw = 0, y = 0; b < blocks_.Count(); ++b) {
-    const TPGParaBlock& block = blocks_.Block(b);
+  TDrawsByItem byItem;
+  int item = 0, draw = 0, y = 0;
+  blocks_.ForEachBlock([&](const TPGParaBlock& block, int height) {
+    byItem.Group(block);
     for (int i = 0; i < block.ItemCount; ++i) {
       const TCustomPGItemInfo& it = ItemAt(item + i);
       if (!it.QueryStyledTrait(pgstJump, style)) continue;
@@ -261,17 +302,16 @@ void TCustomPGFormattedData::BuildJumps() const {
       const int number = jumpCount_++;
       linkIndex_[static_cast<std::size_t>(item + i)] = number;
       const TCursor cursor = it.IsText() ? style->TextStyles[EffectiveStyleOf(item + i)].JumpCursor : style->JumpCursor;
-      for (std::size_t k = 0; k < block.Draw.size(); ++k) {
-        const TPGDrawLineInfo& di = block.Draw[k];
-        if (di.ItemNo != i) continue;
+      for (const int k : byItem.Of(i)) {
+        const TPGDrawLineInfo& di = block.Draw[static_cast<std::size_t>(k)];
         jumps_.push_back({this, CoordSum(di.Left, origin.X), CoordSum(top, y, di.Top, origin.Y), di.Width, di.Height,
-                          number, draw + static_cast<int>(k), cursor});
+                          number, draw + k, cursor});
       }
     }
     item += block.ItemCount;
     draw += static_cast<int>(block.Draw.size());
-    y = CoordSum(y, blocks_.BlockHeight(b));
-  }
+    y = CoordSum(y, height);
+  });
 }
 
 // ---------------------------------------------------------------- incremental formatting
@@ -280,18 +320,21 @@ void TCustomPGFormattedData::MarkDirty(int firstBlock, int lastBlock) {
   firstBlock = std::max(firstBlock, 0);
   lastBlock = std::min(lastBlock, blocks_.Count() - 1);
   if (firstBlock > lastBlock) return;
-  if (dirtyFirst_ < 0) {
-    dirtyFirst_ = firstBlock;
-    dirtyLast_ = lastBlock;
-  } else {
-    dirtyFirst_ = std::min(dirtyFirst_, firstBlock);
-    dirtyLast_ = std::max(dirtyLast_, lastBlock);
-  }
+  dirty_.Add(firstBlock, lastBlock);
+}
+
+void TCustomPGFormattedData::NoteMarkersChangedFrom(int itemNo) {
+  markersChangedFrom_ = markersChangedFrom_ < 0 ? itemNo : std::min(markersChangedFrom_, itemNo);
 }
 
 void TCustomPGFormattedData::ItemsInserted(int first, int count) {
   TCustomPGData::ItemsInserted(first, count);
   if (!formatted_) return;
+  for (int i = first; i < first + count; ++i)
+    if (ItemAt(i).StyleNo == pgsListMarker) {
+      NoteMarkersChangedFrom(first);  // a new marker counts in its list: those after it move on
+      break;
+    }
   if (blocks_.Empty()) {
     TPGParaBlock block;
     block.ItemCount = count;
@@ -312,12 +355,15 @@ void TCustomPGFormattedData::ItemsRemoved(int first, int count) {
   if (!formatted_) return;
   if (CountItems() == 0) {
     blocks_.Clear();
-    dirtyFirst_ = dirtyLast_ = -1;
+    dirty_.Clear();
+    markersChangedFrom_ = -1;
     return;
   }
   int b0First = 0, b1First = 0;
   const int b0 = blocks_.BlockOfItem(first, &b0First);
   const int b1 = blocks_.BlockOfItem(first + count - 1, &b1First);
+  const int marker = blocks_.NextMarkerBlock(b0);
+  if (marker >= 0 && marker <= b1) NoteMarkersChangedFrom(first);  // the markers after a removed one count down
   int remaining = 0;
   for (int b = b0; b <= b1; ++b) remaining += blocks_.Block(b).ItemCount;
   remaining -= count;
@@ -327,14 +373,9 @@ void TCustomPGFormattedData::ItemsRemoved(int first, int count) {
     block.ItemCount = remaining;
     merged.push_back(std::move(block));
   }
+  const int kept = static_cast<int>(merged.size());
   blocks_.Replace(b0, b1 - b0 + 1, std::move(merged));
-  if (dirtyFirst_ >= 0) {  // the dirty range shifts with the blocks that went
-    const int gone = b1 - b0 + (remaining > 0 ? 0 : 1);
-    if (dirtyFirst_ > b1) dirtyFirst_ -= gone;
-    if (dirtyLast_ > b1) dirtyLast_ -= gone;
-    dirtyFirst_ = std::min(dirtyFirst_, b0);
-    dirtyLast_ = std::max(dirtyLast_, std::min(b0, blocks_.Count() - 1));
-  }
+  dirty_.Replaced(b0, b1 - b0 + 1, kept);  // dirty ranges move with the blocks that went
   MarkDirty(b0 - 1, b0 + 1);
 }
 
@@ -356,45 +397,82 @@ void TCustomPGFormattedData::FormatChanged() {
     Format(true, false);
     return;
   }
-  if (dirtyFirst_ < 0) return;
-  Reformat(dirtyFirst_, dirtyLast_);
-}
-
-void TCustomPGFormattedData::Reformat(int firstBlock, int lastBlock) {
-  const TPGStyle* style = GetStyle();
-  if (!style || !FormattingCanvas()) return;
-  // Whole paragraphs: the range grows while its ends do not fall on paragraph starts.
-  int firstItem = blocks_.FirstItemOf(firstBlock);
-  while (firstBlock > 0 && firstItem < CountItems() && !ItemAt(firstItem).StartsPara()) {
-    --firstBlock;
-    firstItem = blocks_.FirstItemOf(firstBlock);
+  if (dirty_.Empty() || !GetStyle() || !FormattingCanvas()) return;
+  // Widened on the blocks as they stand, then laid out from the last range back: laying out
+  // one range moves the block numbers after it, never those before.
+  TPGDirtyBlocks whole;
+  for (const TPGDirtyBlocks::TRange& r : dirty_.Ranges()) {
+    const TPGDirtyBlocks::TRange w = WholeParagraphs(r);
+    whole.Add(w.First, w.Last);
   }
-  int endItem = blocks_.FirstItemOf(lastBlock) + blocks_.Block(lastBlock).ItemCount;
-  while (lastBlock + 1 < blocks_.Count() && endItem < CountItems() && !ItemAt(endItem).StartsPara()) {
-    ++lastBlock;
-    endItem += blocks_.Block(lastBlock).ItemCount;
-  }
-  dirtyFirst_ = dirtyLast_ = -1;
+  dirty_.Clear();
   canvasStyle_ = -1;
-  std::vector<TPGParaBlock> blocks;
-  for (int first = firstItem; first < endItem;) {
-    int last = first;
-    while (last + 1 < endItem && !ItemAt(last + 1).StartsPara()) ++last;
-    blocks.push_back(LayoutParagraph(first, last));
-    first = last + 1;
-  }
-  blocks_.Replace(firstBlock, lastBlock - firstBlock + 1, std::move(blocks));
+  for (auto r = whole.Ranges().rbegin(); r != whole.Ranges().rend(); ++r) Relayout(r->First, r->Last);
+  RelayoutRenumberedMarkers();
   // A new minimum width can change the widths everything is wrapped to.
   if (blocks_.MaxMinWidth() != minWidth_) {
     const int oldDocumentWidth = documentWidth_, oldWrapWidth = wrapWidth_;
     minWidth_ = blocks_.MaxMinWidth();
     ComputeWidths();
-    if (documentWidth_ != oldDocumentWidth || wrapWidth_ != oldWrapWidth) {
-      LayoutAll();
-    }
+    if (documentWidth_ != oldDocumentWidth || wrapWidth_ != oldWrapWidth) LayoutAll();
   }
   FinishPass();
   lastFormattedItem_ = CountItems() - 1;
+}
+
+TPGDirtyBlocks::TRange TCustomPGFormattedData::WholeParagraphs(TPGDirtyBlocks::TRange r) const {
+  int firstItem = blocks_.FirstItemOf(r.First);
+  while (r.First > 0 && firstItem < CountItems() && !ItemAt(firstItem).StartsPara())
+    firstItem = blocks_.FirstItemOf(--r.First);
+  int endItem = blocks_.FirstItemOf(r.Last + 1);
+  while (r.Last + 1 < blocks_.Count() && endItem < CountItems() && !ItemAt(endItem).StartsPara())
+    endItem += blocks_.Block(++r.Last).ItemCount;
+  return r;
+}
+
+void TCustomPGFormattedData::Relayout(int firstBlock, int lastBlock) {
+  const int firstItem = blocks_.FirstItemOf(firstBlock);
+  const int endItem = blocks_.FirstItemOf(lastBlock + 1);
+  std::vector<TPGMarkerNumbering> oldMarkers, newMarkers;
+  for (int b = blocks_.NextMarkerBlock(firstBlock); b >= 0 && b <= lastBlock; b = blocks_.NextMarkerBlock(b + 1))
+    oldMarkers.push_back(blocks_.Block(b).Numbering);
+  std::vector<TPGParaBlock> blocks;
+  for (int first = firstItem; first < endItem;) {
+    int last = first;
+    while (last + 1 < endItem && !ItemAt(last + 1).StartsPara()) ++last;
+    blocks.push_back(LayoutParagraph(first, last));
+    if (blocks.back().HasMarker) newMarkers.push_back(blocks.back().Numbering);
+    first = last + 1;
+  }
+  // A marker that changed list, level or restart changes the numbers of those after it.
+  if (oldMarkers != newMarkers) NoteMarkersChangedFrom(firstItem);
+  blocks_.Replace(firstBlock, lastBlock - firstBlock + 1, std::move(blocks));
+}
+
+void TCustomPGFormattedData::RelayoutRenumberedMarkers() {
+  if (markersChangedFrom_ < 0) return;
+  const int from = blocks_.BlockOfItem(std::min(markersChangedFrom_, CountItems() - 1), nullptr);
+  // A marker's text is painted as it is now; what the layout holds of it is its box.
+  auto sameBox = [](const TPGMarkerBox& a, const TPGMarkerBox& b) {
+    return a.Width == b.Width && a.Height == b.Height && a.Descent == b.Descent && a.Offset == b.Offset &&
+           a.ContentX == b.ContentX && a.MinWidth == b.MinWidth;
+  };
+  const TPGStyle* style = GetStyle();
+  TPGDirtyBlocks renumbered;
+  for (int b = blocks_.NextMarkerBlock(from); b >= 0; b = blocks_.NextMarkerBlock(b + 1)) {
+    const int first = blocks_.FirstItemOf(b);
+    const auto* marker = dynamic_cast<const TPGMarkerItemInfo*>(&ItemAt(first));
+    if (!marker) continue;
+    // The direction as the line builder takes it: the paragraph's, else the document's.
+    const TPGBiDiMode paraMode = style->ParaStyles[ItemAt(first).ParaNo].BiDiMode;
+    const TPGBiDiMode mode = paraMode == pgbdUnspecified ? GetBiDiMode() : paraMode;
+    const TPGMarkerBox box = marker->ComputeBox(style, FormattingCanvas(), &scale_, mode == pgbdRightToLeft);
+    if (!sameBox(box, blocks_.Block(b).MarkerBox)) renumbered.Add(b, b);
+  }
+  canvasStyle_ = -1;  // the markers selected their fonts
+  // Each block is a whole paragraph: laying one out again keeps the block numbers.
+  for (const TPGDirtyBlocks::TRange& r : renumbered.Ranges()) Relayout(r.First, r.Last);
+  markersChangedFrom_ = -1;
 }
 
 // ---------------------------------------------------------------- results

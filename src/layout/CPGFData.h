@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layout/DLines.h"
+#include "layout/DirtyBlocks.h"
 #include "layout/ParagraphBlocks.h"
 #include "model/CPGData.h"
 #include "model/DeviceScale.h"
@@ -157,7 +158,14 @@ private:
   friend class TPGLineBuilder;
   void ComputeWidths();
   void LayoutAll();
-  void Reformat(int firstBlock, int lastBlock);
+  // Lays out blocks first..last (whole paragraphs) again.
+  void Relayout(int firstBlock, int lastBlock);
+  // List markers from this item on may have been renumbered: compare them at the next reformat.
+  void NoteMarkersChangedFrom(int itemNo);
+  // Lays out again the marker paragraphs whose numbering changed since they were laid out.
+  void RelayoutRenumberedMarkers();
+  // Widens a block range to whole paragraphs.
+  [[nodiscard]] TPGDirtyBlocks::TRange WholeParagraphs(TPGDirtyBlocks::TRange r) const;
   void FinishPass();
   void BuildJumps() const;
   // Selects the font of a text item for measuring; true when it reads right to left.
@@ -170,7 +178,8 @@ private:
 
   TPGParaBlocks blocks_;
   bool formatted_ = false;
-  int dirtyFirst_ = -1, dirtyLast_ = -1;  // blocks waiting to be laid out again
+  TPGDirtyBlocks dirty_;  // blocks waiting to be laid out again
+  int markersChangedFrom_ = -1;  // the first item whose list markers may be renumbered, or -1
   int documentWidth_ = 0;
   int wrapWidth_ = 0;
   int documentHeight_ = 0;

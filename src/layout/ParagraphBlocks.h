@@ -1,15 +1,29 @@
 // The layout of a document kept paragraph by paragraph: each paragraph's drawing items
-// with positions relative to the paragraph, and a tree of running sums (items, drawing
-// items, heights) over the paragraphs. Reformatting one paragraph replaces its block and
-// updates the sums on one path of the tree, so its cost does not grow with the document.
+// with positions relative to the paragraph, in a balanced tree (a B+ tree of blocks) whose
+// nodes keep running sums (blocks, items, drawing items, list markers, heights, widest minimum width).
+// Reformatting, inserting or removing paragraphs touches one path of the tree, so its cost
+// grows with the logarithm of the document, not with the document.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "layout/DLines.h"
 #include "model/PGMarker.h"
 
 namespace pagora {
+
+// What of a list marker decides the numbers of the markers after it, as laid out: when it
+// changes, the markers that follow are checked for new numbers.
+struct TPGMarkerNumbering {
+  int ListStyleNo = -1;
+  int LevelNo = 0;
+  bool RestartNumbering = false;
+  int RestartValue = 1;
+  friend bool operator==(const TPGMarkerNumbering&, const TPGMarkerNumbering&) = default;
+};
 
 struct TPGParaBlock {
   int ItemCount = 0;
@@ -19,6 +33,7 @@ struct TPGParaBlock {
   std::vector<int> FirstDraw;
   bool HasMarker = false;  // the paragraph begins with a list marker, boxed as MarkerBox
   TPGMarkerBox MarkerBox;
+  TPGMarkerNumbering Numbering;  // with HasMarker
   int Content = 0;       // bottom of the last line, relative
   int SpaceAfter = 0;    // the paragraph's space after (device pixels)
   int SpacingBelow = 0;  // line spacing below the last line
@@ -28,9 +43,12 @@ struct TPGParaBlock {
 
 class TPGParaBlocks {
 public:
-  [[nodiscard]] int Count() const noexcept { return static_cast<int>(blocks_.size()); }
-  [[nodiscard]] bool Empty() const noexcept { return blocks_.empty(); }
-  [[nodiscard]] const TPGParaBlock& Block(int b) const { return blocks_[static_cast<std::size_t>(b)]; }
+  TPGParaBlocks();
+  ~TPGParaBlocks();
+
+  [[nodiscard]] int Count() const noexcept;
+  [[nodiscard]] bool Empty() const noexcept { return Count() == 0; }
+  [[nodiscard]] const TPGParaBlock& Block(int b) const;
 
   void Clear();
   // Replaces blocks [first, first + count) with the new ones.
@@ -50,27 +68,44 @@ public:
   [[nodiscard]] int BlockOfDraw(int d, int* firstDraw) const;
   // The last block whose start is at or above y (relative to the first block's start).
   [[nodiscard]] int BlockAtY(int y) const;
-  // Running sums before block b.
+  // Running sums before block b (0 <= b <= Count()).
   [[nodiscard]] int FirstItemOf(int b) const;
   [[nodiscard]] int FirstDrawOf(int b) const;
   [[nodiscard]] int TopOf(int b) const;
+  // Every block in order with its height (BlockHeight), in time linear in the count.
+  void ForEachBlock(const std::function<void(const TPGParaBlock&, int height)>& visit) const;
+  // The first block at or after b that begins with a list marker, or -1.
+  [[nodiscard]] int NextMarkerBlock(int b) const;
   // The height a block takes in the document (its space after, and the line spacing of its
   // last line unless a full-line item follows).
   [[nodiscard]] int BlockHeight(int b) const;
 
 private:
-  struct Node {
-    int Items = 0, Draws = 0, Height = 0, MinWidth = 0;
+  struct Sums {
+    int Blocks = 0, Items = 0, Draws = 0, Markers = 0, MinWidth = 0;
+    std::int64_t Height = 0;  // exact; clamped to the coordinate range when asked
   };
-  void Rebuild() const;
-  void UpdateLeaf(int b) const;
-  [[nodiscard]] Node LeafOf(int b) const;
-  [[nodiscard]] static Node Combine(const Node& l, const Node& r);
+  struct Entry {
+    TPGParaBlock Block;
+    int Height = 0;  // BlockHeight: depends on whether the next block is full-width
+  };
+  struct Node;
+  // Where a search ends: a leaf entry and the sums of everything before it.
+  struct Found {
+    Node* Leaf = nullptr;
+    int Index = 0;
+    Sums Before;
+  };
+  // Goes down to the entry for which goesPast(before, entry) is first false (the last
+  // entry when it never is).
+  template <class GoesPast>
+  [[nodiscard]] Found Descend(GoesPast goesPast) const;
+  [[nodiscard]] Found At(int b) const;
+  // Recomputes block b's height from its successor, and the sums on its path.
+  void RefreshHeight(int b);
+  void Build(std::vector<TPGParaBlock> blocks);
 
-  std::vector<TPGParaBlock> blocks_;
-  mutable std::vector<Node> tree_;  // a heap: node i has children 2i and 2i+1; leaves from size_
-  mutable int size_ = 0;
-  mutable bool dirty_ = true;
+  std::unique_ptr<Node> root_;
 };
 
 }  // namespace pagora
