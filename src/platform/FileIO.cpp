@@ -16,13 +16,6 @@ namespace {
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 // The target's name with a random suffix, in its folder (a rename does not cross file
 // systems); a long name is shortened so that the suffix still fits the name limit.
 std::string TemporaryNameBeside(const std::string& path) {

@@ -19,13 +19,6 @@ constexpr int kMaxLinkHops = 40;
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 bool InGroup(gid_t gid) {
   if (gid == ::getegid()) return true;
   const int count = ::getgroups(0, nullptr);
@@ -91,6 +84,13 @@ bool PermissionBitsAllowWriting(const struct stat& st, const std::string& path) 
 }
 
 }  // namespace
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
 
 bool ResolveSaveTarget(const std::string& requestedPath, std::string& path, std::string& error) {
   if (requestedPath.empty()) {

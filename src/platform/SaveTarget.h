@@ -11,5 +11,7 @@ namespace pagora {
 // or missing folder, or the links loop.
 [[nodiscard]] bool ResolveSaveTarget(const std::string& requestedPath, std::string& path, std::string& error);
 
+// The folder a path names its file in: "." for a bare name, "/" for a file at the root.
+[[nodiscard]] std::string DirectoryOf(const std::string& path);
 
 }  // namespace pagora
