@@ -20,7 +20,7 @@
 #include "qt/QtShapedText.h"
 #include "qt/QtWordShaper.h"
 #include "qt/QtSystemColors.h"
-#include "qt/SymbolCharset.h"
+#include "platform/SymbolCharset.h"
 
 namespace pagora {
 

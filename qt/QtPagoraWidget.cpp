@@ -1,17 +1,32 @@
+// The control widget: the host calls, the caret it draws, and Qt's events turned into the
+// core's input calls.
 #include "qt/QtPagoraWidget.h"
 
 #include <QApplication>
+#include <QBasicTimer>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QImage>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "layout/Pagora.h"
+#include "platform/PagoraError.h"
+#include "qt/QtCanvas.h"
+#include "qt/QtClipboard.h"
 #include "qt/QtCursors.h"
 #include "qt/QtInput.h"
 #include "qt/QtScrollBars.h"
@@ -49,32 +64,78 @@ private:
 
 int IndexOf(TScrollBarKind kind) { return kind == TScrollBarKind::Vertical ? 1 : 0; }
 
+QScrollBar& Bar(const QAbstractScrollArea& area, TScrollBarKind kind) {
+  return kind == TScrollBarKind::Vertical ? *area.verticalScrollBar() : *area.horizontalScrollBar();
+}
+
+std::u16string Utf16Of(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
 }  // namespace
 
-TQtPagoraWidget::TQtPagoraWidget(QWidget* parent)
-    : QAbstractScrollArea(parent), measureImage_(1, 1, QImage::Format_RGB32) {
-  measureImage_.setDotsPerMeterX(kScreenDotsPerMeter);
-  measureImage_.setDotsPerMeterY(kScreenDotsPerMeter);
-  measureCanvas_ = std::make_unique<TQtCanvas>(measureImage_, &fonts_);
+// What the widget keeps beside its core; here so that the header needs neither the model
+// nor the canvas.
+struct TQtPagoraWidget::TState {
+  TQtFontCache fonts;
+  QImage measureImage{1, 1, QImage::Format_RGB32};
+  std::unique_ptr<TQtCanvas> measureCanvas;
+  TQtClipboard clipboard;
+  std::map<int, QBasicTimer> timers;  // by the core's timer ids
+  QPointer<QMenu> menu;
+  TScrollBarInfo barInfo[2];
+  int wheelRemainder = 0;  // eighths of a degree short of a notch
+  int settingBars = 0;     // the core is setting a scroll bar
+  bool resizePending = false;
+  QSize notifiedSize{-1, -1};
+  Qt::MouseButtons buttonsDown = Qt::NoButton;
+  bool grabbed = false;  // grabbed outside a press, to be let go
+  TCursorId cursorId = kCursorDefault;
+  // The caret: the core shows and hides it; the blink phase is ours.
+  bool caretExists = false;
+  bool caretVisible = false;
+  bool caretBlinkOn = true;
+  QRect caret;  // in the viewport
+  QBasicTimer caretTimer;
+  QRect inputMethodCursor;  // in the viewport
+  std::unique_ptr<TCustomPagora> core;  // last: it goes first, after DetachHost
+};
+
+TQtPagoraWidget::TQtPagoraWidget(QWidget* parent) : TQtPagoraWidget(std::make_unique<TPagora>(), parent) {}
+
+TQtPagoraWidget::TQtPagoraWidget(std::unique_ptr<TCustomPagora> core, QWidget* parent)
+    : QAbstractScrollArea(parent), d_(std::make_unique<TState>()) {
+  if (!core) throw EPagoraError("A control widget needs a core");
+  d_->core = std::move(core);
+  d_->measureImage.setDotsPerMeterX(kScreenDotsPerMeter);
+  d_->measureImage.setDotsPerMeterY(kScreenDotsPerMeter);
+  d_->measureCanvas = std::make_unique<TQtCanvas>(d_->measureImage, &d_->fonts);
   viewport()->setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
-  SetBorderStyle(core_.BorderStyle);
+  SetBorderStyle(d_->core->BorderStyle);
   connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
           [this](int action) { ScrollBarAction(TScrollBarKind::Horizontal, action); });
   connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
           [this](int action) { ScrollBarAction(TScrollBarKind::Vertical, action); });
-  core_.SetClipboard(&clipboard_);
-  core_.AttachHost(this);
+  d_->core->SetClipboard(&d_->clipboard);
+  d_->core->AttachHost(this);
 }
 
 TQtPagoraWidget::~TQtPagoraWidget() {
-  for (auto& entry : timers_) entry.second.stop();
-  core_.DetachHost();
-  core_.SetClipboard(nullptr);
+  for (auto& entry : d_->timers) entry.second.stop();
+  d_->caretTimer.stop();
+  d_->core->DetachHost();
+  d_->core->SetClipboard(nullptr);
 }
 
+TCustomPagora& TQtPagoraWidget::Core() noexcept { return *d_->core; }
+
+const TCustomPagora& TQtPagoraWidget::Core() const noexcept { return *d_->core; }
+
+ICanvas& TQtPagoraWidget::MeasureCanvas() { return *d_->measureCanvas; }
+
 void TQtPagoraWidget::SetBorderStyle(TBorderStyle style) {
-  core_.BorderStyle = style;
+  d_->core->BorderStyle = style;
   if (style == bsNone) {
     setFrameStyle(QFrame::NoFrame);
   } else {
@@ -82,7 +143,7 @@ void TQtPagoraWidget::SetBorderStyle(TBorderStyle style) {
   }
 }
 
-void TQtPagoraWidget::setContextMenu(QMenu* menu) { menu_ = menu; }
+void TQtPagoraWidget::setContextMenu(QMenu* menu) { d_->menu = menu; }
 
 // ---------------------------------------------------------------- the host
 
@@ -103,38 +164,34 @@ void TQtPagoraWidget::ScrollContents(int dx, int dy) {
   viewport()->scroll(dx, dy, viewport()->rect());
 }
 
-QScrollBar& TQtPagoraWidget::Bar(TScrollBarKind kind) const {
-  return kind == TScrollBarKind::Vertical ? *verticalScrollBar() : *horizontalScrollBar();
-}
-
 void TQtPagoraWidget::SetScrollBar(TScrollBarKind kind, const TScrollBarInfo& info) {
-  TBarGuard guard(settingBars_);
-  barInfo_[IndexOf(kind)] = info;
+  TBarGuard guard(d_->settingBars);
+  d_->barInfo[IndexOf(kind)] = info;
   const Qt::ScrollBarPolicy policy = info.Visible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
   if (kind == TScrollBarKind::Vertical) {
     if (verticalScrollBarPolicy() != policy) setVerticalScrollBarPolicy(policy);
   } else if (horizontalScrollBarPolicy() != policy) {
     setHorizontalScrollBarPolicy(policy);
   }
-  ApplyScrollBarInfo(Bar(kind), info, core_.Tracking);
+  ApplyScrollBarInfo(Bar(*this, kind), info, d_->core->Tracking);
 }
 
 void TQtPagoraWidget::ScrollBarAction(TScrollBarKind kind, int sliderAction) {
-  if (settingBars_ > 0) return;
-  QScrollBar& bar = Bar(kind);
+  if (d_->settingBars > 0) return;
+  QScrollBar& bar = Bar(*this, kind);
   const std::optional<TScrollAction> action = ScrollActionOf(sliderAction, bar.isSliderDown());
   if (!action) return;
-  core_.ScrollAction(kind, *action, bar.sliderPosition());
+  d_->core->ScrollAction(kind, *action, bar.sliderPosition());
   // Qt moves the slider where it thinks it should go once this returns; it goes where the
   // core went instead.
-  TBarGuard guard(settingBars_);
-  bar.setSliderPosition(barInfo_[IndexOf(kind)].Position);
+  TBarGuard guard(d_->settingBars);
+  bar.setSliderPosition(d_->barInfo[IndexOf(kind)].Position);
 }
 
-void TQtPagoraWidget::StartTimer(int id, int milliseconds) { timers_[id].start(milliseconds, this); }
+void TQtPagoraWidget::StartTimer(int id, int milliseconds) { d_->timers[id].start(milliseconds, this); }
 
 void TQtPagoraWidget::StopTimer(int id) {
-  if (auto it = timers_.find(id); it != timers_.end()) it->second.stop();
+  if (auto it = d_->timers.find(id); it != d_->timers.end()) it->second.stop();
 }
 
 void TQtPagoraWidget::Post(std::unique_ptr<IPostedMessage> message) {
@@ -150,15 +207,15 @@ void TQtPagoraWidget::FocusNextControl(bool backwards) { focusNextPrevChild(!bac
 
 void TQtPagoraWidget::CaptureMouse() {
   // While a button is held Qt already sends the mouse here.
-  if (buttonsDown_ != Qt::NoButton || grabbed_) return;
+  if (d_->buttonsDown != Qt::NoButton || d_->grabbed) return;
   viewport()->grabMouse();
-  grabbed_ = true;
+  d_->grabbed = true;
 }
 
 void TQtPagoraWidget::ReleaseMouse() {
-  if (!grabbed_) return;
+  if (!d_->grabbed) return;
   viewport()->releaseMouse();
-  grabbed_ = false;
+  d_->grabbed = false;
 }
 
 TPoint TQtPagoraWidget::CursorPos() const {
@@ -176,12 +233,78 @@ TPoint TQtPagoraWidget::ClientToScreen(TPoint p) const {
 }
 
 void TQtPagoraWidget::SetCursor(TCursorId cursor) {
-  if (cursor == cursorId_) return;
-  cursorId_ = cursor;
+  if (cursor == d_->cursorId) return;
+  d_->cursorId = cursor;
   viewport()->setCursor(CursorFor(cursor));
 }
 
 int TQtPagoraWidget::WheelScrollLines() const { return QApplication::wheelScrollLines(); }
+
+int TQtPagoraWidget::DoubleClickInterval() const { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
+
+int TQtPagoraWidget::DragDistance() const { return QGuiApplication::styleHints()->startDragDistance(); }
+
+// ---------------------------------------------------------------- the caret and input methods
+
+void TQtPagoraWidget::CreateCaret(int width, int height) {
+  UpdateCaret(false);  // where the old one was
+  d_->caretExists = true;
+  d_->caretVisible = false;
+  d_->caret.setSize(QSize(std::max(width, 1), std::max(height, 0)));
+}
+
+void TQtPagoraWidget::SetCaretPos(TPoint topLeft) {
+  if (!d_->caretExists) return;
+  UpdateCaret(false);
+  d_->caret.moveTopLeft(QPoint(topLeft.X, topLeft.Y));
+  UpdateCaret(true);
+}
+
+void TQtPagoraWidget::ShowCaret() {
+  if (!d_->caretExists || d_->caretVisible) return;
+  d_->caretVisible = true;
+  UpdateCaret(true);
+}
+
+void TQtPagoraWidget::HideCaret() {
+  if (!d_->caretVisible) return;
+  UpdateCaret(false);
+  d_->caretVisible = false;
+  d_->caretTimer.stop();
+}
+
+void TQtPagoraWidget::DestroyCaret() {
+  HideCaret();
+  d_->caretExists = false;
+}
+
+QRect TQtPagoraWidget::DrawnCaret() const {
+  return d_->caretExists && d_->caretVisible && d_->caretBlinkOn ? d_->caret : QRect();
+}
+
+void TQtPagoraWidget::UpdateCaret(bool restartBlink) {
+  if (d_->caretExists && d_->caretVisible) viewport()->update(d_->caret);
+  if (!restartBlink || !d_->caretVisible) return;
+  // A caret that just moved shows at once, as in Qt's own editors; a flash time of 0 or
+  // less means no blinking.
+  d_->caretBlinkOn = true;
+  const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+  if (flashTime > 0)
+    d_->caretTimer.start(flashTime / 2, this);
+  else
+    d_->caretTimer.stop();
+}
+
+void TQtPagoraWidget::EnableInputMethod(bool on) {
+  if (testAttribute(Qt::WA_InputMethodEnabled) == on) return;
+  setAttribute(Qt::WA_InputMethodEnabled, on);
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+void TQtPagoraWidget::SetInputMethodCursor(const TRect& cursor) {
+  d_->inputMethodCursor = QRect(cursor.Left, cursor.Top, cursor.Width(), cursor.Height());
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
 
 void TQtPagoraWidget::Beep() { QApplication::beep(); }
 
@@ -193,11 +316,11 @@ void TQtPagoraWidget::CancelHint() { QToolTip::hideText(); }
 
 bool TQtPagoraWidget::PopupMenu(TPoint screen) {
   const QPoint at(screen.X, screen.Y);
-  if (!menu_) {
+  if (!d_->menu) {
     emit PopupMenuRequested(at);
     return false;
   }
-  menu_->popup(at);
+  d_->menu->popup(at);
   return true;
 }
 
@@ -206,13 +329,13 @@ bool TQtPagoraWidget::PopupMenu(TPoint screen) {
 bool TQtPagoraWidget::event(QEvent* e) {
   if (e->type() == TPostedEvent::Kind()) {
     auto& posted = static_cast<TPostedEvent&>(*e);
-    if (posted.Message) core_.Deliver(std::move(posted.Message));
+    if (posted.Message) d_->core->Deliver(std::move(posted.Message));
     return true;
   }
   if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
     auto& k = static_cast<QKeyEvent&>(*e);
     const std::optional<TKeyStroke> key = KeyStrokeOf(k);
-    const bool wanted = key && core_.WantsKey(key->Vk, key->Shift);
+    const bool wanted = key && d_->core->WantsKey(key->Vk, key->Shift);
     // Keys the core wants are not application shortcuts, and Tab is not focus navigation.
     if (e->type() == QEvent::ShortcutOverride && wanted) {
       e->accept();
@@ -228,29 +351,31 @@ bool TQtPagoraWidget::event(QEvent* e) {
 
 bool TQtPagoraWidget::viewportEvent(QEvent* e) {
   // Leaving the viewport (for a scroll bar too) is leaving the client area.
-  if (e->type() == QEvent::Leave) core_.MouseLeave();
+  if (e->type() == QEvent::Leave) d_->core->MouseLeave();
   return QAbstractScrollArea::viewportEvent(e);
 }
 
 void TQtPagoraWidget::paintEvent(QPaintEvent* e) {
   QPainter painter(viewport());
-  TQtCanvas canvas(painter, &fonts_);
+  TQtCanvas canvas(painter, &d_->fonts);
   const QRect r = e->rect();
-  core_.Paint(canvas, Bounds(r.x(), r.y(), r.width(), r.height()));
+  d_->core->Paint(canvas, Bounds(r.x(), r.y(), r.width(), r.height()));
+  const QRect caret = DrawnCaret();
+  if (caret.intersects(r)) painter.fillRect(caret, palette().color(QPalette::Text));
 }
 
 void TQtPagoraWidget::resizeEvent(QResizeEvent* /*e*/) { NotifyResized(); }
 
 void TQtPagoraWidget::NotifyResized() {
-  if (settingBars_ > 0) {
+  if (d_->settingBars > 0) {
     // A scroll bar the core showed or hid changed the viewport; the core formats for the
     // new size once it is done.
-    if (!resizePending_) {
-      resizePending_ = true;
+    if (!d_->resizePending) {
+      d_->resizePending = true;
       QMetaObject::invokeMethod(
           this,
           [this] {
-            resizePending_ = false;
+            d_->resizePending = false;
             NotifyResized();
           },
           Qt::QueuedConnection);
@@ -258,56 +383,38 @@ void TQtPagoraWidget::NotifyResized() {
     return;
   }
   const QSize size = viewport()->size();
-  if (size == notifiedSize_) return;  // the frame's resize and the viewport's come both
-  notifiedSize_ = size;
-  core_.Resized();
+  if (size == d_->notifiedSize) return;  // the frame's resize and the viewport's come both
+  d_->notifiedSize = size;
+  d_->core->Resized();
 }
 
 void TQtPagoraWidget::mousePressEvent(QMouseEvent* e) {
-  buttonsDown_ = e->buttons();
+  d_->buttonsDown = e->buttons();
   const std::optional<TMouseButton> button = MouseButtonOf(e->button());
   if (!button) return QAbstractScrollArea::mousePressEvent(e);
   const QPoint p = e->position().toPoint();
-  const TShiftState shift = ShiftStateOf(e->modifiers(), e->buttons());
-  // Qt reports no third click: a press soon after a double click, near it, is one.
-  const QStyleHints* hints = QGuiApplication::styleHints();
-  const bool third = doubleClicked_ && *button == mbLeft &&
-                     e->timestamp() - doubleClickTime_ <= static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
-                     (p - doubleClickAt_).manhattanLength() <= hints->startDragDistance();
-  doubleClicked_ = false;
-  if (third)
-    core_.TripleClick(shift, p.x(), p.y());
-  else
-    core_.MouseDown(*button, shift, p.x(), p.y());
+  d_->core->MousePress(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y(), e->timestamp());
 }
 
 void TQtPagoraWidget::mouseReleaseEvent(QMouseEvent* e) {
-  buttonsDown_ = e->buttons();
+  d_->buttonsDown = e->buttons();
   const std::optional<TMouseButton> button = MouseButtonOf(e->button());
   if (!button) return QAbstractScrollArea::mouseReleaseEvent(e);
   const QPoint p = e->position().toPoint();
-  core_.MouseUp(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y());
+  d_->core->MouseUp(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y());
 }
 
 void TQtPagoraWidget::mouseMoveEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
-  core_.MouseMove(ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y());
+  d_->core->MouseMove(ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y());
 }
 
 void TQtPagoraWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-  buttonsDown_ = e->buttons();
+  d_->buttonsDown = e->buttons();
   const std::optional<TMouseButton> button = MouseButtonOf(e->button());
   if (!button) return QAbstractScrollArea::mouseDoubleClickEvent(e);
   const QPoint p = e->position().toPoint();
-  const TShiftState shift = ShiftStateOf(e->modifiers(), e->buttons());
-  if (*button == mbLeft) {
-    core_.DoubleClick(shift, p.x(), p.y());
-    doubleClicked_ = true;
-    doubleClickTime_ = e->timestamp();
-    doubleClickAt_ = p;
-  } else {
-    core_.MouseDown(*button, shift | TShiftState{ssDouble}, p.x(), p.y());
-  }
+  d_->core->MouseDoublePress(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y(), e->timestamp());
 }
 
 void TQtPagoraWidget::wheelEvent(QWheelEvent* e) {
@@ -317,34 +424,51 @@ void TQtPagoraWidget::wheelEvent(QWheelEvent* e) {
     return;
   }
   // High-resolution wheels send parts of a notch; they add up.
-  wheelRemainder_ += delta;
-  const int notches = wheelRemainder_ / kWheelNotch;
-  wheelRemainder_ -= notches * kWheelNotch;
-  if (core_.MouseWheel(notches)) {
+  d_->wheelRemainder += delta;
+  const int notches = d_->wheelRemainder / kWheelNotch;
+  d_->wheelRemainder -= notches * kWheelNotch;
+  if (d_->core->MouseWheel(notches)) {
     e->accept();
   } else {
-    wheelRemainder_ = 0;
+    d_->wheelRemainder = 0;
     e->ignore();  // to the parent
   }
 }
 
 void TQtPagoraWidget::keyPressEvent(QKeyEvent* e) {
   const std::optional<TKeyStroke> key = KeyStrokeOf(*e);
-  if (key && core_.KeyDown(key->Vk, key->Shift))
+  // Qt gives the key and the text it types in one event; the core takes them in turn.
+  bool used = key && d_->core->KeyDown(key->Vk, key->Shift);
+  if (!used && !e->text().isEmpty()) used = d_->core->InputText(Utf16Of(e->text()));
+  if (used)
     e->accept();
   else
     e->ignore();
 }
 
+void TQtPagoraWidget::inputMethodEvent(QInputMethodEvent* e) {
+  // Only committed text reaches the core; a composition in progress is the input method's.
+  if (!e->commitString().isEmpty()) d_->core->InputText(Utf16Of(e->commitString()));
+  e->accept();
+}
+
+QVariant TQtPagoraWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+    case Qt::ImEnabled: return testAttribute(Qt::WA_InputMethodEnabled);
+    case Qt::ImCursorRectangle: return d_->inputMethodCursor.translated(viewport()->pos());
+    default: return QAbstractScrollArea::inputMethodQuery(query);
+  }
+}
+
 void TQtPagoraWidget::focusInEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusInEvent(e);
   const bool backwards = e->reason() == Qt::BacktabFocusReason;
-  core_.FocusIn(backwards, backwards || e->reason() == Qt::TabFocusReason);
+  d_->core->FocusIn(backwards, backwards || e->reason() == Qt::TabFocusReason);
 }
 
 void TQtPagoraWidget::focusOutEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusOutEvent(e);
-  core_.FocusOut();
+  d_->core->FocusOut();
 }
 
 void TQtPagoraWidget::contextMenuEvent(QContextMenuEvent* e) {
@@ -354,9 +478,14 @@ void TQtPagoraWidget::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void TQtPagoraWidget::timerEvent(QTimerEvent* e) {
-  for (auto& [id, timer] : timers_)
+  if (e->timerId() == d_->caretTimer.timerId()) {
+    d_->caretBlinkOn = !d_->caretBlinkOn;
+    UpdateCaret(false);
+    return;
+  }
+  for (auto& [id, timer] : d_->timers)
     if (timer.timerId() == e->timerId()) {
-      core_.TimerFired(id);
+      d_->core->TimerFired(id);
       return;
     }
   QAbstractScrollArea::timerEvent(e);

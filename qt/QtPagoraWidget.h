@@ -1,36 +1,36 @@
-// The viewer control as a Qt widget: a scroll area that owns the viewer's core, is its host,
-// and turns Qt's events into the core's input calls. The behaviour is the core's; this only
-// translates.
+// The widget that hosts a control's core (the viewer's, or a descendant's such as the
+// editor's): a scroll area that is the core's host and turns Qt's events into the core's
+// input calls. The behaviour is the core's; this only translates.
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QBasicTimer>
-#include <QImage>
-#include <QPointer>
 
-#include <map>
+#include <cstdint>
 #include <memory>
 
-#include "layout/Pagora.h"
-#include "qt/QtCanvas.h"
-#include "qt/QtClipboard.h"
+#include "platform/Host.h"
 
 class QMenu;
-class QScrollBar;
 
 namespace pagora {
+
+class TCustomPagora;
+enum TBorderStyle : std::uint8_t;
 
 class TQtPagoraWidget : public QAbstractScrollArea, public IHost {
   Q_OBJECT
 
 public:
+  // A widget with a viewer core of its own.
   explicit TQtPagoraWidget(QWidget* parent = nullptr);
+  // A widget hosting the given core; it owns the core and is its host until it goes.
+  explicit TQtPagoraWidget(std::unique_ptr<TCustomPagora> core, QWidget* parent = nullptr);
   ~TQtPagoraWidget() override;
   TQtPagoraWidget(const TQtPagoraWidget&) = delete;
   TQtPagoraWidget& operator=(const TQtPagoraWidget&) = delete;
 
-  [[nodiscard]] TPagora& Core() noexcept { return core_; }
-  [[nodiscard]] const TPagora& Core() const noexcept { return core_; }
+  [[nodiscard]] TCustomPagora& Core() noexcept;
+  [[nodiscard]] const TCustomPagora& Core() const noexcept;
 
   // Sets the core's border style and the frame that shows it.
   void SetBorderStyle(TBorderStyle style);
@@ -44,7 +44,7 @@ public:
   void UpdateNow() override;
   void ScrollContents(int dx, int dy) override;
   void SetScrollBar(TScrollBarKind kind, const TScrollBarInfo& info) override;
-  [[nodiscard]] ICanvas& MeasureCanvas() override { return *measureCanvas_; }
+  [[nodiscard]] ICanvas& MeasureCanvas() override;
   void StartTimer(int id, int milliseconds) override;
   void StopTimer(int id) override;
   void Post(std::unique_ptr<IPostedMessage> message) override;
@@ -58,10 +58,24 @@ public:
   [[nodiscard]] TPoint ClientToScreen(TPoint p) const override;
   void SetCursor(TCursorId cursor) override;
   [[nodiscard]] int WheelScrollLines() const override;
+  [[nodiscard]] int DoubleClickInterval() const override;
+  [[nodiscard]] int DragDistance() const override;
+  void CreateCaret(int width, int height) override;
+  void SetCaretPos(TPoint topLeft) override;
+  void ShowCaret() override;
+  void HideCaret() override;
+  void DestroyCaret() override;
+  void EnableInputMethod(bool on) override;
+  void SetInputMethodCursor(const TRect& cursor) override;
   void Beep() override;
   void ShowHint(const std::string& textUtf8) override;
   void CancelHint() override;
   bool PopupMenu(TPoint screen) override;
+
+  // Where the caret is, for the input method (in widget coordinates), and whether it takes text.
+  [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  // The caret's rectangle in the viewport while it is drawn (blinking on); empty otherwise.
+  [[nodiscard]] QRect DrawnCaret() const;
 
 signals:
   void PopupMenuRequested(QPoint screen);
@@ -77,6 +91,7 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
@@ -85,30 +100,14 @@ protected:
   void scrollContentsBy(int /*dx*/, int /*dy*/) override {}
 
 private:
+  struct TState;
   void ScrollBarAction(TScrollBarKind kind, int sliderAction);
-  [[nodiscard]] QScrollBar& Bar(TScrollBarKind kind) const;
   // Tells the core about a new viewport size, later when the core itself changed it.
   void NotifyResized();
+  // Repaints where the caret is; restarting the blink shows it at once.
+  void UpdateCaret(bool restartBlink);
 
-  TQtFontCache fonts_;
-  QImage measureImage_;
-  std::unique_ptr<TQtCanvas> measureCanvas_;
-  TQtClipboard clipboard_;
-  std::map<int, QBasicTimer> timers_;  // by the core's timer ids
-  QPointer<QMenu> menu_;
-  TScrollBarInfo barInfo_[2];
-  int wheelRemainder_ = 0;  // eighths of a degree short of a notch
-  int settingBars_ = 0;     // the core is setting a scroll bar
-  bool resizePending_ = false;
-  QSize notifiedSize_{-1, -1};
-  Qt::MouseButtons buttonsDown_ = Qt::NoButton;
-  bool grabbed_ = false;      // grabbed outside a press, to be let go
-  TCursorId cursorId_ = kCursorDefault;
-  // The last double click, to tell a third press from a new click.
-  quint64 doubleClickTime_ = 0;
-  QPoint doubleClickAt_;
-  bool doubleClicked_ = false;
-  TPagora core_;  // last: it goes first, after DetachHost
+  std::unique_ptr<TState> d_;
 };
 
 }  // namespace pagora

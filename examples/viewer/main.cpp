@@ -9,6 +9,7 @@
 #include <string>
 
 #include "graphics/Pictures.h"
+#include "layout/Pagora.h"
 #include "model/PGStyle.h"
 #include "qt/QtPagoraWidget.h"
 #include "qt/QtSystemColors.h"
@@ -17,7 +18,7 @@ namespace {
 
 bool IsPGF(const QString& path) { return QFileInfo(path).suffix().compare("pgf", Qt::CaseInsensitive) == 0; }
 
-bool Load(pagora::TPagora& viewer, const std::string& path, std::string& error) {
+bool Load(pagora::TCustomPagora& viewer, const std::string& path, std::string& error) {
   if (IsPGF(QString::fromStdString(path))) return viewer.LoadPGF(path, &error);
   return viewer.LoadText(path, 0, 0, &error);
 }
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
 
   QMainWindow window;
   auto* widget = new pagora::TQtPagoraWidget;
-  pagora::TPagora& viewer = widget->Core();
+  pagora::TCustomPagora& viewer = widget->Core();
   viewer.SetStyle(&style);
   // Links keep their addresses in string tags; copied text keeps every script.
   viewer.Options.Include(pagora::pgoTagsArePChars);

@@ -8,6 +8,7 @@
 #include "model/ControlItem.h"
 #include "model/PGItem.h"
 #include "model/PGStyle.h"
+#include "platform/PagoraError.h"
 
 namespace pagora {
 
@@ -47,6 +48,13 @@ void TPagoraPGData::ScrollToPosition(int y) { control_.ScrollToY(y + control_.VA
 
 TCustomPagora::TCustomPagora() : data_(std::make_unique<TPagoraPGData>(*this)) {}
 
+TCustomPagora::TCustomPagora(const TPGDataFactory& makeData) {
+  if (makeData) data_ = makeData(*this);
+  // Everything here reads the document through data_, and the document reads its layout
+  // settings from its control: one made for another control would format for that one.
+  if (!data_ || &data_->Control() != this) throw EPagoraError("The document must be made for this control");
+}
+
 TCustomPagora::~TCustomPagora() {
   destroying_ = true;
   if (Style) Style->RemoveUser(this);
@@ -55,6 +63,9 @@ TCustomPagora::~TCustomPagora() {
 }
 
 void TCustomPagora::WindowCreated() {
+  // A new window has no caret and saw no clicks.
+  caretPlaced_ = caretShown_ = false;
+  tripleClick_.Reset();
   if (data_->CountItems() > 0)
     FormatKeepingPosition();
   else

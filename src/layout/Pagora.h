@@ -12,6 +12,7 @@
 
 #include "layout/CPGFData.h"
 #include "layout/PGScroll.h"
+#include "layout/TripleClick.h"
 #include "layout/ViewerMessages.h"
 #include "model/DataOwner.h"
 #include "model/PGFFormat.h"
@@ -71,10 +72,16 @@ struct TPGClickedWord {
   [[nodiscard]] bool Found() const noexcept { return Data != nullptr; }
 };
 
+// Makes a control's document, bound to that control. A descendant with a container of its
+// own (the editor's) passes one to the constructor.
+using TPGDataFactory = std::function<std::unique_ptr<TPagoraPGData>(TCustomPagora&)>;
+
 class TCustomPagora : public TPGScroller, public TPGDocumentSettings, public IPGStyleUser {
 public:
   TCustomPagora();
   ~TCustomPagora() override;
+  TCustomPagora(const TCustomPagora&) = delete;
+  TCustomPagora& operator=(const TCustomPagora&) = delete;
 
   [[nodiscard]] TPagoraPGData& PGData() noexcept { return *data_; }
   [[nodiscard]] const TPagoraPGData& PGData() const noexcept { return *data_; }
@@ -165,12 +172,20 @@ public:
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
   void DoubleClick(TShiftState shift, int x, int y);
-  // A third press soon after a double click, near it (the window system's timing): selects
-  // the paragraph; the next release keeps it.
+  // A third press soon after a double click, near it (MousePress tells): selects the
+  // paragraph; the next release keeps it.
   void TripleClick(TShiftState shift, int x, int y);
   void MouseLeave();
+  // Presses as the window reports them, with their time in milliseconds: the core counts
+  // the clicks (a third left press soon after a double click, near it, is a triple click)
+  // by the host's interval and distance.
+  void MousePress(TMouseButton button, TShiftState shift, int x, int y, std::uint64_t timeMs);
+  void MouseDoublePress(TMouseButton button, TShiftState shift, int x, int y, std::uint64_t timeMs);
   // True when the key was used.
   bool KeyDown(int vk, TShiftState shift);
+  // The text a keystroke or an input method committed (after KeyDown when that did not use
+  // the key). The viewer takes no text; true when the text was used.
+  virtual bool InputText(std::u16string_view /*text*/) { return false; }
   // Which keys the window should route here rather than to dialog navigation.
   [[nodiscard]] bool WantsKey(int vk, TShiftState shift) const;
   // byTab: the focus came by Tab (backwards: Shift+Tab), which focuses the first (last) link.
@@ -205,6 +220,16 @@ public:
   void Beep() override;
 
 protected:
+  // A control on its own document: makeData must return a container bound to this control.
+  explicit TCustomPagora(const TPGDataFactory& makeData);
+
+  // The caret, for descendants that show one: a client rectangle whose width and height
+  // make its shape. It shows while the control has the focus, and input methods compose
+  // beside it.
+  void PlaceCaret(const TRect& caret);
+  void RemoveCaret();
+  [[nodiscard]] bool CaretPlaced() const noexcept { return caretPlaced_; }
+
   [[nodiscard]] bool FullRedrawOnScroll() const override;
   void WindowCreated() override;
   void AfterVScroll() override;
@@ -253,6 +278,8 @@ private:
   [[nodiscard]] bool SelectionHasUnicodeText(const TPGTextRange& range) const;
   [[nodiscard]] TPGFSaveArgs SaveArgs(const TPGTextRange* selection, TPGLayoutInfo& layout) const;
   void MoveLinkFocus(bool backwards);
+  // Shows the placed caret while focused, hides it otherwise.
+  void CaretFocusChanged(bool focused);
 
   struct TPlacedControl {
     IEmbeddedControl* Control;
@@ -277,6 +304,11 @@ private:
   bool checkpointReported_ = false;
   bool destroying_ = false;
   bool choosingStep_ = false;  // a full format: the scroll step is chosen anew
+  TTripleClickDetector tripleClick_;
+  // The caret as the host was last told.
+  TRect caret_;
+  bool caretPlaced_ = false;
+  bool caretShown_ = false;
 };
 
 // The control with its properties published; applications use this one.

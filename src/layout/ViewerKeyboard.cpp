@@ -76,6 +76,7 @@ void TCustomPagora::FocusIn(bool backwards, bool byTab) {
     InvalidateJump(focusedJump_);
   }
   if (Style && Style->SelColor != Style->InactiveSelColor && Host()) Host()->InvalidateAll();
+  CaretFocusChanged(true);
 }
 
 void TCustomPagora::FocusOut() {
@@ -84,6 +85,7 @@ void TCustomPagora::FocusOut() {
     focusedJump_ = -1;
   }
   if (Style && Style->SelColor != Style->InactiveSelColor && Host()) Host()->InvalidateAll();
+  CaretFocusChanged(false);
 }
 
 }  // namespace pagora

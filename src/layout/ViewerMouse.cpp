@@ -444,6 +444,27 @@ void TCustomPagora::TripleClick(TShiftState shift, int x, int y) {
 
 void TCustomPagora::MouseLeave() { SetHoveredJump(-1); }
 
+void TCustomPagora::MousePress(TMouseButton button, TShiftState shift, int x, int y, std::uint64_t timeMs) {
+  IHost* host = Host();
+  const bool third = host && button == mbLeft &&
+                     tripleClick_.IsThirdClick({x, y}, timeMs, host->DoubleClickInterval(), host->DragDistance());
+  tripleClick_.Reset();
+  if (third)
+    TripleClick(shift, x, y);
+  else
+    MouseDown(button, shift, x, y);
+}
+
+void TCustomPagora::MouseDoublePress(TMouseButton button, TShiftState shift, int x, int y, std::uint64_t timeMs) {
+  tripleClick_.Reset();
+  if (button == mbLeft) {
+    DoubleClick(shift, x, y);
+    tripleClick_.DoubleClicked({x, y}, timeMs);
+  } else {
+    MouseDown(button, shift | TShiftState{ssDouble}, x, y);
+  }
+}
+
 void TCustomPagora::TimerFired(int id) {
   if (id != kAutoScrollTimerId || !Host()) return;
   if (autoScrollX_ == 0 && autoScrollY_ == 0) return;

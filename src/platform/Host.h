@@ -1,7 +1,7 @@
 // What a control's core asks of the window that shows it: its size, repainting,
-// scrolling, scroll bars, timers, deferred work, focus, the mouse, cursors, hints and
-// menus. The window-system layer implements it in its widget; tests use a fake that
-// records the calls and runs timers and posted work by hand.
+// scrolling, scroll bars, timers, deferred work, focus, the mouse, the caret, input
+// methods, cursors, hints and menus. The window-system layer implements it in its widget;
+// tests use a fake that records the calls and runs timers and posted work by hand.
 #pragma once
 
 #include <memory>
@@ -68,6 +68,22 @@ public:
   virtual void SetCursor(TCursorId cursor) = 0;
   // Lines a wheel notch scrolls by the user's setting (3 when it cannot be read).
   [[nodiscard]] virtual int WheelScrollLines() const { return 3; }
+  // The user's settings for counting clicks: the longest time between two presses of
+  // one multiple click, and how far (in pixels, summed over x and y) they may lie apart.
+  [[nodiscard]] virtual int DoubleClickInterval() const { return 500; }
+  [[nodiscard]] virtual int DragDistance() const { return 10; }
+
+  // ---- the caret (client coordinates). A window has at most one; it starts hidden, and
+  // a host without one ignores these.
+  virtual void CreateCaret(int /*width*/, int /*height*/) {}
+  virtual void SetCaretPos(TPoint /*topLeft*/) {}
+  virtual void ShowCaret() {}
+  virtual void HideCaret() {}
+  virtual void DestroyCaret() {}
+  // ---- input methods: whether the window takes composed text, and where the cursor is
+  // so that the composition window sits beside it.
+  virtual void EnableInputMethod(bool /*on*/) {}
+  virtual void SetInputMethodCursor(const TRect& /*cursor*/) {}
 
   // ---- feedback
   virtual void Beep() = 0;

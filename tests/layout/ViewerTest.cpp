@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "model/ControlItem.h"
 #include "model/PGFFormat.h"
 #include "model/PGStyle.h"
+#include "platform/PagoraError.h"
 #include "support/FakeGraphics.h"
 #include "support/FakeHost.h"
 #include "support/MemoryClipboard.h"
@@ -315,6 +317,51 @@ TEST_F(ViewerTest, TripleClickSelectsTheParagraph) {
   viewer.MouseUp(mbLeft, {}, kMargin + 40, LineY(2));  // the release keeps it
   EXPECT_EQ(Selected(), "gh xy");
   EXPECT_EQ(selects, 3);
+}
+
+// The core counts clicks from press times and places, by the host's interval (500 ms here)
+// and distance (4 px, x and y summed).
+TEST_F(ViewerTest, AThirdPressSoonAfterADoubleClickAndNearItSelectsTheParagraph) {
+  Data().AppendText("abc def", 0, 0);
+  Data().AppendText("gh ", 0, 0);
+  Data().AppendText("xy", linkStyle, -1);
+  Show();
+  host.ClickInterval = 500;
+  host.ClickDistance = 4;
+  const int x = kMargin + 10, y = LineY(1);
+  const auto doubleClick = [&](std::uint64_t time) {
+    viewer.MousePress(mbLeft, {}, x, y, time - 100);
+    viewer.MouseUp(mbLeft, {}, x, y);
+    viewer.MouseDoublePress(mbLeft, {}, x, y, time);
+    viewer.MouseUp(mbLeft, {}, x, y);
+  };
+  const auto press = [&](int dx, int dy, std::uint64_t time, TMouseButton button = mbLeft) {
+    viewer.MousePress(button, {}, x + dx, y + dy, time);
+    viewer.MouseUp(button, {}, x + dx, y + dy);
+  };
+  const struct {
+    int afterMs, dx, dy;
+    bool third;
+  } cases[] = {
+      {0, 0, 0, true},     {500, 0, 0, true},   {501, 0, 0, false}, {100, 4, 0, true},  {100, 2, 2, true},
+      {100, 3, 2, false},  {100, 0, -4, true},  {100, -5, 0, false}, {100, 0, 5, false},
+      {-200, 0, 0, false},  // a clock that went back
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.afterMs << " ms, " << c.dx << "," << c.dy);
+    viewer.Deselect();
+    doubleClick(10000);
+    press(c.dx, c.dy, static_cast<std::uint64_t>(10000 + c.afterMs));
+    EXPECT_EQ(Selected(), c.third ? "gh xy" : "");
+  }
+  // Each press ends the chance the double click gave, whatever button made it.
+  for (const TMouseButton between : {mbLeft, mbRight}) {
+    viewer.Deselect();
+    doubleClick(20000);
+    press(40, 0, 20050, between);
+    press(0, 0, 20100);
+    EXPECT_EQ(Selected(), "");
+  }
 }
 
 TEST_F(ViewerTest, RightToLeftRunsAreHitFromTheirRightEdge) {
@@ -730,6 +777,103 @@ TEST_F(ViewerCheckpointTest, AsSectionStartReportsTheSectionTheWindowTopIsIn) {
   viewer.ScrollToY(400);  // cp35 inside the window
   viewer.ScrollToY(1380);  // past the last: the last one
   EXPECT_EQ(reported, (std::vector<std::string>{"cp10", "cp35", "cp85"}));
+}
+
+// ---------------------------------------------------------------- what descendants build on
+
+// A container of a descendant's own, as the editor has.
+class OwnData : public TPagoraPGData {
+public:
+  using TPagoraPGData::TPagoraPGData;
+};
+
+// A control that shows a caret, as the editor will.
+class CaretControl : public TCustomPagora {
+public:
+  CaretControl() = default;
+  explicit CaretControl(const TPGDataFactory& makeData) : TCustomPagora(makeData) {}
+  using TCustomPagora::PlaceCaret;
+  using TCustomPagora::RemoveCaret;
+};
+
+TEST_F(ViewerTest, ADescendantFormatsAndSelectsInTheContainerItMade) {
+  CaretControl control([](TCustomPagora& c) { return std::make_unique<OwnData>(c); });
+  ASSERT_NE(dynamic_cast<OwnData*>(&control.PGData()), nullptr);
+  sheet.SelectionMode = pgsmChar;
+  control.SetStyle(&sheet);
+  control.PGData().AppendText("abc def", 0, 0);
+  control.AttachHost(&host);
+  control.Format();
+  EXPECT_EQ(control.PGData().DrawItemCount(), 1);
+  control.MouseDown(mbLeft, {}, kMargin, LineY(0));
+  control.MouseMove({ssLeft}, kMargin + 2 * kLetter, LineY(0));
+  control.MouseUp(mbLeft, {}, kMargin + 2 * kLetter, LineY(0));
+  EXPECT_EQ(control.GetSelectionText(), "ab");
+}
+
+TEST(ViewerDocumentTest, AControlRefusesADocumentNotMadeForIt) {
+  TPagora other;
+  const TPGDataFactory factories[] = {
+      nullptr,
+      [](TCustomPagora&) { return std::unique_ptr<TPagoraPGData>(); },
+      [&other](TCustomPagora&) { return std::make_unique<TPagoraPGData>(other); },
+  };
+  for (const auto& makeData : factories) EXPECT_THROW(CaretControl{makeData}, EPagoraError);
+}
+
+TEST_F(ViewerTest, TheCaretShowsWhileFocusedAndTheHostHearsOnlyChanges) {
+  CaretControl control;
+  control.AttachHost(&host);
+  host.Focused = true;
+  control.PlaceCaret(Bounds(5, 7, 1, 16));
+  EXPECT_EQ(host.CaretCalls, (std::vector<std::string>{"create 1x16", "pos 5,7", "show"}));
+  EXPECT_TRUE(host.InputMethodEnabled);
+  EXPECT_EQ(host.InputMethodCursor, Bounds(5, 7, 1, 16));
+  host.CaretCalls.clear();
+
+  control.PlaceCaret(Bounds(12, 7, 1, 16));  // moved
+  control.PlaceCaret(Bounds(12, 7, 1, 16));  // not moved
+  EXPECT_EQ(host.CaretCalls, (std::vector<std::string>{"pos 12,7"}));
+  EXPECT_EQ(host.InputMethodCursor, Bounds(12, 7, 1, 16));
+  host.CaretCalls.clear();
+
+  host.Focused = false;
+  control.FocusOut();
+  control.PlaceCaret(Bounds(12, 30, 2, 20));  // a new shape while unfocused stays hidden
+  host.Focused = true;
+  control.FocusIn(false, false);
+  EXPECT_EQ(host.CaretCalls, (std::vector<std::string>{"hide", "create 2x20", "pos 12,30", "show"}));
+  EXPECT_TRUE(host.Caret.Visible);
+  EXPECT_EQ(host.Caret.Pos, (TPoint{12, 30}));
+  host.CaretCalls.clear();
+
+  control.RemoveCaret();
+  control.FocusOut();
+  control.FocusIn(false, false);
+  EXPECT_EQ(host.CaretCalls, (std::vector<std::string>{"destroy"}));
+  EXPECT_FALSE(host.InputMethodEnabled);
+
+  // Another window has no caret yet: placing one there makes it.
+  control.PlaceCaret(Bounds(1, 2, 1, 16));
+  FakeHost other;
+  other.Focused = true;
+  control.AttachHost(&other);
+  control.PlaceCaret(Bounds(1, 2, 1, 16));
+  EXPECT_EQ(other.CaretCalls, (std::vector<std::string>{"create 1x16", "pos 1,2", "show"}));
+  control.DetachHost();  // the window goes first
+}
+
+TEST_F(ViewerTest, TheViewerHasNoCaretAndTakesNoText) {
+  Data().AppendText("abc", 0, 0);
+  Show();
+  host.Focused = true;
+  viewer.FocusIn(false, true);
+  Click(kMargin + 3, LineY(0));
+  viewer.FocusOut();
+  EXPECT_TRUE(host.CaretCalls.empty());
+  EXPECT_FALSE(host.InputMethodEnabled);
+  EXPECT_FALSE(viewer.InputText(u"x"));
+  EXPECT_EQ(Data().TextOf(0), "abc");
 }
 
 // ---------------------------------------------------------------- painting and bad input

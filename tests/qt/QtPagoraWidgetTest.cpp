@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "QtViewerWindow.h"
+#include "qt/QtCanvas.h"
 
 namespace pagora {
 namespace {
@@ -63,7 +64,7 @@ TEST(QtPagoraWidget, PostedMessagesDieWithTheWidget) {
 
 TEST(QtPagoraWidget, ScrollBarShowsTheCoresRange) {
   TViewerWindow w(NumberedLines(100), {200, 100});
-  const TPagora& core = w.Core();
+  const TCustomPagora& core = w.Core();
   const QScrollBar& bar = *w.Widget().verticalScrollBar();
   ASSERT_GT(core.VUnits(), core.VPageUnits());
   EXPECT_EQ(bar.minimum(), 0);

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "layout/Pagora.h"
 #include "model/PGStyle.h"
 #include "model/PlainText.h"
 #include "qt/QtPagoraWidget.h"
@@ -29,7 +30,7 @@ struct TUnicodeStyle : TPGStyle {
   }
 };
 
-inline void LoadText(TPagora& core, const std::string& utf8, int textStyle = 0) {
+inline void LoadText(TCustomPagora& core, const std::string& utf8, int textStyle = 0) {
   TPGTextReadOptions options;
   options.TextStyle = textStyle;
   ASSERT_TRUE(ReadPlainTextUTF8(core.PGData(), utf8, options));
@@ -48,7 +49,7 @@ public:
   }
 
   TQtPagoraWidget& Widget() { return widget_; }
-  TPagora& Core() { return widget_.Core(); }
+  TCustomPagora& Core() { return widget_.Core(); }
   QWidget* Viewport() { return widget_.viewport(); }
 
 private:

@@ -35,6 +35,19 @@ public:
   std::string Hint;
   int HintsCancelled = 0;
   int Popups = 0;
+  int ClickInterval = 500;
+  int ClickDistance = 4;
+  // The caret as the core left it, and every caret call in order ("create 1x16",
+  // "pos 5,7", "show", "hide", "destroy").
+  struct TCaretState {
+    bool Exists = false;
+    bool Visible = false;
+    TSize Size;
+    TPoint Pos;
+  } Caret;
+  std::vector<std::string> CaretCalls;
+  bool InputMethodEnabled = false;
+  TRect InputMethodCursor;
 
   TSize ClientSize() const override { return Client; }
   void Invalidate(const TRect& r) override { Invalidated.push_back(r); }
@@ -60,6 +73,21 @@ public:
   void ShowHint(const std::string& text) override { Hint = text; }
   void CancelHint() override { Hint.clear(); ++HintsCancelled; }
   bool PopupMenu(TPoint) override { ++Popups; return true; }
+  int DoubleClickInterval() const override { return ClickInterval; }
+  int DragDistance() const override { return ClickDistance; }
+  void CreateCaret(int width, int height) override {
+    Caret = {true, false, {width, height}, {}};
+    CaretCalls.push_back("create " + std::to_string(width) + "x" + std::to_string(height));
+  }
+  void SetCaretPos(TPoint p) override {
+    Caret.Pos = p;
+    CaretCalls.push_back("pos " + std::to_string(p.X) + "," + std::to_string(p.Y));
+  }
+  void ShowCaret() override { Caret.Visible = Caret.Exists; CaretCalls.push_back("show"); }
+  void HideCaret() override { Caret.Visible = false; CaretCalls.push_back("hide"); }
+  void DestroyCaret() override { Caret = {}; CaretCalls.push_back("destroy"); }
+  void EnableInputMethod(bool on) override { InputMethodEnabled = on; }
+  void SetInputMethodCursor(const TRect& r) override { InputMethodCursor = r; }
 
   // Delivers what was posted, in order, through deliver (the core's Deliver).
   template <typename Deliver>

@@ -1,4 +1,4 @@
-#include "qt/SymbolCharset.h"
+#include "platform/SymbolCharset.h"
 
 #include <array>
 

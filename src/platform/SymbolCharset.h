@@ -1,5 +1,5 @@
 // Text in a symbol-charset font holds the 8-bit code points of the classic Symbol font.
-// Qt draws Unicode, so such text is mapped to the characters those code points show.
+// Drawing, copying and the Unicode formats need the characters those code points show.
 #pragma once
 
 #include <string_view>
