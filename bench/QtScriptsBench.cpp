@@ -192,11 +192,10 @@ double LayOutWithQTextDocument(const QString& text) {
   return Seconds(start);
 }
 
-// Arguments: megabytes (millions of UTF-16 code units), script. Pagora's full format and
-// QTextDocument's layout of the same text, one after the other in each iteration.
-void BM_ScriptFormat(benchmark::State& state) {
-  const TScriptText& script = Scripts()[static_cast<std::size_t>(state.range(1))];
-  const std::vector<std::u16string> paragraphs = Paragraphs(script, static_cast<std::size_t>(state.range(0)) * 1000000);
+// Pagora's full format of the paragraphs and QTextDocument's layout of the same text, one
+// after the other in each iteration; forgetWords drops the fonts' remembered words first.
+void CompareWithQTextDocument(benchmark::State& state, const TScriptText& script,
+                              const std::vector<std::u16string>& paragraphs, bool forgetWords) {
   TQtScriptDocument b(paragraphs);
   QString text;
   for (const std::u16string& p : paragraphs) {
@@ -206,6 +205,7 @@ void BM_ScriptFormat(benchmark::State& state) {
   double pagora = 0, qt = 0;
   for (auto _ : state) {
     b.doc.ClearFormatting();
+    if (forgetWords) b.canvas.FontCache().Clear();
     const auto start = std::chrono::steady_clock::now();
     b.doc.Format();
     pagora += Seconds(start);
@@ -217,38 +217,25 @@ void BM_ScriptFormat(benchmark::State& state) {
   state.counters["pagora_over_qtextdocument"] = pagora / qt;
   state.SetLabel(script.name);
 }
+
+// Arguments: megabytes (millions of UTF-16 code units), script. A few phrases of the script
+// repeated.
+void BM_ScriptFormat(benchmark::State& state) {
+  const TScriptText& script = Scripts()[static_cast<std::size_t>(state.range(1))];
+  CompareWithQTextDocument(state, script, Paragraphs(script, static_cast<std::size_t>(state.range(0)) * 1000000), false);
+}
 BENCHMARK(BM_ScriptFormat)
     ->ArgsProduct({{1, 3}, benchmark::CreateDenseRange(0, 9, 1)})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
-// As above on made-up words, with the fonts' remembered words dropped before each format.
-// Arguments: megabytes, script, vocabulary (0: words that almost never repeat, the worst
-// case; 30000: a natural text's spread of words).
+// Made-up words, with the fonts' remembered words dropped before each format. Arguments:
+// megabytes, script, vocabulary (0: words that almost never repeat, the worst case; 30000:
+// a natural text's spread of words).
 void BM_ScriptFormatVaried(benchmark::State& state) {
   const TScriptText& script = Scripts()[static_cast<std::size_t>(state.range(1))];
-  const std::vector<std::u16string> paragraphs = VariedParagraphs(
-      script, static_cast<std::size_t>(state.range(0)) * 1000000, static_cast<std::size_t>(state.range(2)));
-  TQtScriptDocument b(paragraphs);
-  QString text;
-  for (const std::u16string& p : paragraphs) {
-    if (!text.isEmpty()) text += QLatin1Char('\n');
-    text += QString::fromStdU16String(p);
-  }
-  double pagora = 0, qt = 0;
-  for (auto _ : state) {
-    b.doc.ClearFormatting();
-    b.canvas.FontCache().Clear();
-    const auto start = std::chrono::steady_clock::now();
-    b.doc.Format();
-    pagora += Seconds(start);
-    qt += LayOutWithQTextDocument(text);
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["pagora_ms"] = pagora / n * 1e3;
-  state.counters["qtextdocument_ms"] = qt / n * 1e3;
-  state.counters["pagora_over_qtextdocument"] = pagora / qt;
-  state.SetLabel(script.name);
+  const std::size_t units = static_cast<std::size_t>(state.range(0)) * 1000000;
+  CompareWithQTextDocument(state, script, VariedParagraphs(script, units, static_cast<std::size_t>(state.range(2))), true);
 }
 BENCHMARK(BM_ScriptFormatVaried)
     ->ArgsProduct({{1, 3}, benchmark::CreateDenseRange(0, 9, 1), {30000, 0}})
