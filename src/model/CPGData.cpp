@@ -285,7 +285,7 @@ void TCustomPGData::InsertItemAt(int p, std::string text, std::unique_ptr<TCusto
   }
   TCustomPGItemInfo* raw = item.get();
   raw->BeforeInsert(this, text, false);
-  items_.insert(items_.begin() + p, TPGItemEntry{std::move(text), std::move(item)});
+  items_.insert(static_cast<std::size_t>(p), TPGItemEntry{std::move(text), std::move(item)});
   if (p + 1 < CountItems()) cpNumbersValid_ = false;
   ItemsInserted(p, 1);
   raw->AfterInsert(this, p);
@@ -573,7 +573,7 @@ int TCustomPGData::CheckpointNo(const TPGCPInfo* checkpoint) const {
 void TCustomPGData::TakeItemsFrom(TCustomPGData& other) {
   if (&other == this) return;
   if (TagsAreStrings() != other.TagsAreStrings()) throw EPagoraError(msg::TagsTypesMismatch);
-  std::vector<TPGItemEntry> moved = std::move(other.items_);
+  TSplitVector<TPGItemEntry> moved = std::move(other.items_);
   other.items_.clear();
   other.firstCP_ = other.lastCP_ = nullptr;
   other.cpCount_ = other.pendingCP_ ? 1 : 0;
@@ -644,7 +644,7 @@ void TCustomPGData::RemoveItems(int first, int count) {
   // The markers leave the registry in one pass, before their items are freed.
   UnregisterMarkersOf(first, count);
   for (int i = first; i < first + count; ++i) FreeItem(items_[static_cast<std::size_t>(i)]);
-  items_.erase(items_.begin() + first, items_.begin() + first + count);
+  items_.erase(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
   cpNumbersValid_ = false;
   // Keep the paragraph structure whole: what follows the gap starts a paragraph where it
   // must, and otherwise carries the style of the paragraph it now continues.
@@ -828,7 +828,7 @@ void TCustomPGData::JoinItems(int n) {
   }
   TPGItemEntry& gone = items_[static_cast<std::size_t>(removed)];
   FreeItem(gone);
-  items_.erase(items_.begin() + removed);
+  items_.erase(static_cast<std::size_t>(removed), 1);
   cpNumbersValid_ = false;
   // The rest of the second paragraph now belongs to the first.
   if (crossesPara) NormaliseParaStructure(*this, n + 1, n + 1);

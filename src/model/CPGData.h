@@ -15,6 +15,7 @@
 #include "model/ItemTypes.h"
 #include "model/PGFTypes.h"
 #include "model/PGItem.h"
+#include "model/SplitVector.h"
 #include "model/StyleTypes.h"
 #include "platform/CodePages.h"
 #include "platform/Colors.h"
@@ -254,8 +255,8 @@ protected:
   // The style numbers changed after unused styles were deleted: renumber what you keep.
   virtual void StylesRenumbered(const TPGStyleRenumbering& /*renumbering*/) {}
 
-  [[nodiscard]] std::vector<TPGItemEntry>& Entries() noexcept { return items_; }
-  [[nodiscard]] const std::vector<TPGItemEntry>& Entries() const noexcept { return items_; }
+  [[nodiscard]] TSplitVector<TPGItemEntry>& Entries() noexcept { return items_; }
+  [[nodiscard]] const TSplitVector<TPGItemEntry>& Entries() const noexcept { return items_; }
 
 private:
   void CheckIndex(int n) const;
@@ -272,7 +273,8 @@ private:
   void AppendNonText(std::string name, std::unique_ptr<TCustomPGItemInfo> item, int paraStyle, TPGTag tag);
 
   IPGDataOwner* owner_;
-  std::vector<TPGItemEntry> items_;
+  // A gap buffer: splitting or joining paragraphs near the last edit moves no later items.
+  TSplitVector<TPGItemEntry> items_;
   std::unique_ptr<TPGMarkerList> markers_;  // only the top document of a control keeps one
   std::unique_ptr<TPGFStyleMaps> pgfMaps_;
   bool paragraphMode_ = true;

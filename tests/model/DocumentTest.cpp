@@ -293,6 +293,40 @@ TEST_F(DocumentTest, RemovingKeepsTheParagraphStructure) {
   EXPECT_EQ(doc.CountItems(), 1);
 }
 
+// Items are stored with a gap at the last edit: edits far apart move it back and forth.
+TEST_F(DocumentTest, EditsFarApartKeepItemsAndCheckpointsInOrder) {
+  std::vector<std::string> want;
+  for (int i = 0; i < 40; ++i) {
+    want.push_back(std::to_string(i));
+    doc.AppendText(want.back(), 0, 0);
+  }
+  doc.AttachCheckpoint(10, {}, false, "ten");
+  doc.AttachCheckpoint(30, {}, false, "thirty");
+  auto insert = [&](int p, const std::string& text) {
+    auto item = CreateItem(0, &doc);
+    item->ParaNo = 0;
+    doc.InsertItemAt(p, text, std::move(item));
+    want.insert(want.begin() + p, text);
+  };
+  insert(0, "start");
+  insert(21, "middle");
+  doc.RemoveItems(40, 2);  // "38", "39": the end
+  want.erase(want.begin() + 40, want.begin() + 42);
+  insert(1, "second");
+  doc.RemoveItems(5, 3);  // "3", "4", "5"
+  want.erase(want.begin() + 5, want.begin() + 8);
+  insert(doc.CountItems(), "end");
+  std::vector<std::string> got;
+  for (int i = 0; i < doc.CountItems(); ++i) got.push_back(doc.TextOf(i));
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(doc.TextOf(doc.CheckpointItemNo(doc.FirstCheckpoint())), "10");
+  EXPECT_EQ(doc.TextOf(doc.CheckpointItemNo(doc.LastCheckpoint())), "30");
+  doc.Clear();
+  doc.AppendText("again", 0, 0);
+  EXPECT_EQ(doc.CountItems(), 1);
+  EXPECT_EQ(doc.TextOf(0), "again");
+}
+
 TEST_F(DocumentTest, ControlsAreAnnouncedBeforeTheyGo) {
   std::vector<int> actions;
   settings.OnControlAction = [&](TCustomPGData&, TPGControlAction a, int itemNo, IEmbeddedControl* c) {
