@@ -327,8 +327,23 @@ void TCustomPGFormattedData::NoteMarkersChangedFrom(int itemNo) {
   markersChangedFrom_ = markersChangedFrom_ < 0 ? itemNo : std::min(markersChangedFrom_, itemNo);
 }
 
+void TCustomPGFormattedData::ItemsChanged(const TPGDocumentChange& change) {
+  switch (change.Kind) {
+    case TPGChangeKind::ItemsInserted: ItemsInserted(change.FirstItem, change.CountAfter); break;
+    case TPGChangeKind::ItemsTakenOut: ItemsRemoved(change.FirstItem, change.CountBefore); break;
+    case TPGChangeKind::TextChanged:
+    case TPGChangeKind::PropsChanged: ItemsEdited(change.FirstItem, change.CountAfter); break;
+  }
+}
+
+void TCustomPGFormattedData::ItemsEdited(int first, int count) {
+  if (!formatted_ || blocks_.Empty() || count <= 0) return;
+  const int b0 = blocks_.BlockOfItem(first, nullptr);
+  const int b1 = blocks_.BlockOfItem(first + count - 1, nullptr);
+  MarkDirty(b0 - 1, b1 + 1);
+}
+
 void TCustomPGFormattedData::ItemsInserted(int first, int count) {
-  TCustomPGData::ItemsInserted(first, count);
   if (!formatted_) return;
   for (int i = first; i < first + count; ++i)
     if (ItemAt(i).StyleNo == pgsListMarker) {
@@ -351,7 +366,6 @@ void TCustomPGFormattedData::ItemsInserted(int first, int count) {
 }
 
 void TCustomPGFormattedData::ItemsRemoved(int first, int count) {
-  TCustomPGData::ItemsRemoved(first, count);
   if (!formatted_) return;
   if (CountItems() == 0) {
     blocks_.Clear();

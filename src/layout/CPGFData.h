@@ -151,11 +151,15 @@ public:
   [[nodiscard]] std::u16string DisplayText(int itemNo) const;
 
 protected:
-  void ItemsInserted(int first, int count) override;
-  void ItemsRemoved(int first, int count) override;
+  void ItemsChanged(const TPGDocumentChange& change) override;
 
 private:
   friend class TPGLineBuilder;
+  void ItemsInserted(int first, int count);
+  void ItemsRemoved(int first, int count);
+  // Text or properties changed: their paragraphs, and the neighbours for paragraph starts
+  // that came or went, are laid out again.
+  void ItemsEdited(int first, int count);
   void ComputeWidths();
   void LayoutAll();
   // Lays out blocks first..last (whole paragraphs) again.

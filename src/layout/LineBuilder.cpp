@@ -62,7 +62,7 @@ TPGParaBlock TPGLineBuilder::Build(int first, int last) {
   textsKeptFrom_ = 0;
   TCustomPGData& d = *p_.Data;
   for (int i = first; i <= last; ++i) {
-    TCustomPGItemInfo& item = d.ItemAt(i);
+    const TCustomPGItemInfo& item = d.ItemAt(i);
     if (item.IsText()) {
       const std::u16string& text = TextOf(i);
       const int n = static_cast<int>(text.size());
@@ -389,7 +389,7 @@ void TPGLineBuilder::PlaceText(int itemNo, const std::u16string& text, int s, in
 
 void TPGLineBuilder::PlaceObject(int itemNo) {
   TCustomPGData& d = *p_.Data;
-  TCustomPGItemInfo& item = d.ItemAt(itemNo);
+  TCustomPGItemInfo& item = d.MutableItemAt(itemNo);  // fitting sets a control's size and a marker's measures
   // Placement within the line is a rectangle item's; any other class sits on the baseline.
   const auto* rect = dynamic_cast<const TPGRectItemInfo*>(&item);
   const TParaInfo& para = p_.Style->ParaStyles[paraNo_];
@@ -448,7 +448,7 @@ void TPGLineBuilder::PlaceObject(int itemNo) {
 
 void TPGLineBuilder::PlaceFullLine(int itemNo) {
   TCustomPGData& d = *p_.Data;
-  TCustomPGItemInfo& item = d.ItemAt(itemNo);
+  TCustomPGItemInfo& item = d.MutableItemAt(itemNo);  // fitting resizes a control to the width
   FinishLine(true);
   spacingBelow_ = 0;  // the spacing of the line before is recorded on it, but does not move this item
   noLineYet_ = false;

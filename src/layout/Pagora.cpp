@@ -161,7 +161,7 @@ void TCustomPagora::PlaceControls() {
   if (OwnerFlags.Contains(pgofPrinting) || !data_->IsFormatted()) return;
   for (int i = 0; i < data_->CountItems(); ++i) {
     if (data_->ItemAt(i).StyleNo != pgsComponent) continue;
-    auto* item = dynamic_cast<TPGControlItemInfo*>(&data_->ItemAt(i));
+    const auto* item = dynamic_cast<const TPGControlItemInfo*>(&data_->ItemAt(i));
     if (!item || !item->Control) continue;
     const int d = data_->FirstDrawItemOf(i);
     if (d < 0) continue;

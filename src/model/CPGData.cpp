@@ -85,7 +85,12 @@ void TCustomPGData::CheckIndex(int n) const {
   if (n < 0 || n >= CountItems()) throw EPagoraError(msg::ItemIndexOutOfBounds);
 }
 
-TCustomPGItemInfo& TCustomPGData::ItemAt(int n) const {
+const TCustomPGItemInfo& TCustomPGData::ItemAt(int n) const {
+  CheckIndex(n);
+  return *items_[static_cast<std::size_t>(n)].Item;
+}
+
+TCustomPGItemInfo& TCustomPGData::MutableItemAt(int n) {
   CheckIndex(n);
   return *items_[static_cast<std::size_t>(n)].Item;
 }
@@ -102,9 +107,37 @@ const std::string& TCustomPGData::TextOf(int n) const {
 }
 
 void TCustomPGData::SetTextOf(int n, std::string text) {
-  TCustomPGItemInfo& item = ItemAt(n);
+  const TCustomPGItemInfo& item = ItemAt(n);
   if (item.HasFlag(pgifUnicode) && text.size() % 2 != 0) throw EPagoraError(msg::CantPerformUnicode);
   items_[static_cast<std::size_t>(n)].Text = std::move(text);
+  Notify(TPGChangeKind::TextChanged, n, 1, 1);
+}
+
+void TCustomPGData::ChangeItem(int n, const std::function<void(TCustomPGItemInfo&)>& change) {
+  change(MutableItemAt(n));
+  Notify(TPGChangeKind::PropsChanged, n, 1, 1);
+}
+
+TPGItemProps TCustomPGData::PropsOf(int n) const {
+  const TCustomPGItemInfo& item = ItemAt(n);
+  return {item.StyleNo, item.ParaNo, item.Flags()};
+}
+
+void TCustomPGData::SetItemProps(int n, const TPGItemProps& props) {
+  TCustomPGItemInfo& item = MutableItemAt(n);
+  // The style number tells text from the other kinds: changing that would misread the item.
+  if (item.IsText() ? props.StyleNo < 0 : props.StyleNo != item.StyleNo) throw EPagoraError(msg::CantGetSetInfo);
+  item.StyleNo = props.StyleNo;
+  item.ParaNo = props.ParaNo;
+  item.SetFlags(props.Flags);
+  Notify(TPGChangeKind::PropsChanged, n, 1, 1);
+}
+
+void TCustomPGData::Notify(TPGChangeKind kind, int first, int countBefore, int countAfter) {
+  ++revision_;
+  const TPGDocumentChange change{kind, first, countBefore, countAfter, revision_};
+  ItemsChanged(change);
+  observers_.Notify(change);
 }
 
 std::u16string TCustomPGData::TextOfW(int n) const {
@@ -174,19 +207,39 @@ void TCustomPGData::SetPageBreak(int n, bool value) {
   TCustomPGItemInfo& item = *items_[static_cast<std::size_t>(n)].Item;
   // A page break starts a paragraph; only an item that starts one can carry it.
   if (value && !item.StartsPara()) return;
-  item.SetFlag(pgifPageBreakBefore, value && SupportsPageBreaks());
+  TPGItemProps props = PropsOf(n);
+  props.Flags.Set(pgifPageBreakBefore, value && SupportsPageBreaks());
+  SetItemProps(n, props);
+}
+
+void TCustomPGData::SetTagOf(int n, TPGTag tag) {
+  MutableItemAt(n).Tag = std::move(tag);
+  Notify(TPGChangeKind::PropsChanged, n, 1, 1);
+}
+
+bool TCustomPGData::SetIntProp(int n, TPGItemIntProp prop, int value) {
+  const bool done = MutableItemAt(n).SetIntProp(prop, value);
+  if (done) Notify(TPGChangeKind::PropsChanged, n, 1, 1);
+  return done;
+}
+
+bool TCustomPGData::SetStrProp(int n, TPGItemStrProp prop, const std::string& value) {
+  const bool done = MutableItemAt(n).SetStrProp(prop, value);
+  if (done) Notify(TPGChangeKind::PropsChanged, n, 1, 1);
+  return done;
 }
 
 bool TCustomPGData::SetPropByKeyword(int n, std::string_view keyword, const std::string& value) {
-  TCustomPGItemInfo& item = ItemAt(n);
   if (const auto ip = IntPropFromKeyword(keyword)) {
+    CheckIndex(n);
     char* end = nullptr;
     const long v = std::strtol(value.c_str(), &end, 10);
     if (value.empty() || *end != '\0') return false;
-    return item.SetIntProp(*ip, static_cast<int>(v));
+    return SetIntProp(n, *ip, static_cast<int>(v));
   }
-  if (const auto sp = StrPropFromKeyword(keyword)) return item.SetStrProp(*sp, value);
-  item.SetCustomProp(std::string(keyword), value);
+  if (const auto sp = StrPropFromKeyword(keyword)) return SetStrProp(n, *sp, value);
+  MutableItemAt(n).SetCustomProp(std::string(keyword), value);
+  Notify(TPGChangeKind::PropsChanged, n, 1, 1);
   return true;
 }
 
@@ -197,13 +250,14 @@ TPGImageItemInfo TCustomPGData::ReadImageItem(int n) const {
 }
 
 void TCustomPGData::WriteImageItem(int n, const std::string& name, int imageIndex, TPGTag tag) {
-  auto* bullet = dynamic_cast<TPGBulletItemInfo*>(&ItemAt(n));
+  auto* bullet = dynamic_cast<TPGBulletItemInfo*>(&MutableItemAt(n));
   if (!bullet) throw EPagoraError(msg::CantGetSetInfo);
   std::string text = name;
   NormalizeText8(text);
-  items_[static_cast<std::size_t>(n)].Text = std::move(text);
+  SetTextOf(n, std::move(text));
   bullet->ImageIndex = imageIndex;
   bullet->Tag = std::move(tag);
+  Notify(TPGChangeKind::PropsChanged, n, 1, 1);
 }
 
 TPGBiDiMode TCustomPGData::DirectionOf(int n) const {
@@ -249,46 +303,72 @@ void TCustomPGData::AppendItem(std::string text, std::unique_ptr<TCustomPGItemIn
     if (!paragraphMode_ && !item->HasFlag(pgifPageBreakBefore)) item->SetFlag(pgifLineBreakBefore, true);
   }
   PlaceAfter(last, *item, SupportsPageBreaks());
-  // Checkpoints: the item's own becomes the pending one, and the pending one is attached.
-  if (item->Checkpoint) {
-    std::unique_ptr<TPGCPInfo> own = std::move(item->Checkpoint);
-    if (pendingCP_) {
-      pendingCP_->CopyFrom(*own);
-    } else {
-      own->Next = own->Prev = nullptr;
-      pendingCP_ = std::move(own);
-      ++cpCount_;
-    }
-  }
-  const int n = CountItems();
+  // Checkpoints: the pending one goes to the item, taking the place (and the content) of
+  // the item's own; it is counted again when the item is put.
   if (pendingCP_) {
-    pendingCP_->Item = item.get();
-    pendingCP_->ItemNo = n;
-    LinkCheckpointAfter(pendingCP_.get(), lastCP_);
+    if (item->Checkpoint) pendingCP_->CopyFrom(*item->Checkpoint);
     item->Checkpoint = std::move(pendingCP_);
+    --cpCount_;
   }
-  TCustomPGItemInfo* raw = item.get();
-  raw->BeforeInsert(this, text, false);
-  items_.push_back({std::move(text), std::move(item)});
-  ItemsInserted(n, 1);
-  raw->AfterInsert(this, n);
+  TPGItemEntry entry{std::move(text), std::move(item)};
+  PutEntries(CountItems(), {&entry, 1});
 }
 
 void TCustomPGData::InsertItemAt(int p, std::string text, std::unique_ptr<TCustomPGItemInfo> item) {
+  TPGItemEntry entry{std::move(text), std::move(item)};
+  PutEntries(p, {&entry, 1});
+}
+
+void TCustomPGData::PutEntries(int p, std::span<TPGItemEntry> entries) {
   p = std::clamp(p, 0, CountItems());
-  if (item->Checkpoint) {
+  const int count = static_cast<int>(entries.size());
+  if (count == 0) return;
+  // The chain follows item order; at the end the last checkpoint is the one before.
+  TPGCPInfo* after = nullptr;
+  bool afterKnown = false;
+  for (int i = 0; i < count; ++i) {
+    TCustomPGItemInfo* item = entries[static_cast<std::size_t>(i)].Item.get();
     TPGCPInfo* cp = item->Checkpoint.get();
-    cp->Item = item.get();
-    cp->ItemNo = p;
-    LinkCheckpointAfter(cp, CheckpointBefore(p));
+    if (!cp) continue;
+    if (!afterKnown) {
+      after = p == CountItems() ? lastCP_ : CheckpointBefore(p);
+      afterKnown = true;
+    }
+    cp->Item = item;
+    cp->ItemNo = p + i;
+    LinkCheckpointAfter(cp, after);
+    after = cp;
     ++cpCount_;
   }
-  TCustomPGItemInfo* raw = item.get();
-  raw->BeforeInsert(this, text, false);
-  items_.insert(static_cast<std::size_t>(p), TPGItemEntry{std::move(text), std::move(item)});
-  if (p + 1 < CountItems()) cpNumbersValid_ = false;
-  ItemsInserted(p, 1);
-  raw->AfterInsert(this, p);
+  // Kept aside for AfterInsert; only a bulk insert needs memory for them.
+  TCustomPGItemInfo* const firstItem = entries[0].Item.get();
+  std::vector<TCustomPGItemInfo*> rest;
+  if (count > 1) rest.reserve(static_cast<std::size_t>(count - 1));
+  for (int i = 0; i < count; ++i) {
+    TPGItemEntry& entry = entries[static_cast<std::size_t>(i)];
+    if (i > 0) rest.push_back(entry.Item.get());
+    entry.Item->BeforeInsert(this, entry.Text, false);
+    items_.insert(static_cast<std::size_t>(p + i), std::move(entry));
+  }
+  if (p + count < CountItems()) cpNumbersValid_ = false;
+  Notify(TPGChangeKind::ItemsInserted, p, 0, count);
+  firstItem->AfterInsert(this, p);
+  for (int i = 1; i < count; ++i) rest[static_cast<std::size_t>(i - 1)]->AfterInsert(this, p + i);
+}
+
+void TCustomPGData::InsertItems(int p, std::vector<TPGItemEntry> entries) {
+  p = std::clamp(p, 0, CountItems());
+  const int count = static_cast<int>(entries.size());
+  bool holdsDocuments = false;
+  for (const TPGItemEntry& entry : entries) {
+    if (!entry.Item) throw EPagoraError(msg::ParameterCantBeNil);
+    holdsDocuments = holdsDocuments || entry.Item->SubDocumentCount() > 0;
+  }
+  PutEntries(p, entries);
+  // Markers inside held documents have no single place to register: renumber everything.
+  if (holdsDocuments) RebuildMarkerList();
+  else
+    for (int i = p; i < p + count; ++i) RegisterMarker(i);
 }
 
 TPGFStyleMaps& TCustomPGData::PGFStyleMaps() {
@@ -513,7 +593,7 @@ int TCustomPGData::AppendCheckpoint(const std::string& name, bool raiseEvent, TP
 }
 
 void TCustomPGData::AttachCheckpoint(int n, TPGTag tag, bool raiseEvent, const std::string& name) {
-  TCustomPGItemInfo& item = ItemAt(n);
+  TCustomPGItemInfo& item = MutableItemAt(n);
   if (item.Checkpoint) throw EPagoraError(msg::CheckpointAlreadyExists);
   auto cp = std::make_unique<TPGCPInfo>();
   cp->Name = name;
@@ -524,10 +604,11 @@ void TCustomPGData::AttachCheckpoint(int n, TPGTag tag, bool raiseEvent, const s
   LinkCheckpointAfter(cp.get(), CheckpointBefore(n));
   item.Checkpoint = std::move(cp);
   ++cpCount_;
+  Notify(TPGChangeKind::PropsChanged, n, 1, 1);
 }
 
 void TCustomPGData::UpdateCheckpoint(int n, TPGTag tag, bool raiseEvent, const std::string& name) {
-  TCustomPGItemInfo& item = ItemAt(n);
+  TCustomPGItemInfo& item = MutableItemAt(n);
   if (!item.Checkpoint) {
     AttachCheckpoint(n, std::move(tag), raiseEvent, name);
     return;
@@ -535,6 +616,7 @@ void TCustomPGData::UpdateCheckpoint(int n, TPGTag tag, bool raiseEvent, const s
   item.Checkpoint->Name = name;
   item.Checkpoint->RaiseEvent = raiseEvent;
   item.Checkpoint->Tag = std::move(tag);
+  Notify(TPGChangeKind::PropsChanged, n, 1, 1);
 }
 
 TCustomPGData::TCheckpointDescription TCustomPGData::DescribeCheckpoint(const TPGCPInfo* checkpoint) const {
@@ -573,14 +655,9 @@ int TCustomPGData::CheckpointNo(const TPGCPInfo* checkpoint) const {
 void TCustomPGData::TakeItemsFrom(TCustomPGData& other) {
   if (&other == this) return;
   if (TagsAreStrings() != other.TagsAreStrings()) throw EPagoraError(msg::TagsTypesMismatch);
-  TSplitVector<TPGItemEntry> moved = std::move(other.items_);
-  other.items_.clear();
-  other.firstCP_ = other.lastCP_ = nullptr;
-  other.cpCount_ = other.pendingCP_ ? 1 : 0;
-  other.ItemsRemoved(0, static_cast<int>(moved.size()));
+  std::vector<TPGItemEntry> moved = other.TakeItems(0, other.CountItems());
   for (TPGItemEntry& entry : moved) {
     TCustomPGItemInfo& item = *entry.Item;
-    if (item.Checkpoint) item.Checkpoint->Next = item.Checkpoint->Prev = nullptr;
     if (item.HasFlag(pgifContinuesPara)) item.ParaNo = -1;
     AppendItem(std::move(entry.Text), std::move(entry.Item));
   }
@@ -632,6 +709,27 @@ void TCustomPGData::FreeItem(TPGItemEntry& entry) {
   entry.Item.reset();
 }
 
+std::vector<TPGItemEntry> TCustomPGData::TakeItems(int first, int count) {
+  if (first < 0 || count < 0 || count > CountItems() - first) throw EPagoraError(msg::ItemIndexOutOfBounds);
+  std::vector<TPGItemEntry> taken;
+  if (count == 0) return taken;
+  // The markers leave the registry in one pass, while their items are still in place.
+  UnregisterMarkersOf(first, count);
+  taken.reserve(static_cast<std::size_t>(count));
+  for (int i = first; i < first + count; ++i) {
+    TPGItemEntry& entry = items_[static_cast<std::size_t>(i)];
+    if (TPGCPInfo* cp = entry.Item->Checkpoint.get()) {
+      UnlinkCheckpoint(cp);
+      --cpCount_;
+    }
+    taken.push_back(std::move(entry));
+  }
+  items_.erase(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
+  cpNumbersValid_ = false;
+  Notify(TPGChangeKind::ItemsTakenOut, first, count, 0);
+  return taken;
+}
+
 void TCustomPGData::RemoveItems(int first, int count) {
   if (first < 0 || first >= CountItems() || count <= 0) return;
   count = std::min(count, CountItems() - first);
@@ -641,15 +739,10 @@ void TCustomPGData::RemoveItems(int first, int count) {
     if (auto* control = dynamic_cast<TPGControlItemInfo*>(entry.Item.get()))
       RaiseControlAction(pgcaDestroy, i, control->Control.get());
   }
-  // The markers leave the registry in one pass, before their items are freed.
-  UnregisterMarkersOf(first, count);
-  for (int i = first; i < first + count; ++i) FreeItem(items_[static_cast<std::size_t>(i)]);
-  items_.erase(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
-  cpNumbersValid_ = false;
+  const std::vector<TPGItemEntry> gone = TakeItems(first, count);
   // Keep the paragraph structure whole: what follows the gap starts a paragraph where it
   // must, and otherwise carries the style of the paragraph it now continues.
   NormaliseParaStructure(*this, first, first + 1);
-  ItemsRemoved(first, count);
 }
 
 void TCustomPGData::Clear() {
@@ -661,17 +754,15 @@ void TCustomPGData::Clear() {
       RaiseControlAction(pgcaDestroy, i, control->Control.get());
   }
   if (GetParentData() == nullptr) markers_.reset();  // the whole registry goes with the document
-  else UnregisterMarkersOf(0, CountItems());
-  for (int i = 0; i < CountItems(); ++i) FreeItem(items_[static_cast<std::size_t>(i)]);
-  const int count = CountItems();
-  items_.clear();
+  {
+    const std::vector<TPGItemEntry> gone = TakeItems(0, CountItems());
+  }
   markers_.reset();
   pendingCP_.reset();
   firstCP_ = lastCP_ = nullptr;
   cpCount_ = 0;
   cpNumbersValid_ = true;
   clearing_ = false;
-  if (count > 0) ItemsRemoved(0, count);
 }
 
 // ---- styles
@@ -782,6 +873,7 @@ void TCustomPGData::PurgeStyles(bool textStyles, bool paraStyles, bool listStyle
   TCustomPGData* root = GetRootData();
   for (TPGItemEntry& e : root->items_) e.Item->RenumberStyles(r);
   root->StylesRenumbered(r);
+  if (const int count = root->CountItems(); count > 0) root->Notify(TPGChangeKind::PropsChanged, 0, count, count);
 }
 
 // ---- joining
@@ -814,25 +906,22 @@ void TCustomPGData::JoinItems(int n) {
   if (a.Text.empty()) {
     // Keep the second item (its own style, encoding and checkpoint) in the first one's place.
     TCustomPGItemInfo& keep = *b.Item;
-    const bool unicode = keep.HasFlag(pgifUnicode);
-    keep.SetFlags(a.Item->Flags() - TPGItemFlags{pgifUnicode});
-    keep.SetFlag(pgifUnicode, unicode);
-    keep.ParaNo = a.Item->ParaNo;
+    TPGItemProps props{keep.StyleNo, a.Item->ParaNo, a.Item->Flags()};
+    props.Flags.Set(pgifUnicode, keep.HasFlag(pgifUnicode));
+    // The checkpoint keeps its place in the chain: the two items are neighbours. The
+    // property change below tells the observers of it too.
     if (a.Item->Checkpoint && !keep.Checkpoint) {
       keep.Checkpoint = std::move(a.Item->Checkpoint);
       keep.Checkpoint->Item = &keep;
     }
+    SetItemProps(n + 1, props);
     removed = n;
   } else {
-    a.Text += b.Text;
+    SetTextOf(n, a.Text + b.Text);
   }
-  TPGItemEntry& gone = items_[static_cast<std::size_t>(removed)];
-  FreeItem(gone);
-  items_.erase(static_cast<std::size_t>(removed), 1);
-  cpNumbersValid_ = false;
+  const std::vector<TPGItemEntry> gone = TakeItems(removed, 1);
   // The rest of the second paragraph now belongs to the first.
   if (crossesPara) NormaliseParaStructure(*this, n + 1, n + 1);
-  ItemsRemoved(removed, 1);
 }
 
 // ---- words

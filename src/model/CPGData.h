@@ -4,13 +4,16 @@
 // printing copies.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/Checkpoint.h"
 #include "model/DataOwner.h"
+#include "model/DocumentObserver.h"
 #include "model/ItemTag.h"
 #include "model/ItemTypes.h"
 #include "model/PGFTypes.h"
@@ -34,6 +37,14 @@ class TPGStyle;
 struct TPGItemEntry {
   std::string Text;
   std::unique_ptr<TCustomPGItemInfo> Item;
+};
+
+// The properties of an item that the paragraph structure and the layout depend on.
+struct TPGItemProps {
+  int StyleNo = 0;
+  int ParaNo = 0;
+  TPGItemFlags Flags;
+  friend bool operator==(const TPGItemProps&, const TPGItemProps&) = default;
 };
 
 // What ReadImageItem gives for a bullet or hot spot.
@@ -92,11 +103,22 @@ public:
   // ---- items
   [[nodiscard]] int CountItems() const noexcept { return static_cast<int>(items_.size()); }
   [[nodiscard]] bool IsEmpty() const noexcept { return items_.empty(); }
-  [[nodiscard]] TCustomPGItemInfo& ItemAt(int n) const;
+  [[nodiscard]] const TCustomPGItemInfo& ItemAt(int n) const;
+  // Writes here bypass the observers: for what formatting measures into an item (a control
+  // fitted to the width, a marker's box) and for building test documents. Content changes
+  // go through ChangeItem, SetItemProps and the other change functions.
+  [[nodiscard]] TCustomPGItemInfo& MutableItemAt(int n);
   [[nodiscard]] int IndexOfItem(const TCustomPGItemInfo* item) const;
   [[nodiscard]] const std::string& TextOf(int n) const;
   // Sets the stored bytes; UTF-16 text must have an even byte count.
   void SetTextOf(int n, std::string text);
+  // Changes an item's own content (a marker's list, a picture's size...) and tells the
+  // observers of it as a property change.
+  void ChangeItem(int n, const std::function<void(TCustomPGItemInfo&)>& change);
+  [[nodiscard]] TPGItemProps PropsOf(int n) const;
+  // Replaces style, paragraph style and flags (with the flags' own exclusions); a text item
+  // stays text and any other item keeps its kind.
+  void SetItemProps(int n, const TPGItemProps& props);
   // The text as UTF-16, converting 8-bit text from its style's code page.
   [[nodiscard]] std::u16string TextOfW(int n) const;
   // Length in characters (UTF-16 code units for Unicode text).
@@ -116,11 +138,11 @@ public:
   void SetPageBreak(int n, bool value);
 
   [[nodiscard]] const TPGTag& TagOf(int n) const { return ItemAt(n).Tag; }
-  void SetTagOf(int n, TPGTag tag) { ItemAt(n).Tag = std::move(tag); }
+  void SetTagOf(int n, TPGTag tag);
   bool GetIntProp(int n, TPGItemIntProp prop, int& value) const { return ItemAt(n).GetIntProp(prop, value); }
-  bool SetIntProp(int n, TPGItemIntProp prop, int value) { return ItemAt(n).SetIntProp(prop, value); }
+  bool SetIntProp(int n, TPGItemIntProp prop, int value);
   bool GetStrProp(int n, TPGItemStrProp prop, std::string& value) const { return ItemAt(n).GetStrProp(prop, value); }
-  bool SetStrProp(int n, TPGItemStrProp prop, const std::string& value) { return ItemAt(n).SetStrProp(prop, value); }
+  bool SetStrProp(int n, TPGItemStrProp prop, const std::string& value);
   // A property by its stored keyword: an integer or string property, else the item's own.
   bool SetPropByKeyword(int n, std::string_view keyword, const std::string& value);
 
@@ -189,7 +211,20 @@ public:
   // Moves every item of other to the end of this document; other is left empty.
   void TakeItemsFrom(TCustomPGData& other);
 
+  // ---- changes: every change to the items goes through these or the functions built on
+  // them, and each tells the observers once, after it is made.
+  [[nodiscard]] TPGObserverRegistration AddObserver(IDocumentObserver& observer) { return observers_.Add(observer); }
+  [[nodiscard]] std::uint64_t Revision() const noexcept { return revision_; }
+  // Puts entries at p exactly as they are (flags, ParaNo and checkpoints decided by the
+  // caller, as TakeItems gave them), linking their checkpoints and registering their markers.
+  void InsertItems(int p, std::vector<TPGItemEntry> entries);
+  // Takes items out without destroying them or raising destroy notifications: their
+  // checkpoints leave the chain and their markers the registry, but stay with them. The
+  // paragraph structure around the gap is left to the caller.
+  [[nodiscard]] std::vector<TPGItemEntry> TakeItems(int first, int count);
+
   // ---- removing
+  // Takes the items out, settles the paragraph structure around the gap and frees them.
   void RemoveItems(int first, int count);
   virtual void Clear();
 
@@ -228,7 +263,7 @@ public:
   void RenumberFromMarker(int n);
   // The nearest marker at or before item n in document order, table cells and parent
   // documents included.
-  [[nodiscard]] TPGMarkerItemInfo* FindPrecedingMarker(int n) const;
+  [[nodiscard]] const TPGMarkerItemInfo* FindPrecedingMarker(int n) const;
   // The highest registry position above p whose marker belongs to one of the lists, or -1.
   [[nodiscard]] int LastMarkerOfLists(int p, const std::vector<int>& listStyles) const;
 
@@ -249,9 +284,9 @@ public:
   static void NormalizeTextUTF16Bytes(std::string& bytes);
 
 protected:
-  // Hooks for descendants that keep per-item data (layouts, editors, marker registries).
-  virtual void ItemsInserted(int /*first*/, int /*count*/) {}
-  virtual void ItemsRemoved(int /*first*/, int /*count*/) {}
+  // For descendants that keep per-item data (layouts, editors): told of each change before
+  // the observers are.
+  virtual void ItemsChanged(const TPGDocumentChange& /*change*/) {}
   // The style numbers changed after unused styles were deleted: renumber what you keep.
   virtual void StylesRenumbered(const TPGStyleRenumbering& /*renumbering*/) {}
 
@@ -260,6 +295,9 @@ protected:
 
 private:
   void CheckIndex(int n) const;
+  // The one way items enter the list (no marker registration: readers number lists at the end).
+  void PutEntries(int p, std::span<TPGItemEntry> entries);
+  void Notify(TPGChangeKind kind, int first, int countBefore, int countAfter);
   void CollectMarkers(std::vector<TPGMarkerItemInfo*>& out) const;
   void Renumber(int listStyleNo);
   void FreeItem(TPGItemEntry& entry);
@@ -285,6 +323,8 @@ private:
   mutable bool cpNumbersValid_ = true;
   bool clearing_ = false;
   bool readingNested_ = false;
+  std::uint64_t revision_ = 0;
+  TPGDocumentObservers observers_;
 };
 
 }  // namespace pagora

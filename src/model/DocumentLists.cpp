@@ -20,7 +20,7 @@ void TCustomPGData::Renumber(int listStyleNo) {
 }
 
 void TCustomPGData::RegisterMarker(int n) {
-  auto* marker = dynamic_cast<TPGMarkerItemInfo*>(&ItemAt(n));
+  auto* marker = dynamic_cast<TPGMarkerItemInfo*>(&MutableItemAt(n));
   if (!marker) return;
   TCustomPGData* root = GetRootData();
   if (!root->markers_) root->markers_ = std::make_unique<TPGMarkerList>();
@@ -69,21 +69,21 @@ namespace {
 
 // The last marker of a document at or before item `from`, looking into the documents
 // held by items from their last one backwards.
-TPGMarkerItemInfo* LastMarkerIn(const TCustomPGData& doc, int from) {
+const TPGMarkerItemInfo* LastMarkerIn(const TCustomPGData& doc, int from) {
   for (int i = std::min(from, doc.CountItems() - 1); i >= 0; --i) {
-    TCustomPGItemInfo& item = doc.ItemAt(i);
-    if (auto* marker = dynamic_cast<TPGMarkerItemInfo*>(&item)) return marker;
+    const TCustomPGItemInfo& item = doc.ItemAt(i);
+    if (const auto* marker = dynamic_cast<const TPGMarkerItemInfo*>(&item)) return marker;
     for (int s = item.SubDocumentCount() - 1; s >= 0; --s)
       if (const TCustomPGData* sub = item.SubDocument(s))
-        if (TPGMarkerItemInfo* m = LastMarkerIn(*sub, sub->CountItems() - 1)) return m;
+        if (const TPGMarkerItemInfo* m = LastMarkerIn(*sub, sub->CountItems() - 1)) return m;
   }
   return nullptr;
 }
 
 }  // namespace
 
-TPGMarkerItemInfo* TCustomPGData::FindPrecedingMarker(int n) const {
-  if (TPGMarkerItemInfo* m = LastMarkerIn(*this, n)) return m;
+const TPGMarkerItemInfo* TCustomPGData::FindPrecedingMarker(int n) const {
+  if (const TPGMarkerItemInfo* m = LastMarkerIn(*this, n)) return m;
   // Nested: the holding item's earlier documents, then the parent before the holder.
   const TCustomPGData* doc = this;
   while (const TCustomPGData* parent = doc->GetParentData()) {
@@ -92,8 +92,8 @@ TPGMarkerItemInfo* TCustomPGData::FindPrecedingMarker(int n) const {
     const TCustomPGItemInfo& item = parent->ItemAt(holder);
     for (int s = doc->HolderSubDocumentIndex() - 1; s >= 0; --s)
       if (const TCustomPGData* sub = item.SubDocument(s))
-        if (TPGMarkerItemInfo* m = LastMarkerIn(*sub, sub->CountItems() - 1)) return m;
-    if (TPGMarkerItemInfo* m = LastMarkerIn(*parent, holder - 1)) return m;
+        if (const TPGMarkerItemInfo* m = LastMarkerIn(*sub, sub->CountItems() - 1)) return m;
+    if (const TPGMarkerItemInfo* m = LastMarkerIn(*parent, holder - 1)) return m;
     doc = parent;
   }
   return nullptr;
@@ -131,12 +131,13 @@ int TCustomPGData::ApplyListToPara(int n, int listStyle, int level, int restartV
   const int p = atEnd ? CountItems() : ParaFirstItem(n);
   if (!atEnd && ItemAt(p).QueryTrait(pgitFullWidth)) return -1;
   if (!atEnd) {
-    if (auto* marker = dynamic_cast<TPGMarkerItemInfo*>(&ItemAt(p))) {
+    if (auto* marker = dynamic_cast<TPGMarkerItemInfo*>(&MutableItemAt(p))) {
       const int oldList = marker->ListStyleNo;
       marker->ListStyleNo = listStyle;
       marker->LevelNo = ClampLevelNo(level);
       marker->RestartValue = restartValue;
       marker->RestartNumbering = restart;
+      Notify(TPGChangeKind::PropsChanged, p, 1, 1);
       if (oldList != listStyle) Renumber(oldList);
       Renumber(listStyle);
       return p;
@@ -144,10 +145,12 @@ int TCustomPGData::ApplyListToPara(int n, int listStyle, int level, int restartV
   }
   auto marker = std::make_unique<TPGMarkerItemInfo>(this, restart, restartValue, level, listStyle);
   if (!atEnd) {
-    TCustomPGItemInfo& first = ItemAt(p);
+    TPGItemProps first = PropsOf(p);
     marker->ParaNo = first.ParaNo;
-    if (first.HasFlag(pgifPageBreakBefore)) marker->SetFlag(pgifPageBreakBefore, true);  // the marker carries it now
-    first.SetFlag(pgifContinuesPara, true);
+    if (first.Flags.Contains(pgifPageBreakBefore)) marker->SetFlag(pgifPageBreakBefore, true);  // the marker carries it now
+    // Continuing the paragraph excludes the page-break and line-break flags.
+    first.Flags.Include(pgifContinuesPara).Exclude(pgifPageBreakBefore).Exclude(pgifLineBreakBefore);
+    SetItemProps(p, first);
   } else {
     marker->ParaNo = paraStyle >= 0 ? paraStyle : (IsEmpty() ? 0 : ItemAt(CountItems() - 1).ParaNo);
   }

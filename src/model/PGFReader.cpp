@@ -672,25 +672,26 @@ private:
     const TPGStyle* style = ctx_.Style();
     if (!style) return;
     for (int i = start; i < start + added_ && i < d_.CountItems(); ++i) {
-      TCustomPGItemInfo& item = d_.ItemAt(i);
-      if (item.ParaNo >= style->ParaStyles.Count()) {
-        ctx_.Warn(pgrwStyleOutOfRange);
-        item.ParaNo = 0;
-      }
-      if (auto* marker = dynamic_cast<TPGMarkerItemInfo*>(&item)) {
-        if (marker->ListStyleNo >= style->ListStyles.Count()) {
-          ctx_.Warn(pgrwStyleOutOfRange);
-          marker->ListStyleNo = style->ListStyles.Count() > 0 ? 0 : -1;
-        }
-      }
-      if (!item.IsText()) continue;
-      if (item.StyleNo != kDefaultTextStyleOfPara && item.StyleNo >= style->TextStyles.Count()) {
-        ctx_.Warn(pgrwStyleOutOfRange);
-        item.StyleNo = 0;
-      }
       std::string text = d_.TextOf(i);
-      PrepareText(item, text);
-      d_.SetTextOf(i, std::move(text));
+      d_.ChangeItem(i, [&](TCustomPGItemInfo& item) {
+        if (item.ParaNo >= style->ParaStyles.Count()) {
+          ctx_.Warn(pgrwStyleOutOfRange);
+          item.ParaNo = 0;
+        }
+        if (auto* marker = dynamic_cast<TPGMarkerItemInfo*>(&item)) {
+          if (marker->ListStyleNo >= style->ListStyles.Count()) {
+            ctx_.Warn(pgrwStyleOutOfRange);
+            marker->ListStyleNo = style->ListStyles.Count() > 0 ? 0 : -1;
+          }
+        }
+        if (!item.IsText()) return;
+        if (item.StyleNo != kDefaultTextStyleOfPara && item.StyleNo >= style->TextStyles.Count()) {
+          ctx_.Warn(pgrwStyleOutOfRange);
+          item.StyleNo = 0;
+        }
+        PrepareText(item, text);
+      });
+      if (d_.ItemAt(i).IsText()) d_.SetTextOf(i, std::move(text));
     }
   }
 

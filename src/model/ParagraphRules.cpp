@@ -41,15 +41,20 @@ void NormaliseParaStructure(TCustomPGData& data, int first, int last) {
   first = std::max(first, 0);
   last = std::min(last, count);
   for (int i = first; i < last; ++i) {
-    TCustomPGItemInfo& item = data.ItemAt(i);
+    const TCustomPGItemInfo& item = data.ItemAt(i);
     if (!item.StartsPara() && MustStartPara(i > 0 ? &data.ItemAt(i - 1) : nullptr, item)) {
-      item.SetFlag(pgifContinuesPara, false);
-      item.SetFlag(pgifLineBreakBefore, false);
+      TPGItemProps props = data.PropsOf(i);
+      props.Flags.Exclude(pgifContinuesPara).Exclude(pgifLineBreakBefore);
+      data.SetItemProps(i, props);
     }
   }
   // Item 0 always starts a paragraph, so every item that does not has one before it.
-  for (int i = std::max(first, 1); i < count && (i < last || !data.ItemAt(i).StartsPara()); ++i)
-    if (!data.ItemAt(i).StartsPara()) data.ItemAt(i).ParaNo = data.ItemAt(i - 1).ParaNo;
+  for (int i = std::max(first, 1); i < count && (i < last || !data.ItemAt(i).StartsPara()); ++i) {
+    if (data.ItemAt(i).StartsPara() || data.ItemAt(i).ParaNo == data.ItemAt(i - 1).ParaNo) continue;
+    TPGItemProps props = data.PropsOf(i);
+    props.ParaNo = data.ItemAt(i - 1).ParaNo;
+    data.SetItemProps(i, props);
+  }
 }
 
 }  // namespace pagora

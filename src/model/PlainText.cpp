@@ -51,7 +51,7 @@ std::string_view Slice(const std::string& text, bool unicode, int from, int to) 
 }
 
 void WriteItem(TCustomPGData& data, TextSink& sink, int n, int fromChar, int toChar, const TPGTextWriteOptions& o) {
-  TCustomPGItemInfo& item = data.ItemAt(n);
+  const TCustomPGItemInfo& item = data.ItemAt(n);
   const std::string& text = data.TextOf(n);
   TCustomPGData* root = data.GetRootData();
   const bool unicodeOut = sink.unicode();
@@ -184,7 +184,11 @@ public:
     data_.SetParagraphMode(paragraphMode);
     append(paraNo);
     const int last = data_.CountItems() - 1;
-    if (pageBreak_) data_.ItemAt(last).SetFlag(pgifPageBreakBefore, true);
+    if (pageBreak_) {
+      TPGItemProps props = data_.PropsOf(last);
+      props.Flags.Include(pgifPageBreakBefore).Exclude(pgifContinuesPara).Exclude(pgifLineBreakBefore);
+      data_.SetItemProps(last, props);
+    }
     if (!added_) firstParaNo_ = data_.ItemAt(last).ParaNo;
     pageBreak_ = false;
     added_ = true;

@@ -79,8 +79,8 @@ int main() {
 
   data.AppendCheckpoint("start", true, TPGTag::Int(7));
   data.AppendText8("Plain", 0, 0, TPGTag::Str("note"));
-  data.ItemAt(0).SetHint("tip \"quoted\"\t\x01");
-  data.ItemAt(0).Checkpoint->Persistent = true;
+  data.MutableItemAt(0).SetHint("tip \"quoted\"\t\x01");
+  data.MutableItemAt(0).Checkpoint->Persistent = true;
   data.AppendText8("\xCF\xF0\xE8", 6, -1, TPGTag::Int(42));
   data.AppendBreak(3, 1, clRed);
   data.AppendPicture("pic", std::make_unique<FakeGraphic>(), 0, pgvaMiddle);
@@ -89,9 +89,9 @@ int main() {
   data.AppendHotspot("spot", 1, 3, &images, -1);
   data.AppendControl("button", std::make_unique<FakeControl>(), -1);
   data.AppendText8("abc", 0, 1);
-  data.ItemAt(data.CountItems() - 1).SetFlag(pgifUnicode, true);  // three bytes claimed as UTF-16
+  data.MutableItemAt(data.CountItems() - 1).SetFlag(pgifUnicode, true);  // three bytes claimed as UTF-16
 
-  auto& picture = dynamic_cast<TPGGraphicItemInfo&>(data.ItemAt(3));
+  auto& picture = dynamic_cast<TPGGraphicItemInfo&>(data.MutableItemAt(3));
   picture.ShownWidth = 32;
   picture.Alt = "a picture";
   picture.FileName = "pic.png";

@@ -115,7 +115,7 @@ struct Sample {
   template <class F>
   void ForRectItems(F f) {
     for (int i = 0; i < doc.CountItems(); ++i)
-      if (auto* item = dynamic_cast<TPGRectItemInfo*>(&doc.ItemAt(i))) f(*item);
+      if (auto* item = dynamic_cast<TPGRectItemInfo*>(&doc.MutableItemAt(i))) f(*item);
   }
   void ForParaStyles(const std::function<void(TParaInfo&)>& f) {
     for (int p = 0; p < sheet.ParaStyles.Count(); ++p) f(sheet.ParaStyles[p]);
@@ -175,7 +175,7 @@ const std::vector<Property>& Properties() {
        }},
       {"break Width", [](Sample& s, int v) {
          for (int i = 0; i < s.doc.CountItems(); ++i)
-           if (auto* b = dynamic_cast<TPGBreakItemInfo*>(&s.doc.ItemAt(i))) b->Width = v;
+           if (auto* b = dynamic_cast<TPGBreakItemInfo*>(&s.doc.MutableItemAt(i))) b->Width = v;
        }},
       {"marker RestartValue", [](Sample& s, int v) {
          s.ForRectItems([v](TPGRectItemInfo& i) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "layout/CPGFData.h"
@@ -83,6 +84,11 @@ TEST_P(IncrementalTest, EqualsAFullFormatAfterEveryEdit) {
   for (int i = 0; i < 12; ++i) doc.AppendText(text(), pick(4), pick(2));
   doc.Format();
 
+  auto SetParaNo = [&](int k, int paraNo) {
+    TPGItemProps props = doc.PropsOf(k);
+    props.ParaNo = paraNo;
+    doc.SetItemProps(k, props);
+  };
   // Puts an item where an editor could: what must start a paragraph does, a paragraph
   // keeps one style, and the paragraphs touched are reformatted.
   auto Insert = [&](int at, std::string t, std::unique_ptr<TCustomPGItemInfo> item) {
@@ -99,15 +105,16 @@ TEST_P(IncrementalTest, EqualsAFullFormatAfterEveryEdit) {
     }
     doc.InsertItemAt(at, std::move(t), std::move(item));
     if (at + 1 < doc.CountItems() && doc.ItemAt(at).QueryTrait(pgitFullWidth)) {
-      doc.ItemAt(at + 1).SetFlag(pgifContinuesPara, false);
-      doc.ItemAt(at + 1).SetFlag(pgifLineBreakBefore, false);
+      TPGItemProps after = doc.PropsOf(at + 1);
+      after.Flags.Exclude(pgifContinuesPara).Exclude(pgifLineBreakBefore);
+      doc.SetItemProps(at + 1, after);
     }
     const int f = doc.ParaFirstItem(at), l = doc.ParaLastItem(std::min(at + 1, doc.CountItems() - 1));
     for (int k = f; k <= l; ++k)
       if (doc.ItemAt(k).StartsPara() && k > f) break;
-      else doc.ItemAt(k).ParaNo = doc.ItemAt(f).ParaNo;
+      else SetParaNo(k, doc.ItemAt(f).ParaNo);
     for (int k = doc.ParaFirstItem(std::min(at + 1, doc.CountItems() - 1)); k <= l; ++k)
-      doc.ItemAt(k).ParaNo = doc.ItemAt(doc.ParaFirstItem(k)).ParaNo;
+      SetParaNo(k, doc.ItemAt(doc.ParaFirstItem(k)).ParaNo);
     doc.FormatParagraphs(f, l);
   };
 
@@ -154,7 +161,7 @@ TEST_P(IncrementalTest, EqualsAFullFormatAfterEveryEdit) {
         if (count > 0) {
           const int f = doc.ParaFirstItem(at), l = doc.ParaLastItem(at);
           const int p = pick(2);
-          for (int k = f; k <= l; ++k) doc.ItemAt(k).ParaNo = p;
+          for (int k = f; k <= l; ++k) SetParaNo(k, p);
           doc.FormatParagraphs(f, l);
         }
         break;
@@ -185,6 +192,44 @@ INSTANTIATE_TEST_SUITE_P(Layouts, IncrementalTest,
                          testing::Values(Config{"left", pgaLeft, 100, 150}, Config{"justified", pgaJustify, 100, 120},
                                          Config{"spaced", pgaCenter, 150, 200}, Config{"narrow", pgaRight, 100, 60}),
                          [](const testing::TestParamInfo<Config>& info) { return std::string(info.param.name); });
+
+// Changes of text and properties mark their own paragraphs: reformatting what changed,
+// without naming it, equals a full format.
+TEST(IncrementalChangesTest, TextAndPropertyChangesAreReformattedWithoutBeingNamed) {
+  TPGStyle sheet;
+  sheet.ParaStyles[1].SpaceAfter = 5;
+  TPGDocumentSettings settings;
+  settings.Style = &sheet;
+  test::FakeCanvas canvas;
+  TCustomPGFormattedData doc(&settings);
+  doc.Canvas = &canvas;
+  doc.Layout.AreaWidth = 200;
+  for (int i = 0; i < 6; ++i) doc.AppendText("the quick brown fox", 0, 0);
+  doc.Format();
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"text that now wraps", [&] { doc.SetTextOf(2, "the quick brown fox jumps over the lazy dog again and again"); }},
+      {"a paragraph joins the one before",
+       [&] {
+         TPGItemProps p = doc.PropsOf(4);
+         p.Flags.Include(pgifContinuesPara);
+         doc.SetItemProps(4, p);
+       }},
+      {"another paragraph style",
+       [&] {
+         TPGItemProps p = doc.PropsOf(0);
+         p.ParaNo = 1;
+         doc.SetItemProps(0, p);
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    change();
+    doc.FormatChanged();
+    const Snapshot incremental = Take(doc);
+    doc.Format();
+    EXPECT_EQ(Describe(incremental), Describe(Take(doc)));
+  }
+}
 
 }  // namespace
 }  // namespace pagora

@@ -77,7 +77,7 @@ TEST_F(PaintingTest, BackgroundsComeFirstThenMarksAndItemsInDocumentOrder) {
   doc.AppendPicture("", std::make_unique<FakeGraphic>(10, 10), -1);
   doc.AppendBreak();
   doc.AppendText("second", 0, 0);
-  doc.ItemAt(3).SetFlag(pgifPageBreakBefore, true);
+  doc.MutableItemAt(3).SetFlag(pgifPageBreakBefore, true);
   Paint();
   const int back = IndexOf("fillrect 0,0-"), first = IndexOf("\"first\""), checkpoint = IndexOf("ellipse"),
             image = IndexOf("image "), pageBreak = IndexOf("polygon"), second = IndexOf("\"second\"");

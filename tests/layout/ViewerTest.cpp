@@ -738,7 +738,7 @@ TEST_F(ViewerTest, EmbeddedControlsSitOnTheirItemsAndScrollWithTheContent) {
   Data().AppendControl("button", std::move(control), 0);
   Show();
   const TPGDrawLineInfo di = Data().DrawItem(Data().FirstDrawItemOf(50));
-  const int s = dynamic_cast<TPGControlItemInfo&>(Data().ItemAt(50)).Spacing();
+  const int s = dynamic_cast<const TPGControlItemInfo&>(Data().ItemAt(50)).Spacing();
   EXPECT_EQ(button->BoundsNow(), Bounds(di.Left + s, di.Top + s, 40, 20));
   EXPECT_TRUE(button->Visible());
   viewer.SetVPos(30);
@@ -1005,8 +1005,10 @@ TEST_F(ViewerTest, EmptyDocumentsAndTinyWindowsNeitherHangNorCrash) {
 TEST_F(ViewerTest, MissingStylesShowTheMarkedFallbackStyles) {
   Data().AppendText("abc", 0, 0);
   Data().AppendText("def", 0, 0);
-  Data().ItemAt(1).StyleNo = 57;  // no such text style
-  Data().ItemAt(1).ParaNo = 23;   // no such paragraph style
+  TPGItemProps missing = Data().PropsOf(1);
+  missing.StyleNo = 57;  // no such text style
+  missing.ParaNo = 23;   // no such paragraph style
+  Data().SetItemProps(1, missing);
   Show();
   test::FakeCanvas canvas;
   viewer.Paint(canvas, {0, 0, 300, 200});

@@ -149,10 +149,10 @@ TEST_F(DocumentTest, NonTextItems) {
   } catch (const EPagoraError& e) {
     EXPECT_STREQ(e.what(), "Can't get or set this kind of information for this item");
   }
-  auto& br = dynamic_cast<TPGBreakItemInfo&>(doc.ItemAt(4));
+  auto& br = dynamic_cast<const TPGBreakItemInfo&>(doc.ItemAt(4));
   EXPECT_EQ(br.Width, 2);
   EXPECT_EQ(br.Color, clRed);
-  auto& ctl = dynamic_cast<TPGControlItemInfo&>(doc.ItemAt(3));
+  auto& ctl = dynamic_cast<const TPGControlItemInfo&>(doc.ItemAt(3));
   EXPECT_FALSE(ctl.Control->Visible());  // hidden until the layout places it
 }
 

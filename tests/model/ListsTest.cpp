@@ -95,7 +95,7 @@ protected:
   TPGMarkerItemInfo& Marker(int k) {
     int seen = 0;
     for (int i = 0; i < doc.CountItems(); ++i)
-      if (auto* m = dynamic_cast<TPGMarkerItemInfo*>(&doc.ItemAt(i)))
+      if (auto* m = dynamic_cast<TPGMarkerItemInfo*>(&doc.MutableItemAt(i)))
         if (seen++ == k) return *m;
     throw std::runtime_error("no such marker");
   }

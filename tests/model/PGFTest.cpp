@@ -133,7 +133,7 @@ TEST_F(PGFTest, HintsTagsAndStyleNames) {
   settings.PGFOptions = {pgfoUseStyleNames};
   sheet.TextStyles[3].StyleName = "Key \"words\"";
   doc.AppendText("x", 3, 1, TPGTag::Str("http://a/?q=\"1\""));
-  doc.ItemAt(0).SetHint("tip");
+  doc.MutableItemAt(0).SetHint("tip");
   EXPECT_EQ(Save(doc), "-8 1 3\r\n\"Key \"\"words\"\"\" 1 \"Centered\" 0 0 \"http://a/?q=\"\"1\"\"\" \"tip\"\r\nx\r\n");
   TCustomPGData back(&settings);
   ASSERT_TRUE(LoadPGFFromStream(back, Save(doc)));
@@ -441,7 +441,7 @@ TEST_F(PGFTest, ControlsWithAndWithoutTheirData) {
     return c;
   };
   ASSERT_TRUE(LoadPGFFromStream(none, bare));
-  EXPECT_EQ(dynamic_cast<TestControl&>(*dynamic_cast<TPGControlItemInfo&>(none.ItemAt(1)).Control).Caption, "button");
+  EXPECT_EQ(dynamic_cast<TestControl&>(*dynamic_cast<const TPGControlItemInfo&>(none.ItemAt(1)).Control).Caption, "button");
 }
 
 // ---- round trips
@@ -460,7 +460,7 @@ void BuildMixed(TCustomPGData& d, TPGStyle& s, TPGImageList& images) {
   d.AppendText("Heading", 1, 1);
   d.AppendText("plain", 0, 0);
   d.AppendText("more", 3, -1, TPGTag::Int(9));
-  d.ItemAt(2).SetHint("a hint");
+  d.MutableItemAt(2).SetHint("a hint");
   d.AppendTextUTF16(u"Ünïcödé 日本語 \U0001F600", 6, 0);
   d.AppendBreak(2, 1, clRed);
   d.AppendPicture("pic", Picture(std::string("TGpicture bytes \r\n\0 all", 23)), 0, pgvaMiddle, TPGTag::Int(4));
@@ -476,7 +476,7 @@ void BuildMixed(TCustomPGData& d, TPGStyle& s, TPGImageList& images) {
   d.SetParagraphMode(true);
   d.AppendText("page", 0, 0);
   d.SetPageBreak(d.CountItems() - 1, true);
-  auto& pic = dynamic_cast<TPGGraphicItemInfo&>(d.ItemAt(5));
+  auto& pic = dynamic_cast<TPGGraphicItemInfo&>(d.MutableItemAt(5));
   pic.ShownWidth = 50;
   pic.SetSpacing(3);
   pic.VShift = -20;
@@ -490,7 +490,7 @@ void BuildMixed(TCustomPGData& d, TPGStyle& s, TPGImageList& images) {
   auto control = std::make_unique<TestControl>();
   control->Caption = "Press";
   d.AppendControl("button", std::move(control), -1, pgvaMiddle);
-  dynamic_cast<TPGControlItemInfo&>(d.ItemAt(d.CountItems() - 1)).Resizable = true;
+  dynamic_cast<TPGControlItemInfo&>(d.MutableItemAt(d.CountItems() - 1)).Resizable = true;
   d.AppendCheckpoint("end", false);
 }
 
