@@ -386,12 +386,24 @@ bool TQtCanvas::NeedsShaping(const QString& run) {
   return FirstContextual(run.constData(), static_cast<std::size_t>(run.size())) < static_cast<std::size_t>(run.size());
 }
 
-TQtMeasuredRun TQtCanvas::Measure(std::u16string_view text, const QString& run) {
+const TQtMeasuredRun& TQtCanvas::Measure(std::u16string_view text, const QString& run) {
   const bool shaped = NeedsShaping(run);
+  const bool rightToLeft = (state_.Align & TA_RTLREADING) != 0;
   const std::vector<bool> boundaries = ClusterBoundaries(text);
   const std::vector<int> advances =
-      CurrentFont().Words(shaped).Advances(run, boundaries, *device_, (state_.Align & TA_RTLREADING) != 0);
-  return TQtMeasuredRun(advances, boundaries);
+      CurrentFont().Words(shaped).Advances(run, boundaries, *device_, rightToLeft, &last_.Cuts);
+  last_.Entry = state_.Entry;
+  last_.RightToLeft = rightToLeft;
+  last_.Text.assign(text);
+  last_.Run = TQtMeasuredRun(advances, boundaries);
+  return last_.Run;
+}
+
+const TQtMeasuredRun* TQtCanvas::MeasuredBefore(std::u16string_view text) {
+  (void)CurrentFont();  // sets the entry compared
+  if (last_.Entry != state_.Entry || last_.RightToLeft != ((state_.Align & TA_RTLREADING) != 0)) return nullptr;
+  if (text.size() > last_.Text.size() || !last_.Cuts[text.size()]) return nullptr;
+  return std::u16string_view(last_.Text).starts_with(text) ? &last_.Run : nullptr;
 }
 
 TSize TQtCanvas::TextExtent(std::u16string_view text) {
@@ -405,6 +417,7 @@ TSize TQtCanvas::TextExtent(std::u16string_view text) {
     for (QChar c : run) sum += f.Advance(c.unicode());
     return {sum, f.TextMetrics.Height};
   }
+  if (const TQtMeasuredRun* before = MeasuredBefore(text)) return {before->PrefixWidth(text.size()), f.TextMetrics.Height};
   return {Measure(text, run).Width(), f.TextMetrics.Height};
 }
 

@@ -163,7 +163,10 @@ private:
   // Whether the run holds characters that only shaping measures right.
   [[nodiscard]] static bool NeedsShaping(const QString& run);
   // The run shaped, in the font it is drawn with; run is text as Qt gets it.
-  [[nodiscard]] TQtMeasuredRun Measure(std::u16string_view text, const QString& run);
+  // The result stays valid until the next measurement.
+  [[nodiscard]] const TQtMeasuredRun& Measure(std::u16string_view text, const QString& run);
+  // The run measured last when text is a prefix of it that measures alike alone, else null.
+  [[nodiscard]] const TQtMeasuredRun* MeasuredBefore(std::u16string_view text);
 
   const QPaintDevice* device_;
   QPainter* painter_ = nullptr;
@@ -171,6 +174,16 @@ private:
   TQtFontCache* cache_;
   TState state_;
   std::vector<TState> saved_;
+  // The run measured last: formatting measures a line's worth of text, then the piece it
+  // places, which mostly ends where a word of it ends.
+  struct TLastMeasure {
+    std::shared_ptr<const TQtFontEntry> Entry;
+    bool RightToLeft = false;
+    std::u16string Text;
+    std::vector<bool> Cuts;  // see TQtWordShaper::Advances
+    TQtMeasuredRun Run;
+  };
+  TLastMeasure last_;
   // The font last given to the painter (held, so that its address is not reused).
   std::shared_ptr<const TQtFontEntry> painterFont_;
 };

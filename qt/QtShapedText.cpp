@@ -1,5 +1,7 @@
 #include "qt/QtShapedText.h"
 
+#include "qt/QtFaceShaper.h"
+
 #include <QFontInfo>
 #include <QPaintDevice>
 #include <QPainter>
@@ -74,7 +76,9 @@ QString FaceFor(const QString& text, int from, int to, QFontEngine* engine, cons
 
 TQtShapedText::TQtShapedText(const QString& text, const QFont& font, const QPaintDevice& device, bool rightToLeft,
                              const QString& face)
-    : layout_(text, font, &device), advances_(static_cast<std::size_t>(text.size())) {
+    : layout_(text, font, &device),
+      advances_(static_cast<std::size_t>(text.size())),
+      faces_(static_cast<std::size_t>(text.size()), -1) {
   QTextOption option;
   option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
   option.setWrapMode(QTextOption::NoWrap);
@@ -116,12 +120,16 @@ void TQtShapedText::Measure(const QString& face) {
         const int from = clusters[i];
         const int to = end < length ? clusters[end] : glyphs.numGlyphs;
         QFixed advance;
+        int fallback = from < to ? static_cast<int>(glyphs.glyphs[from] >> 24) : -1;
         for (int g = from; g < to; ++g) {
           advance += glyphs.advances[g];
           const QFontEngine* glyphFace = FaceOf(fe, glyphs.glyphs[g]);
           if (only && glyphFace != only) oneFace = false;
           only = glyphFace;
+          if (static_cast<int>(glyphs.glyphs[g] >> 24) != fallback) fallback = -1;
         }
+        if (pass == 0 && face.isEmpty() && fallback >= 0 && (fe->type() == QFontEngine::Multi || fallback == 0))
+          for (int k = i; k < end; ++k) faces_[static_cast<std::size_t>(si.position + k)] = FaceKey(si.analysis.script, fallback);
         if (pass == 0) {
           const QString family = FaceFor(text, si.position + i, si.position + end, fe, glyphs, from, to);
           if (!family.isEmpty()) {
@@ -139,6 +147,7 @@ void TQtShapedText::Measure(const QString& face) {
       if (oneFace && only && !only->fontDef.families.isEmpty() && pass == 0) onlyFace_ = only->fontDef.families.first();
       return;
     }
+    std::fill(faces_.begin(), faces_.end(), -1);
     // The face asked for does not suit all of the text after all: shaped as the engine chooses.
     if (!face.isEmpty()) {
       layout_.clearFormats();

@@ -27,6 +27,10 @@ public:
   // The family of the one face all the glyphs came from, as the text engine chose it; empty
   // when they came from several.
   [[nodiscard]] const QString& OnlyFace() const noexcept { return onlyFace_; }
+  // For every code unit whose cluster came from one face as the text engine chose it among
+  // the font's fallbacks, that face (see TQtFaceShaper::FaceKey); -1 for the others, and
+  // for all when a face was asked for or chosen again.
+  [[nodiscard]] const std::vector<int>& Faces() const noexcept { return faces_; }
   // Draws the glyphs measured, their baseline at the given y.
   void Draw(QPainter& painter, int x, int baseline);
 
@@ -36,6 +40,7 @@ private:
   QTextLayout layout_;
   bool laidOut_ = false;
   std::vector<int> advances_;
+  std::vector<int> faces_;
   QString onlyFace_;
 };
 

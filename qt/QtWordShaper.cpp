@@ -16,11 +16,8 @@ constexpr qsizetype kMaxRemembered = 48;
 // shaped text has its own, up to about 1.5 MB.
 constexpr std::size_t kMaxWords = 8192;
 
-struct TWord {
-  qsizetype From = 0, To = 0;
-  qsizetype Shaped = -1;  // where it stands in the text shaped for the words not remembered
-  bool Cluster = false;   // one grapheme cluster of a word, which shapes alone
-};
+// Batches shaped directly that are also shaped by the text engine, to see that both agree.
+constexpr int kDirectChecks = 8;
 
 // Characters the text engine finds a face for alone, whatever surrounds them: not marks,
 // joiners, selectors or halves of surrogate pairs.
@@ -68,7 +65,30 @@ bool IsMark(QChar c) {
          category == QChar::Mark_Enclosing;
 }
 
+// Characters of a word shaped directly: letters whose face does not depend on their
+// neighbours, with nothing the text engine treats apart (controls, separators).
+bool ShapesDirectly(QChar c) {
+  if (!ChoosesFaceAlone(c)) return false;
+  switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Separator_Space:
+      return false;
+    default:
+      return true;
+  }
+}
+
 }  // namespace
+
+struct TQtWordShaper::TWord {
+  qsizetype From = 0, To = 0;
+  qsizetype Shaped = -1;  // where it stands in the text shaped for the words not remembered
+  bool Cluster = false;   // one grapheme cluster of a word, which shapes alone
+  bool Needed = false;    // not remembered
+  bool Direct = false;    // shaped directly in its face
+};
 
 QString TQtWordShaper::KnownFace(const QString& text) const {
   int face = -1;
@@ -91,7 +111,8 @@ void TQtWordShaper::LearnFace(const QString& text, const QString& face) {
 }
 
 std::vector<int> TQtWordShaper::Advances(const QString& text, const std::vector<bool>& boundaries,
-                                         const QPaintDevice& device, bool rightToLeft) {
+                                         const QPaintDevice& device, bool rightToLeft,
+                                         std::vector<bool>* cuts) {
   const std::u16string_view units(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size()));
   // A word is the characters up to and with the spaces after them; marks after a space
   // stay with it.
@@ -103,25 +124,38 @@ std::vector<int> TQtWordShaper::Advances(const QString& text, const std::vector<
     while (to < text.size() && (units[static_cast<std::size_t>(to)] == u' ' || !boundaries[static_cast<std::size_t>(to)]))
       ++to;
     const std::u16string_view word = units.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
-    if (std::all_of(word.begin(), word.end(), ShapesByCluster)) {
-      for (qsizetype start = from, end = from + 1; end <= to; ++end) {
-        if (!boundaries[static_cast<std::size_t>(end)]) continue;
-        words.push_back({start, end, -1, !IsMark(text[start])});
-        start = end;
-      }
-    } else {
-      words.push_back({from, to});
+    // The spaces after a word of a joining script are measured as clusters of their own.
+    qsizetype clustersFrom = from;
+    if (!std::all_of(word.begin(), word.end(), ShapesByCluster)) {
+      clustersFrom = from;
+      while (clustersFrom < to && units[static_cast<std::size_t>(clustersFrom)] != u' ') ++clustersFrom;
+      while (clustersFrom < to && !boundaries[static_cast<std::size_t>(clustersFrom)]) ++clustersFrom;
+      if (clustersFrom < to && !std::all_of(units.begin() + clustersFrom, units.begin() + to, ShapesByCluster))
+        clustersFrom = to;
+      words.push_back({from, clustersFrom});
+    }
+    for (qsizetype start = clustersFrom, end = clustersFrom + 1; end <= to; ++end) {
+      if (!boundaries[static_cast<std::size_t>(end)]) continue;
+      words.push_back({start, end, -1, !IsMark(text[start])});
+      start = end;
     }
     from = to;
   }
 
+  if (cuts) {
+    cuts->assign(units.size() + 1, false);
+    (*cuts)[0] = true;
+    for (const TWord& w : words) (*cuts)[static_cast<std::size_t>(w.To)] = true;
+  }
   std::vector<int> advances(units.size());
   TWords& known = words_[rightToLeft ? 1 : 0];
   std::unordered_map<char16_t, int>& knownUnits = units_[rightToLeft ? 1 : 0];
   const auto wordOf = [units](const TWord& w) {
     return units.substr(static_cast<std::size_t>(w.From), static_cast<std::size_t>(w.To - w.From));
   };
-  QString missing;
+  // The remembered words first; of the others, those the face shaper can take go to it,
+  // the rest to the text engine.
+  bool needed = false;
   for (TWord& w : words) {
     if (w.Cluster && w.To - w.From == 1) {
       if (const auto it = knownUnits.find(units[static_cast<std::size_t>(w.From)]); it != knownUnits.end()) {
@@ -134,18 +168,31 @@ std::vector<int> TQtWordShaper::Advances(const QString& text, const std::vector<
         continue;
       }
     }
+    w.Needed = needed = true;
+  }
+  if (!needed) return advances;
+  if (direct_ && font_.letterSpacing() == 0 && font_.wordSpacing() == 0) ShapeDirectly(text, words, advances, device);
+  if (known.size() > kMaxWords) known.clear();
+  QString missing;
+  for (TWord& w : words) {
+    if (!w.Needed) continue;
+    if (w.Direct) {
+      known.emplace(std::u16string(wordOf(w)), std::vector<int>(advances.begin() + w.From, advances.begin() + w.To));
+      continue;
+    }
     w.Shaped = missing.size();
     missing.append(text.constData() + w.From, w.To - w.From);
-    // A space keeps a cluster from joining the next in a ligature as it is shaped.
-    if (w.Cluster) missing.append(QLatin1Char(' '));
+    // A space keeps a word from joining the next, and a cluster from forming a ligature
+    // with it, as they are shaped.
+    missing.append(QLatin1Char(' '));
   }
   if (missing.isEmpty()) return advances;
 
   // The words not remembered, shaped in one go.
   const TQtShapedText shaped(missing, font_, device, rightToLeft, KnownFace(missing));
   LearnFace(missing, shaped.OnlyFace());
+  LearnShapingFaces(missing, shaped.Faces());
   const std::vector<int>& fresh = shaped.Advances();
-  if (known.size() > kMaxWords) known.clear();
   for (const TWord& w : words) {
     if (w.Shaped < 0) continue;
     const auto first = fresh.begin() + w.Shaped;
@@ -155,6 +202,77 @@ std::vector<int> TQtWordShaper::Advances(const QString& text, const std::vector<
     else if (w.To - w.From <= kMaxRemembered) known.emplace(std::u16string(wordOf(w)), std::vector<int>(first, last));
   }
   return advances;
+}
+
+void TQtWordShaper::LearnShapingFaces(const QString& shaped, const std::vector<int>& faces) {
+  if (shapingFace_.size() > kMaxWords) shapingFace_.clear();
+  for (qsizetype i = 0; i < shaped.size(); ++i) {
+    const QChar c = shaped[i];
+    if (faces[static_cast<std::size_t>(i)] >= 0 && !ShapesByCluster(c.unicode()) && ShapesDirectly(c))
+      shapingFace_[c.unicode()] = faces[static_cast<std::size_t>(i)];
+  }
+}
+
+void TQtWordShaper::ShapeDirectly(const QString& text, std::vector<TWord>& words, std::vector<int>& advances,
+                                  const QPaintDevice& device) {
+  // The words not remembered whose letters all have one known face and one direction,
+  // batched by face and direction.
+  struct TBatch {
+    int Face;
+    bool RightToLeft;
+    QString Text;
+    std::vector<std::pair<TWord*, qsizetype>> Words;  // and where each stands in Text
+  };
+  std::vector<TBatch> batches;
+  for (TWord& w : words) {
+    if (!w.Needed || w.Cluster || w.To - w.From > kMaxRemembered) continue;
+    const std::u16string_view word(reinterpret_cast<const char16_t*>(text.constData()) + w.From,
+                                   static_cast<std::size_t>(w.To - w.From));
+    int face = -1;
+    int direction = -1;  // 1 right to left, 0 left to right
+    bool eligible = true;
+    for (const char16_t unit : word) {
+      const QChar c(unit);
+      const auto known = shapingFace_.find(unit);
+      const auto d = c.direction();
+      const int dir = d == QChar::DirR || d == QChar::DirAL ? 1 : d == QChar::DirL ? 0 : -1;
+      if (!ShapesDirectly(c) || known == shapingFace_.end() || (face >= 0 && known->second != face) || dir < 0 ||
+          (direction >= 0 && dir != direction)) {
+        eligible = false;
+        break;
+      }
+      face = known->second;
+      direction = dir;
+    }
+    if (!eligible || face < 0) continue;
+    auto batch = std::find_if(batches.begin(), batches.end(),
+                              [&](const TBatch& b) { return b.Face == face && b.RightToLeft == (direction == 1); });
+    if (batch == batches.end()) batch = batches.insert(batches.end(), TBatch{face, direction == 1, {}, {}});
+    if (!batch->Text.isEmpty()) batch->Text.append(QLatin1Char(' '));
+    batch->Words.emplace_back(&w, batch->Text.size());
+    batch->Text.append(text.constData() + w.From, w.To - w.From);
+  }
+  std::vector<int> shaped;
+  for (TBatch& batch : batches) {
+    shaped.assign(static_cast<std::size_t>(batch.Text.size()), 0);
+    if (!faceShaper_.Shape(font_, batch.Face, batch.RightToLeft, batch.Text, shaped)) continue;
+    if (directChecks_ < kDirectChecks) {
+      // The text engine shapes the same batch; should any advance differ, words are left
+      // to the text engine from now on.
+      ++directChecks_;
+      const TQtShapedText expected(batch.Text, font_, device, batch.RightToLeft);
+      for (qsizetype i = 0; i < batch.Text.size(); ++i)
+        if (batch.Text[i] != QLatin1Char(' ') && expected.Advances()[static_cast<std::size_t>(i)] != shaped[static_cast<std::size_t>(i)])
+          direct_ = false;
+      if (!direct_) return;
+    }
+    for (const auto& [w, at] : batch.Words) {
+      const auto first = shaped.begin() + at;
+      const auto last = first + (w->To - w->From);
+      std::copy(first, last, advances.begin() + w->From);
+      w->Direct = true;
+    }
+  }
 }
 
 }  // namespace pagora

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+#include "qt/QtFaceShaper.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,8 +24,14 @@ public:
 
   // The cluster advances of text (see TQtShapedText::Advances), as shaping it whole gives
   // them; boundaries are the text's grapheme cluster boundaries (ClusterBoundaries).
+  // Where cuts is given, cuts[i] tells whether the first i code units measure alone as
+  // they do in text: between words, and between clusters of scripts that shape by cluster.
   [[nodiscard]] std::vector<int> Advances(const QString& text, const std::vector<bool>& boundaries,
-                                          const QPaintDevice& device, bool rightToLeft);
+                                          const QPaintDevice& device, bool rightToLeft,
+                                          std::vector<bool>* cuts = nullptr);
+
+  // Whether words of joining scripts are shaped directly in their face (see ShapeDirectly).
+  [[nodiscard]] bool ShapingDirectly() const noexcept { return direct_ && directChecks_ > 0; }
 
 private:
   struct THash {
@@ -37,7 +45,20 @@ private:
   [[nodiscard]] QString KnownFace(const QString& text) const;
   void LearnFace(const QString& text, const QString& face);
 
+  // Shapes the words of joining scripts whose face the text engine was seen to choose
+  // directly in that face, as long as the first batches shaped so agree with the text
+  // engine; false once one did not.
+  struct TWord;
+  void ShapeDirectly(const QString& text, std::vector<TWord>& words, std::vector<int>& advances,
+                     const QPaintDevice& device);
+  void LearnShapingFaces(const QString& shaped, const std::vector<int>& faces);
+
   QFont font_;
+  TQtFaceShaper faceShaper_;
+  bool direct_ = true;
+  int directChecks_ = 0;  // batches shaped directly and checked against the text engine
+  // The face the text engine shapes a letter of a joining script with (see FaceKey).
+  std::unordered_map<char16_t, int> shapingFace_;
   // Words with the spaces after them, and clusters, left to right and right to left.
   TWords words_[2];
   // Clusters of one code unit, the most common, found without a string.

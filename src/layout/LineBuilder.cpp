@@ -125,9 +125,15 @@ int TPGLineBuilder::FitCount(const std::u16string& text, int s, int n, int width
   // holds at the font's average width, doubled while everything in it fits. One very long
   // item thus costs time in proportion to what is placed, not to its length per line; and
   // text that needs shaping, whose measuring costs most, is measured about once per line.
-  TTextMetrics tm;
-  const int average = c.GetTextMetrics(tm) && tm.AveCharWidth > 0 ? tm.AveCharWidth : 1;
-  const std::size_t fitting = static_cast<std::size_t>(std::max(width, 0) / average);
+  // The guess starts from the width per character of the lines fitted before in the same
+  // style: scripts of narrow joined letters, or of letters with marks, hold far more
+  // characters than the font's average suggests.
+  std::int64_t unitWidth = fittedStyle_ == *p_.CanvasStyle ? fittedUnitWidth_ : 0;
+  if (unitWidth <= 0) {
+    TTextMetrics tm;
+    unitWidth = std::int64_t{c.GetTextMetrics(tm) && tm.AveCharWidth > 0 ? tm.AveCharWidth : 1} * 64;
+  }
+  const std::size_t fitting = static_cast<std::size_t>(std::int64_t{std::max(width, 0)} * 64 / unitWidth);
   std::size_t chunk = std::min<std::size_t>(piece.size(), fitting + fitting / 4 + 16);
   std::vector<int> widths;
   for (;;) {
@@ -135,6 +141,10 @@ int TPGLineBuilder::FitCount(const std::u16string& text, int s, int n, int width
     c.PrefixWidths(piece.substr(0, chunk), widths);
     if (chunk == piece.size() || widths.back() > width) break;
     chunk = std::min(piece.size(), chunk * 2);
+  }
+  if (widths.back() > 0 && chunk >= 16) {
+    fittedStyle_ = *p_.CanvasStyle;
+    fittedUnitWidth_ = std::max<std::int64_t>(1, std::int64_t{widths.back()} * 64 / static_cast<std::int64_t>(chunk));
   }
   // Prefix widths never decrease: the largest prefix of positive width not above the width.
   int k = static_cast<int>(std::upper_bound(widths.begin(), widths.end(), width) - widths.begin());

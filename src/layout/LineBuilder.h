@@ -3,6 +3,7 @@
 // relative to the paragraph's start; the formatted container places the paragraph.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ private:
   std::vector<std::u16string> texts_;  // by item of the paragraph, filled on first use
   std::vector<bool> converted_;
   int textsKeptFrom_ = 0;  // the texts of items before this one are freed
+  // The width per character of the text last fitted in a style, in 1/64 pixel: a better
+  // guess of how much to measure for the next line than the font's average character.
+  int fittedStyle_ = -1;
+  std::int64_t fittedUnitWidth_ = 0;
   int first_ = 0;       // first item of the paragraph
   int paraNo_ = 0;
   // The formatting state.

@@ -30,7 +30,7 @@ struct TGraphemeProps {
   std::uint8_t Conjunct = kNotConjunct;
 };
 
-TGraphemeProps PropsOf(char32_t c) noexcept {
+TGraphemeProps SearchedPropsOf(char32_t c) noexcept {
   // The Latin blocks and the combining diacritics, without a search.
   if (c < 0x300) {
     if (c == 0x0D) return {TGraphemeClass::CR, false, kNotConjunct};
@@ -48,6 +48,32 @@ TGraphemeProps PropsOf(char32_t c) noexcept {
   --it;
   if (c > it->Last) return {};
   return {it->Class, it->Pictographic, it->Conjunct};
+}
+
+// The properties of the Basic Multilingual Plane, packed one byte each (class, pictograph,
+// conjunct part), so that the text of every common script is classified without a search.
+class TBmpProps {
+public:
+  TBmpProps() {
+    for (char32_t c = 0; c < kSize; ++c) {
+      const TGraphemeProps p = SearchedPropsOf(c);
+      packed_[c] = static_cast<std::uint8_t>(static_cast<unsigned>(p.Class) | (p.Pictographic ? 0x10U : 0U) |
+                                             static_cast<unsigned>(p.Conjunct) << 5);
+    }
+  }
+  static constexpr char32_t kSize = 0x10000;
+  [[nodiscard]] TGraphemeProps Of(char32_t c) const noexcept {
+    const unsigned v = packed_[c];
+    return {static_cast<TGraphemeClass>(v & 0x0F), (v & 0x10) != 0, static_cast<std::uint8_t>(v >> 5)};
+  }
+
+private:
+  std::uint8_t packed_[kSize];
+};
+
+TGraphemeProps PropsOf(char32_t c) noexcept {
+  static const TBmpProps bmp;
+  return c < TBmpProps::kSize ? bmp.Of(c) : SearchedPropsOf(c);
 }
 
 bool IsHigh(char16_t c) noexcept { return c >= 0xD800 && c <= 0xDBFF; }

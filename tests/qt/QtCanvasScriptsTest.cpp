@@ -169,6 +169,49 @@ TEST(QtCanvasScriptWords, WordsMeasureAlikeWhateverWasMeasuredBefore) {
   }
 }
 
+TEST(QtCanvasScriptWords, JoiningWordsShapedDirectlyMeasureAsTheTextEngineShapesThem) {
+  // Words of joining scripts whose face is known are shaped without the text engine; each
+  // must still measure as the text engine shapes it. Many made-up words, so that the
+  // direct shaping runs well past the batches it checks against the text engine.
+  const std::u16string letters = u"ابتثجحخدذرزسشصضطظعغفقكلمنهويىةءآأؤإئپچژگکیلا";
+  std::vector<std::u16string> words;
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 600; ++i) {
+    std::u16string word;
+    for (int k = 0; k < 2 + i % 6; ++k) {
+      seed = seed * 1103515245 + 12345;
+      word += letters[(seed >> 16) % letters.size()];
+    }
+    words.push_back(word);
+  }
+  QImage device(8, 8, QImage::Format_ARGB32_Premultiplied);
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    TQtCanvas canvas(device);
+    canvas.SetFont(Arial());
+    if (rightToLeft) canvas.SetTextAlign(TA_RTLREADING);
+    const QFontMetrics shaped(canvas.CurrentFont().ShapedFont, &device);
+    for (std::size_t first = 0; first < words.size(); first += 12) {
+      std::u16string line;
+      std::vector<std::size_t> ends;
+      for (std::size_t w = first; w < std::min(words.size(), first + 12); ++w) {
+        if (!line.empty()) line += u' ';
+        line += words[w];
+        ends.push_back(line.size());
+      }
+      std::vector<int> widths(line.size());
+      canvas.PrefixWidths(line, widths);
+      for (std::size_t w = first, start = 0; w < std::min(words.size(), first + 12); ++w) {
+        const std::size_t end = ends[w - first];
+        const int inLine = widths[end - 1] - (start == 0 ? 0 : widths[start - 1]);
+        ASSERT_EQ(inLine, shaped.horizontalAdvance(QString::fromStdU16String(words[w]))) << "word " << w;
+        start = end + 1;
+      }
+    }
+    EXPECT_TRUE(canvas.CurrentFont().Words(true).ShapingDirectly());
+  }
+}
+
 TEST_F(QtCanvasScripts, OneLetterWithThousandsOfMarksIsOneCluster) {
   std::u16string text = u"xa";
   text.append(5000, u'\u0301');
