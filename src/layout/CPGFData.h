@@ -111,6 +111,9 @@ public:
   [[nodiscard]] int FindDrawItemUnderPoint(int x, int y) const;
   // The character of a text run under document x (0-based in DrawItemText), or -1 outside.
   [[nodiscard]] int CharacterAtX(int drawItem, int x);
+  // The document x of a position in a drawing item (1-based offset in its text, or 0
+  // before and 1 after another item): where a caret there stands.
+  [[nodiscard]] int XAtDrawPosition(int drawItem, int drawOffset);
   // The first drawing item whose Top is at or below y (lastItem: the last one when all
   // lie above y).
   [[nodiscard]] int FindDrawItemByY(int y, bool lastItem) const;

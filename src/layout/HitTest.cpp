@@ -165,6 +165,33 @@ TCustomPGFormattedData::TPosition TCustomPGFormattedData::FindDrawItemAtPoint(in
   return pos;
 }
 
+int TCustomPGFormattedData::XAtDrawPosition(int drawItem, int drawOffset) {
+  if (drawItem < 0 || drawItem >= DrawItemCount()) return 0;
+  const TPGDrawLineInfo di = DrawItem(drawItem);
+  TPGStyle* style = GetStyle();
+  TPGBiDiMode mode = style ? style->ParaStyles[ItemAt(di.ItemNo).ParaNo].BiDiMode : pgbdUnspecified;
+  if (mode == pgbdUnspecified) mode = GetBiDiMode();
+  if (!ItemAt(di.ItemNo).IsText()) {
+    const bool after = (drawOffset > 0) != (mode == pgbdRightToLeft);
+    return after ? di.Right() : di.Left;
+  }
+  const std::u16string text = DrawItemText(drawItem);
+  const int chars = std::clamp(drawOffset - 1, 0, static_cast<int>(text.size()));
+  ICanvas* canvas = FormattingCanvas();
+  if (!canvas || !style || chars == 0) {
+    if (chars == 0 || text.empty()) {
+      const bool rtl = canvas && style && ApplyRunFont(*canvas, di.ItemNo, mode);
+      return ClampCoord(rtl ? std::int64_t{di.Right()} : std::int64_t{di.Left} + di.JustifyExtra);
+    }
+    return di.Left;
+  }
+  const bool rtl = ApplyRunFont(*canvas, di.ItemNo, mode);
+  std::vector<int> widths(static_cast<std::size_t>(chars));
+  canvas->PrefixWidths(std::u16string_view(text).substr(0, static_cast<std::size_t>(chars)), widths);
+  const int width = widths.back();
+  return ClampCoord(rtl ? std::int64_t{di.Right()} - width : std::int64_t{di.Left} + di.JustifyExtra + width);
+}
+
 int TCustomPGFormattedData::CharacterAtX(int drawItem, int x) {
   if (drawItem < 0 || drawItem >= DrawItemCount()) return -1;
   const TPGDrawLineInfo di = DrawItem(drawItem);

@@ -113,6 +113,16 @@ void TCustomPGData::SetTextOf(int n, std::string text) {
   Notify(TPGChangeKind::TextChanged, n, 1, 1);
 }
 
+void TCustomPGData::SpliceTextOf(int n, std::size_t at, std::size_t eraseBytes, std::string_view bytes) {
+  const TCustomPGItemInfo& item = ItemAt(n);
+  std::string& text = items_[static_cast<std::size_t>(n)].Text;
+  if (at > text.size() || eraseBytes > text.size() - at) throw EPagoraError(msg::ItemIndexOutOfBounds);
+  if (item.HasFlag(pgifUnicode) && (at % 2 != 0 || eraseBytes % 2 != 0 || bytes.size() % 2 != 0))
+    throw EPagoraError(msg::CantPerformUnicode);
+  text.replace(at, eraseBytes, bytes);
+  Notify(TPGChangeKind::TextChanged, n, 1, 1);
+}
+
 void TCustomPGData::ChangeItem(int n, const std::function<void(TCustomPGItemInfo&)>& change) {
   change(MutableItemAt(n));
   Notify(TPGChangeKind::PropsChanged, n, 1, 1);

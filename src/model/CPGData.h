@@ -112,6 +112,9 @@ public:
   [[nodiscard]] const std::string& TextOf(int n) const;
   // Sets the stored bytes; UTF-16 text must have an even byte count.
   void SetTextOf(int n, std::string text);
+  // Replaces eraseBytes stored bytes at byte position at with bytes, in place: typing into
+  // a long item costs no copy of it. Positions and counts of UTF-16 text must be even.
+  void SpliceTextOf(int n, std::size_t at, std::size_t eraseBytes, std::string_view bytes);
   // Changes an item's own content (a marker's list, a picture's size...) and tells the
   // observers of it as a property change.
   void ChangeItem(int n, const std::function<void(TCustomPGItemInfo&)>& change);

@@ -21,6 +21,13 @@ inline constexpr const char* CantPerformUnicode = "Can't perform Unicode operati
 inline constexpr const char* TagsTypesMismatch = "Can't assign Pagora to Pagora - tags types mismatch";
 inline constexpr const char* CantRegisterItemType =
     "Can't register Pagora item type - this StyleNo is already registered";
+inline constexpr const char* InvalidCaretPosition =
+    "Invalid caret position. Please contact the developer, if you can reproduce this problem";
+inline constexpr const char* CheckpointError = "Checkpoint error";
+inline constexpr const char* UndoBufferEmpty = "Undo buffer is empty";
+inline constexpr const char* CantModifyEmptyUndoList = "Can't modify empty undo list";
+inline constexpr const char* IncorrectAddingIntoUndoList = "Incorrect adding into undo list";
+inline constexpr const char* UndoError = "Undo error";
 }  // namespace msg
 
 }  // namespace pagora

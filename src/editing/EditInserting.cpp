@@ -1,0 +1,367 @@
+// Typing and inserting: characters into the item at the caret or a new one, items with the
+// splitting and sticking rules, text of many lines, Enter and page breaks.
+#include <algorithm>
+
+#include "editing/EditPGData.h"
+#include "model/ParagraphRules.h"
+#include "model/PGStyle.h"
+#include "platform/TextServices.h"
+
+namespace pagora {
+
+namespace {
+
+// Lines of text split at CR LF, CR and LF.
+std::vector<std::u16string> SplitLines(std::u16string_view text) {
+  std::vector<std::u16string> lines(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      lines.emplace_back();
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+int TPGEditPGData::ValidTextStyle(int styleNo) const {
+  const TPGStyle* style = GetStyle();
+  return style && style->TextStyles.IsValidIndex(styleNo) ? styleNo : 0;
+}
+
+bool TPGEditPGData::InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore) {
+  const TPGItemPosition p = Normalized(caret_);
+  const int i = p.Item;
+  if (ParaIsReadOnly(i)) return false;
+  TCustomPGItemInfo& item = *entry.Item;
+  const bool fullLine = item.QueryTrait(pgitFullWidth);
+  const bool marker = item.StyleNo == pgsListMarker;
+  const bool isText = item.IsText();
+  const int length = isText ? static_cast<int>(entry.Text.size()) / (item.HasFlag(pgifUnicode) ? 2 : 1) : 1;
+  const auto sticks = [this](int n, TPGProtectOption option) { return n >= 0 && n < CountItems() && IsProtected(n, option); };
+  int at = 0;
+  if (IsEmptyText(i) && !marker) {
+    // The empty item gives way; the new one takes its place in the paragraph.
+    const TPGItemProps old = PropsOf(i);
+    item.SetFlags(old.Flags);
+    if (!fullLine) item.ParaNo = old.ParaNo;
+    DoDeleteItems(i, 1);
+    at = i;
+  } else if (ItemAt(i).IsText() && p.Offset > 1 && p.Offset < EndOffset(i)) {
+    if (IsProtected(i, pgprModifyProtect)) return false;
+    SplitTextItem(i, p.Offset);
+    at = i + 1;
+    item.SetFlags({});
+    item.SetFlag(pgifContinuesPara, true);
+    item.ParaNo = ParaOf(i);
+  } else if (p.Offset == FirstOffset(i) && !ItemAt(i).HasFlag(pgifContinuesPara)) {
+    if (i == 0 && sticks(0, pgprStickToTop)) return false;
+    if (i > 0 && sticks(i - 1, pgprSticking) && sticks(i, pgprSticking) && ItemAt(i).HasFlag(pgifContinuesPara)) return false;
+    // Before the first item of a line: the new item takes over the line's start.
+    const TPGItemProps old = PropsOf(i);
+    item.SetFlags(old.Flags);
+    item.ParaNo = old.ParaNo;
+    TPGItemProps rest = old;
+    rest.Flags.Set(pgifPageBreakBefore, false);
+    rest.Flags.Set(pgifLineBreakBefore, false);
+    rest.Flags.Set(pgifContinuesPara, true);
+    if (!fullLine && !marker) DoSetProps(i, rest, pguaNewLine);
+    at = i;
+  } else {
+    if (i + 1 == CountItems() && sticks(i, pgprStickToBottom)) return false;
+    if (sticks(i, pgprSticking) && sticks(i + 1, pgprSticking) && ItemAt(i + 1).HasFlag(pgifContinuesPara)) return false;
+    at = i + 1;
+    item.SetFlags({});
+    item.SetFlag(pgifContinuesPara, true);
+    item.ParaNo = ParaOf(i);
+  }
+  if (fullLine || marker) {
+    // Items that stand on their own line start a paragraph, and so does what follows.
+    item.SetFlag(pgifContinuesPara, false);
+    item.SetFlag(pgifLineBreakBefore, false);
+    item.ParaNo = activeParaStyle_;
+  }
+  if (isText) item.SetFlag(pgifUnicode, GetStyle() && GetStyle()->TextStyles.IsValidIndex(item.StyleNo) &&
+                                            GetStyle()->TextStyles[item.StyleNo].Unicode);
+  std::vector<TPGItemEntry> entries;
+  entries.push_back(std::move(entry));
+  DoInsertItems(at, std::move(entries));
+  if (fullLine && at + 1 < CountItems() && !ItemAt(at + 1).StartsPara()) SetStartsPara(at + 1, true, ParaOf(at + 1));
+  if (fullLine && at > 0 && IsMarker(at - 1)) {
+    // A marker keeps text after it.
+    TPGItemEntry empty = NewTextEntry(activeTextStyle_, ParaOf(at - 1), {});
+    empty.Item->SetFlag(pgifContinuesPara, true);
+    std::vector<TPGItemEntry> more;
+    more.push_back(std::move(empty));
+    DoInsertItems(at, std::move(more));
+    ++at;
+  }
+  caret_ = anchor_ = caretBefore ? TPGItemPosition{at, FirstOffset(at)}
+                                 : TPGItemPosition{at, isText ? length + 1 : 1};
+  return true;
+}
+
+bool TPGEditPGData::InsertItemAtCaret(std::unique_ptr<TCustomPGItemInfo> item, std::string text, bool caretBefore) {
+  if (!item) return false;
+  EnsureDocumentNotEmpty();
+  OpenUndoGroup(pgukInsert);
+  ++UndoStack.GroupNesting;
+  bool done = true;
+  if (HasSelection()) done = CanDeleteSelectedContent() && DeleteRange(SelectionStart(), SelectionEnd());
+  if (done) {
+    EnsureDocumentNotEmpty();
+    TPGItemEntry entry;
+    entry.Item = std::move(item);
+    entry.Text = std::move(text);
+    done = InsertEntryAtCaret(std::move(entry), caretBefore);
+  }
+  --UndoStack.GroupNesting;
+  FinishEdit(true);
+  return done ? true : Refuse();
+}
+
+bool TPGEditPGData::TypeText(std::u16string_view text) {
+  if (text.empty()) return false;
+  EnsureDocumentNotEmpty();
+  if (CountItems() == 0) return false;
+  if (HasSelection() && !DeleteSelectedContent()) return false;
+  const TPGItemPosition p = Normalized(caret_);
+  if (ParaIsReadOnly(p.Item)) return Refuse();
+  const int active = ValidTextStyle(activeTextStyle_);
+  int target = -1, offset = 0;
+  const int i = p.Item;
+  if (ItemAt(i).IsText() && EffectiveStyleOf(i) == active) {
+    target = i;
+    offset = p.Offset;
+  } else if (((!ItemAt(i).IsText() && p.Offset == 1) || (ItemAt(i).IsText() && p.Offset == EndOffset(i))) &&
+             i + 1 < CountItems() && ItemAt(i + 1).HasFlag(pgifContinuesPara) && ItemAt(i + 1).IsText() &&
+             EffectiveStyleOf(i + 1) == active) {
+    target = i + 1;
+    offset = 1;
+  }
+  if (target >= 0) {
+    if (IsProtected(target, pgprConcateProtect)) {
+      target = -1;
+    } else if (IsProtected(target, pgprModifyProtect)) {
+      if (offset > 1 && offset < EndOffset(target)) return Refuse();
+      target = -1;
+    }
+  }
+  const std::string bytes = Encode(text, active);
+  if (target >= 0) {
+    const int unit = CharBytes(target);
+    const int chars = static_cast<int>(bytes.size()) / unit;
+    const bool wasEmpty = ItemLength(target) == 0;
+    if (text.size() == 1 && chars == 1) {
+      recordTarget_ = TPGRecordTarget::Undo;
+      DoTypeCharacter(target, offset, bytes);
+    } else {
+      OpenUndoGroup(pgukKeyEdit);
+      DoInsertSubstring(target, offset, bytes);
+    }
+    if (wasEmpty && ParaOf(target) != activeParaStyle_) {
+      // An empty paragraph that receives text takes the active paragraph style.
+      if (recordTarget_ == TPGRecordTarget::Undo && !UndoStack.Empty() && UndoStack.Last().GroupKind == pgukTyping) {
+        OpenUndoGroup(pgukKeyEdit);
+      }
+      const int first = ParaFirstItem(target), last = ParaLastItem(target);
+      DoSetParaNumbers(first, std::vector<int>(static_cast<std::size_t>(last - first + 1), activeParaStyle_));
+    }
+    caret_ = anchor_ = {target, offset + chars};
+    FinishEdit(true);
+    return true;
+  }
+  OpenUndoGroup(pgukInsert);
+  const bool done = InsertEntryAtCaret(NewTextEntry(active, activeParaStyle_, bytes), false);
+  FinishEdit(done);
+  return done ? true : Refuse();
+}
+
+void TPGEditPGData::InsertTextLines(const std::vector<std::u16string>& lines, bool caretBefore) {
+  const int active = ValidTextStyle(activeTextStyle_);
+  const TPGItemPosition start = Normalized(caret_);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    // Each further line is a new paragraph, continuing the list the text began in.
+    if (k > 0) SplitAtCaret(false, false);
+    if (lines[k].empty()) continue;
+    const TPGItemPosition p = Normalized(caret_);
+    const std::string bytes = Encode(lines[k], active);
+    if (ItemAt(p.Item).IsText() && EffectiveStyleOf(p.Item) == active && CanConcatenate(p.Item)) {
+      DoInsertSubstring(p.Item, p.Offset, bytes);
+      caret_ = {p.Item, p.Offset + static_cast<int>(bytes.size()) / CharBytes(p.Item)};
+    } else {
+      InsertEntryAtCaret(NewTextEntry(active, activeParaStyle_, bytes), false);
+    }
+  }
+  MergeAround(std::max(0, start.Item - 1), std::min(CountItems() - 1, Normalized(caret_).Item + 1));
+  if (caretBefore) caret_ = start;
+  caret_ = anchor_ = Normalized(caret_);
+}
+
+bool TPGEditPGData::InsertTextAtCaretW(std::u16string_view text, bool caretBefore) {
+  EnsureDocumentNotEmpty();
+  if (CountItems() == 0) return false;
+  if (HasSelection() && !CanDeleteSelectedContent()) return Refuse();
+  if (ParaIsReadOnly(Normalized(SelectionStart()).Item)) return Refuse();
+  OpenUndoGroup(pgukInsert);
+  ++UndoStack.GroupNesting;
+  if (HasSelection()) DeleteRange(SelectionStart(), SelectionEnd());
+  EnsureDocumentNotEmpty();
+  std::vector<std::u16string> lines = SplitLines(text);
+  const TPGStyle* style = GetStyle();
+  const int tab = style ? std::max<int>(style->SpacesInTab, 0) : 8;
+  for (std::u16string& line : lines) {
+    std::u16string expanded;
+    for (char16_t c : line) {
+      if (c == u'\t') expanded.append(static_cast<std::size_t>(tab), u' ');
+      else if (c < 0x20 || c == 0x2028 || c == 0x2029) expanded += u' ';
+      else expanded += c;
+    }
+    line = std::move(expanded);
+  }
+  InsertTextLines(lines, caretBefore);
+  --UndoStack.GroupNesting;
+  FinishEdit(true);
+  return true;
+}
+
+int TPGEditPGData::SplitAtCaret(bool lineBreakOnly, bool byKey) {
+  const TPGItemPosition p = Normalized(caret_);
+  const int i = p.Item;
+  const TPGStyle* style = GetStyle();
+  const int paraFirst = ParaFirstItem(i);
+  const int marker = IsMarker(paraFirst) && !lineBreakOnly ? paraFirst : -1;
+  // Enter in an empty list paragraph ends the list: the marker goes, no paragraph comes.
+  if (byKey && marker >= 0 && ParaLastItem(i) == marker + 1 && IsEmptyText(marker + 1)) {
+    RemoveMarkerOfPara(marker);
+    caret_ = anchor_ = {marker, 1};
+    return 1;
+  }
+  int newStart = -1;
+  const bool atEnd = p.Offset == EndOffset(i);
+  const bool nextContinues = i + 1 < CountItems() && !ItemAt(i + 1).StartsPara();
+  if (ItemAt(i).IsText() && p.Offset > 1 && !atEnd) {
+    if (IsProtected(i, pgprModifyProtect)) return 0;
+    SplitTextItem(i, p.Offset);
+    newStart = i + 1;
+  } else if (atEnd && nextContinues && !IsEmptyText(i)) {
+    newStart = i + 1;
+  } else if (!atEnd && p.Offset == FirstOffset(i) && !ItemAt(i).StartsPara()) {
+    newStart = i;  // a line start inside the paragraph: that line starts a paragraph
+  } else {
+    // The paragraph's start or end: a new empty item.
+    if (IsProtected(i, pgprParaStartProtect)) return 0;
+    int textStyle = ValidTextStyle(activeTextStyle_);
+    if (IsProtected(i, pgprModifyProtect) || (style && style->TextStyles[textStyle].Protection.Contains(pgprModifyProtect)))
+      textStyle = 0;
+    const bool atParaEnd = atEnd || IsEmptyText(i);
+    if (byKey && atParaEnd && ItemAt(i).IsText() && EffectiveStyleOf(i) == textStyle && style &&
+        style->TextStyles[textStyle].NextStyleNo >= 0 && style->TextStyles.IsValidIndex(style->TextStyles[textStyle].NextStyleNo)) {
+      textStyle = style->TextStyles[textStyle].NextStyleNo;
+      SetActiveTextStyleNo(textStyle);
+    }
+    int paraNo = ParaOf(i);
+    if (byKey && !lineBreakOnly && atParaEnd && style && style->ParaStyles.IsValidIndex(paraNo)) {
+      const TParaInfo& para = style->ParaStyles[paraNo];
+      if (para.NextParaNo >= 0 && style->ParaStyles.IsValidIndex(para.NextParaNo)) SetActiveParaStyleNo(para.NextParaNo);
+      else if (para.Options.Contains(pgpaoReadOnly)) SetActiveParaStyleNo(0);
+      paraNo = activeParaStyle_;
+    }
+    TPGItemEntry entry = NewTextEntry(textStyle, lineBreakOnly ? ParaOf(i) : paraNo, {});
+    if (lineBreakOnly) entry.Item->SetFlag(pgifLineBreakBefore, true);
+    if (atParaEnd) {
+      std::vector<TPGItemEntry> entries;
+      entries.push_back(std::move(entry));
+      DoInsertItems(i + 1, std::move(entries));
+      if (i + 2 < CountItems() && !ItemAt(i + 2).StartsPara()) SetStartsPara(i + 2, true, ParaOf(i + 2));
+      newStart = i + 1;
+      if (marker >= 0) InsertMarkerCopy(marker, newStart);
+      caret_ = anchor_ = {newStart, FirstOffset(newStart)};
+      if (marker >= 0) caret_ = anchor_ = {newStart, 1};
+      return 1;
+    }
+    // At the paragraph's start: the empty item takes the start, the old one follows.
+    std::vector<TPGItemEntry> entries;
+    entry.Item->ParaNo = ParaOf(i);
+    entry.Item->SetFlags(ItemAt(i).Flags());
+    entries.push_back(std::move(entry));
+    DoInsertItems(i, std::move(entries));
+    SetStartsPara(i + 1, true, ParaOf(i + 1), lineBreakOnly);
+    caret_ = anchor_ = {i + 1, FirstOffset(i + 1)};
+    return 1;
+  }
+  SetStartsPara(newStart, true, ParaOf(newStart), lineBreakOnly);
+  if (!lineBreakOnly) SpreadParaStyle(newStart);
+  if (marker >= 0) {
+    InsertMarkerCopy(marker, newStart);
+    // The marker of the old paragraph keeps text after it.
+    if (newStart == marker + 1) {
+      TPGItemEntry empty = NewTextEntry(ValidTextStyle(activeTextStyle_), ParaOf(marker), {});
+      empty.Item->SetFlag(pgifContinuesPara, true);
+      std::vector<TPGItemEntry> entries;
+      entries.push_back(std::move(empty));
+      DoInsertItems(marker + 1, std::move(entries));
+      ++newStart;
+    }
+  }
+  caret_ = anchor_ = {newStart, FirstOffset(newStart)};
+  if (IsMarker(newStart)) caret_ = anchor_ = {newStart, 1};
+  return 1;
+}
+
+bool TPGEditPGData::SplitParagraph(bool lineBreakOnly) {
+  EnsureDocumentNotEmpty();
+  if (CountItems() == 0) return false;
+  if (HasSelection() && !DeleteSelectedContent()) return false;
+  const TPGItemPosition p = Normalized(caret_);
+  const TPGStyle* style = GetStyle();
+  const int paraNo = ParaOf(p.Item);
+  if (style && style->ParaStyles.IsValidIndex(paraNo) &&
+      (style->ParaStyles[paraNo].Options.Contains(pgpaoDoNotWantReturns) ||
+       style->ParaStyles[paraNo].Options.Contains(pgpaoReadOnly)))
+    return Refuse();
+  OpenUndoGroup(pgukKeyEdit);
+  const int done = SplitAtCaret(lineBreakOnly, true);
+  FinishEdit(done != 0);
+  return done != 0 ? true : Refuse();
+}
+
+bool TPGEditPGData::InsertPageBreakAtCaret() {
+  EnsureDocumentNotEmpty();
+  if (CountItems() == 0 || !SupportsPageBreaks()) return false;
+  OpenUndoGroup(pgukInsertPageBreak);
+  ++UndoStack.GroupNesting;
+  TPGItemPosition p = Normalized(caret_);
+  const int first = ParaFirstItem(p.Item);
+  const bool atParaStart = (p.Item == first && p.Offset == FirstOffset(first)) || (IsMarker(first) && p.Item == first);
+  bool done = true;
+  if (!atParaStart) done = SplitAtCaret(false, false) != 0;
+  if (done) {
+    const int start = ParaFirstItem(Normalized(caret_).Item);
+    TPGItemProps props = PropsOf(start);
+    props.Flags.Set(pgifLineBreakBefore, false);
+    props.Flags.Set(pgifPageBreakBefore, true);
+    DoSetProps(start, props, pguaPageBreak);
+  }
+  --UndoStack.GroupNesting;
+  FinishEdit(done);
+  return done ? true : Refuse();
+}
+
+bool TPGEditPGData::RemovePageBreakAtCaret() {
+  if (CountItems() == 0) return false;
+  const int start = ParaFirstItem(Normalized(caret_).Item);
+  if (!ItemAt(start).HasFlag(pgifPageBreakBefore)) return false;
+  OpenUndoGroup(pgukRemovePageBreak);
+  TPGItemProps props = PropsOf(start);
+  props.Flags.Set(pgifPageBreakBefore, false);
+  DoSetProps(start, props, pguaPageBreak);
+  FinishEdit(true);
+  return true;
+}
+
+}  // namespace pagora

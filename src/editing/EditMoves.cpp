@@ -1,0 +1,287 @@
+// Moving the caret by keyboard: characters (whole clusters), words, lines, pages and the
+// document's ends, extending the selection with Shift.
+#include <algorithm>
+
+#include "editing/EditPGData.h"
+#include "platform/TextServices.h"
+
+namespace pagora {
+
+// ---- boundaries in an item's text
+
+int TPGEditPGData::ClusterAfter(int itemNo, int offset) const {
+  const std::u16string text = TextOfW(itemNo);
+  if (offset - 1 >= static_cast<int>(text.size())) return EndOffset(itemNo);
+  return static_cast<int>(NextClusterBoundary(text, static_cast<std::size_t>(offset))) + 1;
+}
+
+int TPGEditPGData::ClusterBefore(int itemNo, int offset) const {
+  const std::u16string text = TextOfW(itemNo);
+  if (offset <= 2) return 1;
+  return static_cast<int>(PreviousClusterBoundary(text, static_cast<std::size_t>(offset - 2))) + 1;
+}
+
+int TPGEditPGData::WordStartAfter(int itemNo, int offset) const {
+  const std::u16string text = TextOfW(itemNo);
+  std::size_t i = static_cast<std::size_t>(std::max(offset - 1, 0));
+  // Past the rest of this word, then past the delimiters after it.
+  while (i < text.size() && !IsWordDelimiterW(text[i])) ++i;
+  while (i < text.size() && IsWordDelimiterW(text[i])) ++i;
+  i = NextClusterBoundary(text, i);
+  return static_cast<int>(i) + 1;
+}
+
+int TPGEditPGData::WordStartBefore(int itemNo, int offset) const {
+  const std::u16string text = TextOfW(itemNo);
+  std::size_t i = static_cast<std::size_t>(std::clamp(offset - 1, 0, static_cast<int>(text.size())));
+  while (i > 0 && IsWordDelimiterW(text[i - 1])) --i;
+  while (i > 0 && !IsWordDelimiterW(text[i - 1])) --i;
+  return static_cast<int>(PreviousClusterBoundary(text, i)) + 1;
+}
+
+// ---- the caret on the layout
+
+bool TPGEditPGData::CaretGeometry(int& x, int& top, int& height, int& firstDraw, int& lastDraw) const {
+  auto& self = const_cast<TPGEditPGData&>(*this);
+  int d = -1, offset = 0;
+  if (!IsFormatted() || CountItems() == 0 || !ItemToDrawPosition(caret_.Item, caret_.Offset, d, offset)) return false;
+  // The end of a line's last run belongs to that line, not to the next line's start.
+  const TPGDrawLineInfo di = DrawItem(d);
+  x = self.XAtDrawPosition(d, offset);
+  top = di.Top;
+  height = di.Height;
+  GetLineRange(d, firstDraw, lastDraw);
+  return true;
+}
+
+std::vector<TPGCharPos> TPGEditPGData::CaretStops() {
+  std::vector<TPGCharPos> stops;
+  int x = 0, top = 0, height = 0, first = 0, last = 0;
+  if (!CaretGeometry(x, top, height, first, last)) return stops;
+  for (int d = first; d <= last; ++d) {
+    const TPGDrawLineInfo di = DrawItem(d);
+    if (!ItemAt(di.ItemNo).IsText()) {
+      if (ItemAt(di.ItemNo).StyleNo != pgsListMarker) stops.push_back({XAtDrawPosition(d, 0), d, 0});
+      stops.push_back({XAtDrawPosition(d, 1), d, 1});
+      continue;
+    }
+    const std::u16string text = DrawItemText(d);
+    for (int o = 1; o <= di.Length + 1; ++o)
+      if (IsClusterBoundary(text, static_cast<std::size_t>(o - 1))) stops.push_back({XAtDrawPosition(d, o), d, o});
+  }
+  return stops;
+}
+
+int TPGEditPGData::CaretStopIndex() {
+  int d = -1, offset = 0;
+  if (!IsFormatted() || CountItems() == 0 || !ItemToDrawPosition(caret_.Item, caret_.Offset, d, offset)) return -1;
+  const std::vector<TPGCharPos> stops = CaretStops();
+  for (std::size_t i = 0; i < stops.size(); ++i)
+    if (stops[i].StopDrawItem == d && stops[i].StopOffset == offset) return static_cast<int>(i);
+  return -1;
+}
+
+void TPGEditPGData::StartOrCollapse(bool shift) {
+  if (!shift) anchor_ = caret_;
+}
+
+// ---- the moves
+
+TPGDirection TPGEditPGData::MoveCaretRight(bool shift, bool ctrl) {
+  EnsureDocumentNotEmpty();
+  if (CountItems() == 0) return pgdRight;
+  if (!shift && HasSelection()) {
+    caret_ = anchor_ = SelectionEnd();
+    UpdateCaret();
+    return pgdNone;
+  }
+  TPGItemPosition p = Normalized(caret_);
+  TPGDirection out = pgdNone;
+  if (p.Offset < EndOffset(p.Item)) {
+    if (!ItemAt(p.Item).IsText()) p.Offset = 1;
+    else p.Offset = ctrl ? WordStartAfter(p.Item, p.Offset) : ClusterAfter(p.Item, p.Offset);
+  } else if (p.Item + 1 < CountItems()) {
+    const int next = p.Item + 1;
+    if (ItemAt(next).HasFlag(pgifContinuesPara)) {
+      // Into the next item of the line: its first character goes by.
+      if (!ItemAt(next).IsText()) p = {next, 1};
+      else if (ItemLength(next) == 0) p = {next, 1};
+      else p = {next, ctrl ? WordStartAfter(next, 1) : ClusterAfter(next, 1)};
+    } else {
+      p = {next, FirstOffset(next)};
+    }
+  } else {
+    out = pgdRight;
+  }
+  caret_ = Normalized(p);
+  StartOrCollapse(shift);
+  upDownX_ = -1;
+  UpdateCaret();
+  return out;
+}
+
+TPGDirection TPGEditPGData::MoveCaretLeft(bool shift, bool ctrl) {
+  EnsureDocumentNotEmpty();
+  if (CountItems() == 0) return pgdLeft;
+  if (!shift && HasSelection()) {
+    caret_ = anchor_ = SelectionStart();
+    UpdateCaret();
+    return pgdNone;
+  }
+  TPGItemPosition p = Normalized(caret_);
+  TPGDirection out = pgdNone;
+  const bool atLineStart = p.Offset == FirstOffset(p.Item) || (IsMarker(p.Item) && p.Offset == 1);
+  if (!atLineStart) {
+    if (!ItemAt(p.Item).IsText()) p.Offset = 0;
+    else p.Offset = ctrl ? WordStartBefore(p.Item, p.Offset) : ClusterBefore(p.Item, p.Offset);
+    // The start of an item inside a line is the end of the one before.
+    p = Normalized(p);
+  } else {
+    int prev = p.Item - 1;
+    if (IsMarker(p.Item)) prev = p.Item - 1;
+    if (prev < 0) out = pgdLeft;
+    else p = {prev, EndOffset(prev)};
+  }
+  caret_ = Normalized(p);
+  StartOrCollapse(shift);
+  upDownX_ = -1;
+  UpdateCaret();
+  return out;
+}
+
+TPGDirection TPGEditPGData::MoveCaretHome(bool shift, bool ctrl) {
+  EnsureDocumentNotEmpty();
+  if (CountItems() == 0) return pgdNone;
+  if (ctrl) {
+    caret_ = Normalized({0, FirstOffset(0)});
+  } else {
+    int x = 0, top = 0, height = 0, first = 0, last = 0;
+    if (CaretGeometry(x, top, height, first, last)) {
+      int item = 0, offset = 0;
+      if (DrawToItemPosition(first, DrawOffsetBefore(first), item, offset)) caret_ = Normalized({item, offset});
+    } else {
+      caret_ = Normalized({LineFirstItem(caret_.Item), FirstOffset(LineFirstItem(caret_.Item))});
+    }
+  }
+  StartOrCollapse(shift);
+  upDownX_ = -1;
+  UpdateCaret();
+  return ctrl ? pgdTop : pgdNone;
+}
+
+TPGDirection TPGEditPGData::MoveCaretEnd(bool shift, bool ctrl) {
+  EnsureDocumentNotEmpty();
+  if (CountItems() == 0) return pgdNone;
+  if (ctrl) {
+    caret_ = Normalized({CountItems() - 1, EndOffset(CountItems() - 1)});
+  } else {
+    int x = 0, top = 0, height = 0, first = 0, last = 0;
+    if (CaretGeometry(x, top, height, first, last)) {
+      int item = 0, offset = 0;
+      if (DrawToItemPosition(last, DrawOffsetAfter(last), item, offset)) caret_ = Normalized({item, offset});
+    } else {
+      int n = caret_.Item;
+      while (n + 1 < CountItems() && ItemAt(n + 1).HasFlag(pgifContinuesPara)) ++n;
+      caret_ = Normalized({n, EndOffset(n)});
+    }
+  }
+  StartOrCollapse(shift);
+  upDownX_ = -1;
+  UpdateCaret();
+  return ctrl ? pgdBottom : pgdNone;
+}
+
+void TPGEditPGData::MoveToPoint(int x, int y, bool shift) {
+  const TPosition pos = FindDrawItemAtPoint(x, y, false);
+  int item = 0, offset = 0;
+  if (pos.DrawItem >= 0 && DrawToItemPosition(pos.DrawItem, pos.Offset, item, offset)) caret_ = Normalized({item, offset});
+  StartOrCollapse(shift);
+}
+
+TPGDirection TPGEditPGData::MoveCaretUp(bool shift) {
+  EnsureDocumentNotEmpty();
+  int x = 0, top = 0, height = 0, first = 0, last = 0;
+  if (!CaretGeometry(x, top, height, first, last)) return pgdUp;
+  if (upDownX_ < 0) upDownX_ = x;
+  if (first == 0) {
+    if (shift) {
+      caret_ = Normalized({0, FirstOffset(0)});
+      UpdateCaret();
+    } else {
+      ScrollToPosition(0);
+    }
+    return pgdUp;
+  }
+  int pf = 0, pl = 0;
+  GetLineRange(first - 1, pf, pl);
+  // A line that is only a list marker is passed over.
+  if (pf == pl && pf > 0 && IsMarker(DrawItem(pf).ItemNo)) GetLineRange(pf - 1, pf, pl);
+  const int keepX = upDownX_;
+  MoveToPoint(keepX, DrawItem(pf).Top + 1, shift);
+  upDownX_ = keepX;
+  UpdateCaret();
+  upDownX_ = keepX;
+  return pgdNone;
+}
+
+TPGDirection TPGEditPGData::MoveCaretDown(bool shift) {
+  EnsureDocumentNotEmpty();
+  int x = 0, top = 0, height = 0, first = 0, last = 0;
+  if (!CaretGeometry(x, top, height, first, last)) return pgdDown;
+  if (upDownX_ < 0) upDownX_ = x;
+  if (last + 1 >= DrawItemCount()) {
+    if (shift) {
+      caret_ = Normalized({CountItems() - 1, EndOffset(CountItems() - 1)});
+      UpdateCaret();
+    } else {
+      ScrollToPosition(std::max(0, DocumentHeight() - LayoutSettings().AreaHeight));
+    }
+    return pgdDown;
+  }
+  int nf = 0, nl = 0;
+  GetLineRange(last + 1, nf, nl);
+  if (nf == nl && nl + 1 < DrawItemCount() && IsMarker(DrawItem(nf).ItemNo)) GetLineRange(nl + 1, nf, nl);
+  const int keepX = upDownX_;
+  MoveToPoint(keepX, DrawItem(nf).Top + 1, shift);
+  UpdateCaret();
+  upDownX_ = keepX;
+  return pgdNone;
+}
+
+TPGDirection TPGEditPGData::MoveCaretPageUp(bool shift) {
+  EnsureDocumentNotEmpty();
+  int x = 0, top = 0, height = 0, first = 0, last = 0;
+  if (!CaretGeometry(x, top, height, first, last)) return pgdNone;
+  const int client = std::max(LayoutSettings().AreaHeight, 2);
+  // The step is at least one pixel, however small the window.
+  const int step = std::max(client / 2, 1);
+  for (int y = VerticalScrollPosition() - client * 2 / 3; y > 0; y -= step) {
+    const int d = FindDrawItemByY(y, true);
+    if (d >= 0 && d < first && DrawItem(d).Top < top) {
+      MoveToPoint(x, y, shift);
+      UpdateCaret();
+      return pgdNone;
+    }
+  }
+  return MoveCaretHome(shift, true);
+}
+
+TPGDirection TPGEditPGData::MoveCaretPageDown(bool shift) {
+  EnsureDocumentNotEmpty();
+  int x = 0, top = 0, height = 0, first = 0, last = 0;
+  if (!CaretGeometry(x, top, height, first, last)) return pgdNone;
+  const int client = std::max(LayoutSettings().AreaHeight, 2);
+  const int step = std::max(client / 2, 1);
+  for (int y = VerticalScrollPosition() + client * 2 / 3; y < DocumentHeight(); y += step) {
+    const int d = FindDrawItemByY(y, true);
+    if (d > last) {
+      MoveToPoint(x, DrawItem(d).Top + 1, shift);
+      ScrollToPosition(DrawItem(d).Top);
+      UpdateCaret(false);
+      return pgdNone;
+    }
+  }
+  return MoveCaretEnd(shift, true);
+}
+
+}  // namespace pagora

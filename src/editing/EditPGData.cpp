@@ -1,0 +1,511 @@
+// The editor's document: its state, the recorded primitives, the caret and undo and redo.
+#include "editing/EditPGData.h"
+
+#include <algorithm>
+
+#include "editing/UndoRecords.h"
+#include "model/ParagraphRules.h"
+#include "model/PGStyle.h"
+#include "platform/CodePages.h"
+#include "platform/PagoraError.h"
+#include "platform/TextServices.h"
+
+namespace pagora {
+
+TPGEditPGData::TPGEditPGData(TCustomPagora& control) : TPagoraPGData(control) {}
+
+TPGEditPGData::~TPGEditPGData() = default;
+
+// ---- small questions about items
+
+int TPGEditPGData::CharBytes(int itemNo) const { return ItemAt(itemNo).HasFlag(pgifUnicode) ? 2 : 1; }
+
+bool TPGEditPGData::IsMarker(int itemNo) const { return ItemAt(itemNo).StyleNo == pgsListMarker; }
+
+bool TPGEditPGData::IsFullLine(int itemNo) const {
+  return ItemAt(itemNo).QueryTrait(pgitFullWidth);
+}
+
+bool TPGEditPGData::IsEmptyText(int itemNo) const { return ItemAt(itemNo).IsText() && TextOf(itemNo).empty(); }
+
+bool TPGEditPGData::IsProtected(int itemNo, TPGProtectOption option) const {
+  const TPGStyle* style = GetStyle();
+  if (!style || !ItemAt(itemNo).IsText()) return false;
+  const int s = EffectiveStyleOf(itemNo);
+  return style->TextStyles.IsValidIndex(s) && style->TextStyles[s].Protection.Contains(option);
+}
+
+bool TPGEditPGData::ParaIsReadOnly(int itemNo) const {
+  const TPGStyle* style = GetStyle();
+  if (!style || itemNo < 0 || itemNo >= CountItems()) return false;
+  const int p = ParaOf(itemNo);
+  return style->ParaStyles.IsValidIndex(p) && style->ParaStyles[p].Options.Contains(pgpaoReadOnly);
+}
+
+bool TPGEditPGData::CanConcatenate(int itemNo) const {
+  return ItemAt(itemNo).IsText() && !IsProtected(itemNo, pgprConcateProtect) && !IsProtected(itemNo, pgprModifyProtect);
+}
+
+std::string TPGEditPGData::Encode(std::u16string_view text, int styleNo) const {
+  const TPGStyle* style = GetStyle();
+  if (style && style->TextStyles.IsValidIndex(styleNo) && style->TextStyles[styleNo].Unicode) {
+    std::string bytes(text.size() * 2, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+      bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    }
+    return bytes;
+  }
+  return UTF16ToCodePage(StyleCodePage(styleNo), text);
+}
+
+TPGItemEntry TPGEditPGData::NewTextEntry(int styleNo, int paraNo, std::string bytes) const {
+  TPGItemEntry entry;
+  entry.Item = CreateItem(std::max(styleNo, 0), const_cast<TPGEditPGData*>(this));
+  entry.Item->StyleNo = styleNo;
+  entry.Item->ParaNo = paraNo;
+  const TPGStyle* style = GetStyle();
+  const bool unicode = style && style->TextStyles.IsValidIndex(styleNo) && style->TextStyles[styleNo].Unicode;
+  entry.Item->SetFlag(pgifUnicode, unicode);
+  entry.Text = std::move(bytes);
+  return entry;
+}
+
+// ---- positions
+
+TPGItemPosition TPGEditPGData::Clamped(TPGItemPosition p) const {
+  if (CountItems() == 0) return {0, 0};
+  p.Item = std::clamp(p.Item, 0, CountItems() - 1);
+  p.Offset = std::clamp(p.Offset, FirstOffset(p.Item), EndOffset(p.Item));
+  return p;
+}
+
+TPGItemPosition TPGEditPGData::Normalized(TPGItemPosition p) const {
+  p = Clamped(p);
+  if (CountItems() == 0) return p;
+  // A list marker has no stop before it.
+  if (IsMarker(p.Item) && p.Offset == 0) p.Offset = 1;
+  // Between two items of a line there is one stop: the end of the first.
+  if (p.Offset == FirstOffset(p.Item) && p.Item > 0 && ItemAt(p.Item).HasFlag(pgifContinuesPara))
+    p = {p.Item - 1, EndOffset(p.Item - 1)};
+  return p;
+}
+
+void TPGEditPGData::SetCaret(int item, int offset) {
+  caret_ = anchor_ = Normalized({item, offset});
+  upDownX_ = -1;
+  ShowSelection();
+}
+
+void TPGEditPGData::SetSelection(int anchorItem, int anchorOffset, int caretItem, int caretOffset) {
+  anchor_ = Normalized({anchorItem, anchorOffset});
+  caret_ = Normalized({caretItem, caretOffset});
+  upDownX_ = -1;
+  ShowSelection();
+}
+
+void TPGEditPGData::SelectAllItems() {
+  if (CountItems() == 0) return;
+  SetSelection(0, FirstOffset(0), CountItems() - 1, EndOffset(CountItems() - 1));
+}
+
+void TPGEditPGData::ShowSelection() {
+  if (!IsFormatted() || CountItems() == 0) return;
+  int ad = -1, ao = 0, cd = -1, co = 0;
+  if (HasSelection() && ItemToDrawPosition(anchor_.Item, anchor_.Offset, ad, ao) &&
+      ItemToDrawPosition(caret_.Item, caret_.Offset, cd, co))
+    SetSelectionBounds(ad, ao, cd, co);
+  else
+    Deselect();
+}
+
+// ---- active styles
+
+void TPGEditPGData::SetActiveTextStyleNo(int styleNo) {
+  if (styleNo == activeTextStyle_) return;
+  activeTextStyle_ = styleNo;
+  if (OnCurTextStyleChanged) OnCurTextStyleChanged();
+}
+
+void TPGEditPGData::SetActiveParaStyleNo(int styleNo) {
+  if (styleNo == activeParaStyle_) return;
+  activeParaStyle_ = styleNo;
+  if (OnCurParaStyleChanged) OnCurParaStyleChanged();
+}
+
+int TPGEditPGData::CaretDrawItemIndex() const {
+  int d = -1, offset = 0;
+  if (!IsFormatted() || CountItems() == 0 || !ItemToDrawPosition(caret_.Item, caret_.Offset, d, offset)) return -1;
+  return d;
+}
+
+void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
+  if (CountItems() == 0) return;
+  caret_ = Normalized(caret_);
+  anchor_ = Normalized(anchor_);
+  if (!keepStyles) {
+    SetActiveParaStyleNo(ParaOf(caret_.Item));
+    // The style of the text at the caret; with a backward selection ending a line, the
+    // next line's first item when it goes on in the paragraph.
+    int item = caret_.Item;
+    if (HasSelection() && caret_ < anchor_ && caret_.Offset == EndOffset(item) && item + 1 < CountItems() &&
+        ItemAt(item + 1).HasFlag(pgifContinuesPara))
+      ++item;
+    if (ItemAt(item).IsText()) {
+      const int style = EffectiveStyleOf(item);  // never the raw paragraph-default number
+      if (IsProtected(item, pgprDoNotAutoSwitch)) {
+        const TPGStyle* sheet = GetStyle();
+        const bool lastProtected = sheet && sheet->TextStyles.IsValidIndex(lastAutoTextStyle_) &&
+                                   sheet->TextStyles[lastAutoTextStyle_].Protection.Contains(pgprDoNotAutoSwitch);
+        if (!lastProtected) SetActiveTextStyleNo(lastAutoTextStyle_);
+      } else {
+        SetActiveTextStyleNo(style);
+        lastAutoTextStyle_ = style;
+      }
+    }
+  }
+  ShowSelection();
+  int x = 0, top = 0, height = 0, first = 0, last = 0;
+  if (CaretGeometry(x, top, height, first, last)) {
+    const int caretHeight = std::min(height + 2, 1000);
+    const int y = top - VerticalScrollPosition();
+    caretRect_ = TRect{x - Control().HPos(), y, x - Control().HPos() + 1, y + caretHeight};
+    if (scrollIntoView) {
+      const int view = VerticalScrollPosition(), area = LayoutSettings().AreaHeight;
+      if (top < view + 5) ScrollToPosition(std::max(0, top - 5));
+      else if (top + caretHeight > view + area - 5) ScrollToPosition(std::max(0, top + caretHeight - area + 5));
+    }
+  }
+  if (OnCaretMove) OnCaretMove();
+}
+
+// ---- recording
+
+TPGUndoList* TPGEditPGData::RecordingList() {
+  switch (recordTarget_) {
+    case TPGRecordTarget::Undo: return UndoStack.MaxGroups != 0 ? &UndoStack : nullptr;
+    case TPGRecordTarget::Redo: return &RedoStack;
+    case TPGRecordTarget::None: return nullptr;
+  }
+  return nullptr;
+}
+
+void TPGEditPGData::OpenUndoGroup(TPGUndoGroupKind kind) {
+  recordTarget_ = UndoStack.OpenGroup(kind, caret_.Item, caret_.Offset) ? TPGRecordTarget::Undo : TPGRecordTarget::None;
+}
+
+bool TPGEditPGData::Refuse() {
+  SignalRefusal();
+  return false;
+}
+
+void TPGEditPGData::FinishEdit(bool changed, bool clearRedo) {
+  if (changed) {
+    if (IsFormatted()) FormatChanged();
+    if (clearRedo) RedoStack.Clear();
+  }
+  UndoStack.RemoveEmptyLast();
+  caret_ = Normalized(caret_);
+  anchor_ = Normalized(anchor_);
+  UpdateCaret(true, false);
+  if (changed && OnChange) OnChange();
+}
+
+// ---- the recorded primitives
+
+void TPGEditPGData::DoInsertItems(int p, std::vector<TPGItemEntry> entries) {
+  const int count = static_cast<int>(entries.size());
+  if (count == 0) return;
+  InsertItems(p, std::move(entries));
+  if (TPGUndoList* list = RecordingList()) {
+    auto record = std::make_unique<TPGUndoInsertItemsInfo>();
+    record->ItemNo = p;
+    record->ItemCount = count;
+    list->AddRecord(std::move(record));
+  }
+}
+
+void TPGEditPGData::DoDeleteItems(int first, int count) {
+  if (count <= 0) return;
+  std::vector<TPGItemEntry> taken = TakeItems(first, count);
+  if (TPGUndoList* list = RecordingList()) {
+    auto record = std::make_unique<TPGUndoDeleteItemsInfo>();
+    record->FirstItemNo = first;
+    record->Items = std::move(taken);
+    list->AddRecord(std::move(record));
+  }
+}
+
+void TPGEditPGData::DoInsertSubstring(int itemNo, int position, std::string_view bytes) {
+  if (itemNo < 0 || itemNo >= CountItems() || !ItemAt(itemNo).IsText()) throw std::runtime_error(msg::UndoError);
+  const int unit = CharBytes(itemNo);
+  SpliceTextOf(itemNo, static_cast<std::size_t>(position - 1) * static_cast<std::size_t>(unit), 0, bytes);
+  if (TPGUndoList* list = RecordingList()) {
+    auto record = std::make_unique<TPGUndoInsertSubstringInfo>();
+    record->ItemNo = itemNo;
+    record->Position = position;
+    record->CharCount = static_cast<int>(bytes.size()) / unit;
+    list->AddRecord(std::move(record));
+  }
+}
+
+void TPGEditPGData::DoDeleteSubstring(int itemNo, int position, int charCount) {
+  if (charCount <= 0) return;
+  const int unit = CharBytes(itemNo);
+  const std::size_t at = static_cast<std::size_t>(position - 1) * static_cast<std::size_t>(unit);
+  const std::size_t bytes = static_cast<std::size_t>(charCount) * static_cast<std::size_t>(unit);
+  std::string removed = TextOf(itemNo).substr(at, bytes);
+  SpliceTextOf(itemNo, at, bytes, {});
+  if (TPGUndoList* list = RecordingList()) {
+    auto record = std::make_unique<TPGUndoDeleteSubstringInfo>();
+    record->ItemNo = itemNo;
+    record->Position = position;
+    record->Text = std::move(removed);
+    list->AddRecord(std::move(record));
+  }
+}
+
+void TPGEditPGData::DoSetProps(int itemNo, const TPGItemProps& props, TPGUndoAction kind) {
+  const TPGItemProps old = PropsOf(itemNo);
+  if (old == props) return;
+  SetItemProps(itemNo, props);
+  if (TPGUndoList* list = RecordingList()) {
+    auto record = std::make_unique<TPGUndoItemPropsInfo>();
+    record->ItemNo = itemNo;
+    record->Action = kind;
+    record->OldProps = old;
+    list->AddRecord(std::move(record));
+  }
+}
+
+void TPGEditPGData::DoSetParaNumbers(int first, const std::vector<int>& numbers) {
+  std::vector<int> old;
+  old.reserve(numbers.size());
+  bool changed = false;
+  for (std::size_t k = 0; k < numbers.size(); ++k) {
+    const int n = first + static_cast<int>(k);
+    TPGItemProps props = PropsOf(n);
+    old.push_back(props.ParaNo);
+    if (props.ParaNo == numbers[k]) continue;
+    props.ParaNo = numbers[k];
+    SetItemProps(n, props);
+    changed = true;
+  }
+  if (!changed) return;
+  if (TPGUndoList* list = RecordingList()) {
+    auto record = std::make_unique<TPGUndoParaListInfo>();
+    record->FirstItemNo = first;
+    record->Numbers = std::move(old);
+    list->AddRecord(std::move(record));
+  }
+}
+
+void TPGEditPGData::DoChangeText(int itemNo, std::string text) {
+  std::string old = TextOf(itemNo);
+  SetTextOf(itemNo, std::move(text));
+  if (TPGUndoList* list = RecordingList()) {
+    auto record = std::make_unique<TPGUndoChangeTextInfo>();
+    record->ItemNo = itemNo;
+    record->Text = std::move(old);
+    list->AddRecord(std::move(record));
+  }
+}
+
+void TPGEditPGData::DoTypeCharacter(int itemNo, int position, std::string_view bytes) {
+  const int unit = CharBytes(itemNo);
+  SpliceTextOf(itemNo, static_cast<std::size_t>(position - 1) * static_cast<std::size_t>(unit), 0, bytes);
+  if (recordTarget_ == TPGRecordTarget::Undo) UndoStack.AddTyping(itemNo, position, unit == 2);
+}
+
+void TPGEditPGData::UntypeCharacter(int itemNo, int position) {
+  const int unit = CharBytes(itemNo);
+  const std::size_t at = static_cast<std::size_t>(position - 1) * static_cast<std::size_t>(unit);
+  const std::string removed = TextOf(itemNo).substr(at, static_cast<std::size_t>(unit));
+  SpliceTextOf(itemNo, at, static_cast<std::size_t>(unit), {});
+  RedoStack.AddRedoTyping(removed, itemNo, position, unit == 2);
+  caret_ = anchor_ = {itemNo, position};
+}
+
+void TPGEditPGData::RetypeCharacter(int itemNo, int position, std::string_view bytes) {
+  const int unit = CharBytes(itemNo);
+  SpliceTextOf(itemNo, static_cast<std::size_t>(position - 1) * static_cast<std::size_t>(unit), 0, bytes);
+  UndoStack.AddTyping(itemNo, position, unit == 2);
+  caret_ = anchor_ = {itemNo, position + 1};
+}
+
+// ---- undo and redo
+
+bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordTarget target) {
+  if (from.Empty()) throw EPagoraError(msg::UndoBufferEmpty);
+  TPGUndoInfos& group = from.Last();
+  const bool typing = group.Records.size() == 1 && group.Records.front()->Kind() == pguaTyping;
+  const TPGItemPosition groupCaret{group.GroupCaretItem, group.GroupCaretOffset};
+  if (!typing) {
+    to.OpenGroup(group.GroupKind, caret_.Item, caret_.Offset);
+    // The inverse of a compound operation is one group too.
+    ++to.GroupNesting;
+  }
+  const TPGRecordTarget saved = recordTarget_;
+  recordTarget_ = target;
+  undoing_ = true;
+  anchor_ = caret_;
+  try {
+    for (auto it = group.Records.rbegin(); it != group.Records.rend(); ++it) (*it)->Undo(*this);
+  } catch (...) {
+    undoing_ = false;
+    recordTarget_ = saved;
+    if (!typing) --to.GroupNesting;
+    throw;
+  }
+  undoing_ = false;
+  recordTarget_ = saved;
+  if (!typing) --to.GroupNesting;
+  bool keep = false;
+  if (typing) {
+    if (auto* t = dynamic_cast<TPGUndoTypingInfo*>(group.Records.front().get())) keep = t->CharCount > 0;
+    else if (auto* r = dynamic_cast<TPGRedoTypingInfo*>(group.Records.front().get())) keep = !r->Text.empty();
+  } else {
+    caret_ = anchor_ = groupCaret;
+  }
+  if (!keep) from.DeleteLast();
+  if (IsFormatted() && from.NoReformatCount <= 0) FormatChanged();
+  caret_ = anchor_ = Normalized(caret_);
+  upDownX_ = -1;
+  UpdateCaret(true, false);
+  if (OnChange) OnChange();
+  return true;
+}
+
+bool TPGEditPGData::Undo() {
+  if (!UndoStack.UndoAvailable()) return false;
+  return UndoLastGroup(UndoStack, RedoStack, TPGRecordTarget::Redo);
+}
+
+bool TPGEditPGData::Redo() {
+  if (!RedoStack.UndoAvailable()) return false;
+  return UndoLastGroup(RedoStack, UndoStack, TPGRecordTarget::Undo);
+}
+
+void TPGEditPGData::ClearUndoHistory() {
+  UndoStack.Clear();
+  RedoStack.Clear();
+}
+
+void TPGEditPGData::Clear() {
+  ClearUndoHistory();
+  TPagoraPGData::Clear();
+  caret_ = anchor_ = {};
+  lastAutoTextStyle_ = 0;
+  activeParaStyle_ = 0;
+  activeTextStyle_ = 0;
+  upDownX_ = -1;
+}
+
+// ---- structure helpers
+
+void TPGEditPGData::SetStartsPara(int n, bool starts, int paraNo, bool lineBreak) {
+  TPGItemProps props = PropsOf(n);
+  props.Flags.Set(pgifContinuesPara, !starts);
+  props.Flags.Set(pgifLineBreakBefore, starts && lineBreak);
+  if (starts && !lineBreak) props.Flags.Set(pgifLineBreakBefore, false);
+  if (!starts) props.Flags.Set(pgifPageBreakBefore, false);
+  props.ParaNo = paraNo;
+  DoSetProps(n, props, pguaNewLine);
+}
+
+void TPGEditPGData::SpreadParaStyle(int n) {
+  const int first = ParaFirstItem(n), last = ParaLastItem(n);
+  const int paraNo = ParaOf(first);
+  std::vector<int> numbers(static_cast<std::size_t>(last - first + 1), paraNo);
+  DoSetParaNumbers(first, numbers);
+}
+
+bool TPGEditPGData::MergeWithNext(int n) {
+  if (n < 0 || n + 1 >= CountItems()) return false;
+  if (!ItemAt(n).IsText() || !ItemAt(n + 1).IsText() || !ItemAt(n + 1).HasFlag(pgifContinuesPara)) return false;
+  // An empty neighbour goes, whatever its style: the other takes its place.
+  if (IsEmptyText(n + 1) && !CheckpointOf(n + 1)) {
+    DoDeleteItems(n + 1, 1);
+    return true;
+  }
+  if (IsEmptyText(n) && !CheckpointOf(n)) {
+    TPGItemProps props = PropsOf(n + 1);
+    props.Flags = ItemAt(n).Flags();
+    props.ParaNo = ParaOf(n);
+    DoDeleteItems(n, 1);
+    DoSetProps(n, props, pguaNewLine);
+    return true;
+  }
+  if (!CanJoinItems(n, false) || !CanConcatenate(n) || !CanConcatenate(n + 1)) return false;
+  const std::string tail = TextOf(n + 1);
+  DoInsertSubstring(n, ItemLength(n) + 1, tail);
+  DoDeleteItems(n + 1, 1);
+  return true;
+}
+
+void TPGEditPGData::MergeAround(int first, int last) {
+  for (int n = std::min(last, CountItems() - 2); n >= std::max(first - 1, 0); --n) MergeWithNext(n);
+}
+
+void TPGEditPGData::SplitTextItem(int itemNo, int offset) {
+  const int unit = CharBytes(itemNo);
+  const std::string rest = TextOf(itemNo).substr(static_cast<std::size_t>(offset - 1) * static_cast<std::size_t>(unit));
+  const int restChars = static_cast<int>(rest.size()) / unit;
+  TPGItemEntry copy;
+  copy.Item = CopyItem(ItemAt(itemNo), this, false);
+  copy.Item->SetFlags({});
+  copy.Item->SetFlag(pgifContinuesPara, true);
+  copy.Item->SetFlag(pgifUnicode, unit == 2);
+  copy.Text = rest;
+  DoDeleteSubstring(itemNo, offset, restChars);
+  std::vector<TPGItemEntry> entries;
+  entries.push_back(std::move(copy));
+  DoInsertItems(itemNo + 1, std::move(entries));
+}
+
+void TPGEditPGData::RemoveMarkerOfPara(int n) {
+  const int first = ParaFirstItem(n);
+  if (!IsMarker(first)) return;
+  const TPGItemProps markerProps = PropsOf(first);
+  DoDeleteItems(first, 1);
+  if (first < CountItems()) {
+    TPGItemProps props = PropsOf(first);
+    props.Flags = markerProps.Flags;
+    props.ParaNo = markerProps.ParaNo;
+    DoSetProps(first, props, pguaNewLine);
+    SpreadParaStyle(first);
+  }
+}
+
+void TPGEditPGData::InsertMarkerCopy(int markerItem, int at) {
+  TPGItemEntry copy;
+  copy.Item = CopyItem(ItemAt(markerItem), this, false);
+  copy.Item->SetFlags({});
+  copy.Item->ParaNo = ParaOf(at);
+  copy.Text = TextOf(markerItem);
+  // The marker starts the paragraph; the item that did continues it.
+  TPGItemProps props = PropsOf(at);
+  copy.Item->SetFlag(pgifPageBreakBefore, props.Flags.Contains(pgifPageBreakBefore));
+  props.Flags.Set(pgifPageBreakBefore, false);
+  props.Flags.Set(pgifLineBreakBefore, false);
+  props.Flags.Set(pgifContinuesPara, true);
+  DoSetProps(at, props, pguaNewLine);
+  std::vector<TPGItemEntry> entries;
+  entries.push_back(std::move(copy));
+  DoInsertItems(at, std::move(entries));
+}
+
+void TPGEditPGData::EnsureDocumentNotEmpty() {
+  if (CountItems() > 0 || !GetStyle()) return;
+  const TPGRecordTarget saved = recordTarget_;
+  recordTarget_ = TPGRecordTarget::None;
+  std::vector<TPGItemEntry> entries;
+  entries.push_back(NewTextEntry(activeTextStyle_, activeParaStyle_, {}));
+  DoInsertItems(0, std::move(entries));
+  recordTarget_ = saved;
+  if (IsFormatted()) FormatChanged();
+  else if (FormattingCanvas()) Format();
+  caret_ = anchor_ = {0, 1};
+}
+
+}  // namespace pagora

@@ -1,0 +1,202 @@
+// The editor's document: the viewer's formatted document with a caret and a selection in
+// item coordinates, the active styles, and every edit made in place, each recorded for
+// undo and redo and followed by the reformatting of what it touched.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editing/UndoList.h"
+#include "layout/Pagora.h"
+
+namespace pagora {
+
+// A place in the document: an item and an offset in it (1 before the first character of a
+// text item, length + 1 after the last; 0 before and 1 after any other item).
+struct TPGItemPosition {
+  int Item = 0;
+  int Offset = 0;
+  friend bool operator==(const TPGItemPosition&, const TPGItemPosition&) = default;
+  friend auto operator<=>(const TPGItemPosition&, const TPGItemPosition&) = default;
+};
+
+// A caret stop of the caret's line: its x, the drawing item and the offset in it.
+struct TPGCharPos {
+  int StopLeft = 0;
+  int StopDrawItem = -1;
+  int StopOffset = -1;
+};
+
+enum class TPGRecordTarget : std::uint8_t { None, Undo, Redo };
+
+// Where the caret tried to leave the document to.
+enum TPGDirection : std::uint8_t { pgdNone, pgdLeft, pgdRight, pgdUp, pgdDown, pgdTop, pgdBottom };
+
+class TPGEditPGData : public TPagoraPGData {
+public:
+  explicit TPGEditPGData(TCustomPagora& control);
+  ~TPGEditPGData() override;
+
+  TPGUndoList UndoStack;
+  TPGUndoList RedoStack;
+
+  // ---- the active styles
+  [[nodiscard]] int ActiveTextStyleNo() const noexcept { return activeTextStyle_; }
+  [[nodiscard]] int ActiveParaStyleNo() const noexcept { return activeParaStyle_; }
+  [[nodiscard]] int LastAutoTextStyleNo() const noexcept { return lastAutoTextStyle_; }
+  void SetActiveTextStyleNo(int styleNo);
+  void SetActiveParaStyleNo(int styleNo);
+  // Told when an active style changes (the editor control raises its events from these).
+  std::function<void()> OnCurTextStyleChanged, OnCurParaStyleChanged;
+  // Told when the caret moved, and when an operation changed the document.
+  std::function<void()> OnCaretMove, OnChange;
+
+  // ---- the caret and the selection, in item coordinates
+  [[nodiscard]] TPGItemPosition Caret() const noexcept { return caret_; }
+  [[nodiscard]] TPGItemPosition SelectionAnchor() const noexcept { return anchor_; }
+  [[nodiscard]] bool HasSelection() const noexcept { return anchor_ != caret_; }
+  // The selection in document order (equal when there is none).
+  [[nodiscard]] TPGItemPosition SelectionStart() const noexcept { return std::min(anchor_, caret_); }
+  [[nodiscard]] TPGItemPosition SelectionEnd() const noexcept { return std::max(anchor_, caret_); }
+  // Places the caret (clamped to the document), collapsing the selection.
+  void SetCaret(int item, int offset);
+  // Selects from anchor to caret (each clamped).
+  void SetSelection(int anchorItem, int anchorOffset, int caretItem, int caretOffset);
+  void SelectAllItems();
+  // The caret's drawing item and its stops on its line (computed from the layout).
+  [[nodiscard]] int CaretDrawItemIndex() const;
+  [[nodiscard]] std::vector<TPGCharPos> CaretStops();
+  [[nodiscard]] int CaretStopIndex();
+  // The caret as UpdateCaret last placed it, in client coordinates (the control shows it).
+  [[nodiscard]] const TRect& CaretRect() const noexcept { return caretRect_; }
+  // Recomputes the caret's place for the host and, unless keepStyles, the active styles.
+  void UpdateCaret(bool scrollIntoView = true, bool keepStyles = false);
+
+  // ---- keyboard movement; each returns where the caret tried to leave the document to
+  TPGDirection MoveCaretLeft(bool shift, bool ctrl);
+  TPGDirection MoveCaretRight(bool shift, bool ctrl);
+  TPGDirection MoveCaretUp(bool shift);
+  TPGDirection MoveCaretDown(bool shift);
+  TPGDirection MoveCaretHome(bool shift, bool ctrl);
+  TPGDirection MoveCaretEnd(bool shift, bool ctrl);
+  TPGDirection MoveCaretPageUp(bool shift);
+  TPGDirection MoveCaretPageDown(bool shift);
+
+  // ---- editing; each returns false when refused (and signals the refusal)
+  void EnsureDocumentNotEmpty();
+  // One keystroke's text (one character, or a surrogate pair or composed text).
+  bool TypeText(std::u16string_view text);
+  // Text with line breaks (CR, LF or CR LF), as pasting or a script inserts it.
+  bool InsertTextAtCaretW(std::u16string_view text, bool caretBefore = false);
+  // One item (its paragraph placement decided here); text is its stored text.
+  bool InsertItemAtCaret(std::unique_ptr<TCustomPGItemInfo> item, std::string text, bool caretBefore = false);
+  [[nodiscard]] bool CanDeleteSelectedContent() const;
+  bool DeleteSelectedContent();
+  bool DeleteForward(bool ctrl);
+  bool DeleteBackward(bool ctrl);
+  // Enter (a new paragraph) or Shift+Enter (a new line in the paragraph).
+  bool SplitParagraph(bool lineBreakOnly);
+  bool InsertPageBreakAtCaret();
+  bool RemovePageBreakAtCaret();
+  // Converts the selected text (or the active style) through the callback, which gets a
+  // text style and returns the style to use instead.
+  using TStyleConversion = std::function<int(int styleNo, bool appliedToText)>;
+  bool ConvertSelectedTextStyle(const TStyleConversion& convert);
+  bool SetSelectedParaStyle(int paraNo);
+  using TParaStyleConversion = std::function<int(int paraNo)>;
+  bool ConvertSelectedParaStyle(const TParaStyleConversion& convert);
+
+  // ---- undo and redo
+  [[nodiscard]] bool CanUndo() const { return UndoStack.UndoAvailable(); }
+  [[nodiscard]] bool CanRedo() const { return RedoStack.UndoAvailable(); }
+  bool Undo();
+  bool Redo();
+  void ClearUndoHistory();
+  // Opens a group on the undo list for an operation of this kind and records into it.
+  void OpenUndoGroup(TPGUndoGroupKind kind);
+
+  // ---- the recorded primitives (what undo records replay)
+  void DoInsertItems(int p, std::vector<TPGItemEntry> entries);
+  void DoDeleteItems(int first, int count);
+  // position: the item offset of the first character affected.
+  void DoInsertSubstring(int itemNo, int position, std::string_view bytes);
+  void DoDeleteSubstring(int itemNo, int position, int charCount);
+  void DoSetProps(int itemNo, const TPGItemProps& props, TPGUndoAction kind);
+  void DoSetParaNumbers(int first, const std::vector<int>& numbers);
+  void DoChangeText(int itemNo, std::string text);
+  // A typed character (as stored) at position, recorded as typing.
+  void DoTypeCharacter(int itemNo, int position, std::string_view bytes);
+  // The typing primitives undo and redo use: one character out (onto the redo list) or in.
+  void UntypeCharacter(int itemNo, int position);
+  void RetypeCharacter(int itemNo, int position, std::string_view bytes);
+
+  void Clear() override;
+
+private:
+  [[nodiscard]] TPGUndoList* RecordingList();
+  // The end of an operation: reformat what changed, show the caret, tell the control.
+  void FinishEdit(bool changed, bool clearRedo = true);
+  bool Refuse();
+  bool UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordTarget target);
+  [[nodiscard]] TPGItemPosition Normalized(TPGItemPosition p) const;
+  [[nodiscard]] TPGItemPosition Clamped(TPGItemPosition p) const;
+  void ShowSelection();
+  [[nodiscard]] int CharBytes(int itemNo) const;
+  [[nodiscard]] std::string Encode(std::u16string_view text, int styleNo) const;
+  [[nodiscard]] bool IsProtected(int itemNo, TPGProtectOption option) const;
+  [[nodiscard]] bool ParaIsReadOnly(int itemNo) const;
+  [[nodiscard]] bool CanConcatenate(int itemNo) const;
+  [[nodiscard]] bool IsMarker(int itemNo) const;
+  [[nodiscard]] bool IsFullLine(int itemNo) const;
+  [[nodiscard]] bool IsEmptyText(int itemNo) const;
+  // A new text item continuing nothing (flags and paragraph settled by the caller).
+  [[nodiscard]] TPGItemEntry NewTextEntry(int styleNo, int paraNo, std::string bytes) const;
+  // Splits a text item at an offset strictly inside: the rest goes to a copy after it.
+  void SplitTextItem(int itemNo, int offset);
+  // Joins item n and n + 1 when both are text that may be concatenated; true when joined.
+  bool MergeWithNext(int n);
+  // Lets the items of [first, last] and their neighbours merge where they may.
+  void MergeAround(int first, int last);
+  // Gives every item of item n's paragraph the paragraph style of its first item.
+  void SpreadParaStyle(int n);
+  // Makes item n start a paragraph with paraNo, or continue the one before it.
+  void SetStartsPara(int n, bool starts, int paraNo, bool lineBreak = false);
+  // Removes the list marker that starts item n's paragraph; the item after it starts it.
+  void RemoveMarkerOfPara(int n);
+  // Inserts a copy of the marker of item n's paragraph before item at (which starts a paragraph).
+  void InsertMarkerCopy(int markerItem, int at);
+  void InsertTextLines(const std::vector<std::u16string>& lines, bool caretBefore);
+  // A text style number that exists (0 otherwise).
+  [[nodiscard]] int ValidTextStyle(int styleNo) const;
+  // Puts an item at the caret by the insertion rules; false when the place refuses it.
+  bool InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore);
+  // A new paragraph (or line) at the caret; byKey applies what only Enter does (the next
+  // styles, ending a list in an empty list paragraph). 0 when refused.
+  int SplitAtCaret(bool lineBreakOnly, bool byKey);
+  [[nodiscard]] int WordStartBefore(int itemNo, int offset) const;
+  [[nodiscard]] int WordStartAfter(int itemNo, int offset) const;
+  [[nodiscard]] int ClusterBefore(int itemNo, int offset) const;
+  [[nodiscard]] int ClusterAfter(int itemNo, int offset) const;
+  // The caret's x and its line's drawing items; false without a layout.
+  bool CaretGeometry(int& x, int& top, int& height, int& firstDraw, int& lastDraw) const;
+  void MoveToPoint(int x, int y, bool shift);
+  void StartOrCollapse(bool shift);
+  bool DeleteRange(TPGItemPosition from, TPGItemPosition to);
+  // Gives a text item another style, converting its text between 8-bit and UTF-16.
+  void ConvertItemStyle(int n, int styleNo);
+  bool ApplyParaNumbers(const TParaStyleConversion& convert);
+
+  TPGItemPosition caret_, anchor_;
+  TRect caretRect_;
+  int activeTextStyle_ = 0;
+  int activeParaStyle_ = 0;
+  int lastAutoTextStyle_ = 0;
+  int upDownX_ = -1;  // the x that Up and Down keep to, -1 when none yet
+  TPGRecordTarget recordTarget_ = TPGRecordTarget::None;
+  bool undoing_ = false;
+};
+
+}  // namespace pagora

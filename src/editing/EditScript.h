@@ -1,0 +1,38 @@
+// Scripts of editing operations, one a line, applied to an editor as the keyboard and the
+// toolbar would: how a fault in editing is reproduced without a window.
+//   type TEXT            types TEXT (UTF-8) character by character, replacing a selection
+//   key [Shift+][Ctrl+]NAME   Left Right Up Down Home End PageUp PageDown Enter Backspace Delete Tab
+//   caret ITEM OFFSET    select ITEM OFFSET ITEM OFFSET (anchor, then caret)    selectall
+//   bold | italic | underline   toggles that font style on the selection (or the active style)
+//   parastyle N | pagebreak | undo | redo
+// Empty lines and lines starting with '#' are skipped.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/FontInfo.h"
+
+namespace pagora {
+
+class TCustomPagoraEdit;
+class TPGEditPGData;
+
+struct TEditScriptResult {
+  bool Ok = true;
+  int Line = 0;  // the bad line, 1-based
+  std::string Message;
+};
+
+// Applies the script; stops at the first line that is not an operation.
+TEditScriptResult RunEditScript(TCustomPagoraEdit& editor, std::string_view script);
+
+// Applies one operation line; false (with a message) when it is not one.
+bool RunEditOperation(TCustomPagoraEdit& editor, std::string_view line, std::string& message);
+
+// Toggles a font style on the selection, or on the active style without one, through the
+// style conversion: each style becomes an equal existing style where there is one, else a
+// new one. Whether the style goes on or off follows the active style.
+void ToggleFontStyle(TPGEditPGData& data, TFontStyle fontStyle);
+
+}  // namespace pagora

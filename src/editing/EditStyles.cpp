@@ -1,0 +1,153 @@
+// Applying text and paragraph styles to the selection.
+#include <algorithm>
+
+#include "editing/EditPGData.h"
+#include "model/PGStyle.h"
+#include "platform/CodePages.h"
+
+namespace pagora {
+
+namespace {
+
+// Characters from the start of item base to a position (non-text items count one).
+std::int64_t LinearFrom(const TPGEditPGData& d, int base, TPGItemPosition p) {
+  std::int64_t n = 0;
+  for (int i = base; i < p.Item; ++i) n += d.ItemAt(i).IsText() ? d.ItemLength(i) : 1;
+  return n + p.Offset - d.FirstOffset(p.Item);
+}
+
+TPGItemPosition PositionFrom(const TPGEditPGData& d, int base, std::int64_t n) {
+  for (int i = base; i < d.CountItems(); ++i) {
+    const int length = d.ItemAt(i).IsText() ? d.ItemLength(i) : 1;
+    if (n <= length || i + 1 == d.CountItems()) return {i, d.FirstOffset(i) + static_cast<int>(std::min<std::int64_t>(n, length))};
+    n -= length;
+  }
+  return {d.CountItems() - 1, d.EndOffset(d.CountItems() - 1)};
+}
+
+}  // namespace
+
+void TPGEditPGData::ConvertItemStyle(int n, int styleNo) {
+  const TPGStyle* style = GetStyle();
+  if (!style || !style->TextStyles.IsValidIndex(styleNo) || !ItemAt(n).IsText()) return;
+  const bool wasUnicode = ItemAt(n).HasFlag(pgifUnicode);
+  const bool unicode = style->TextStyles[styleNo].Unicode;
+  TPGItemProps props = PropsOf(n);
+  props.StyleNo = styleNo;
+  props.Flags.Set(pgifUnicode, unicode);
+  if (wasUnicode == unicode) {
+    DoSetProps(n, props, pguaStyle);
+    return;
+  }
+  const std::u16string text = TextOfW(n);
+  if (unicode) {
+    std::string bytes(text.size() * 2, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+      bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    }
+    DoChangeText(n, std::move(bytes));
+    DoSetProps(n, props, pguaStyle);
+  } else {
+    DoSetProps(n, props, pguaStyle);
+    DoChangeText(n, UTF16ToCodePage(StyleCodePage(styleNo), text));
+  }
+}
+
+bool TPGEditPGData::ConvertSelectedTextStyle(const TStyleConversion& convert) {
+  EnsureDocumentNotEmpty();
+  if (CountItems() == 0 || !convert) return false;
+  const TPGStyle* style = GetStyle();
+  const int active = ValidTextStyle(activeTextStyle_);
+  if (style && !style->TextStyles[active].Protection.Contains(pgprDoNotAutoSwitch)) lastAutoTextStyle_ = active;
+  const int newActive = ValidTextStyle(convert(active, false));
+  bool changed = false;
+  if (!HasSelection()) {
+    const TPGItemPosition p = Normalized(caret_);
+    if (IsEmptyText(p.Item)) {
+      const int ns = convert(EffectiveStyleOf(p.Item), true);
+      if (ns != EffectiveStyleOf(p.Item)) {
+        OpenUndoGroup(pgukTextStyle);
+        ConvertItemStyle(p.Item, ns);
+        changed = true;
+      }
+    }
+  } else {
+    OpenUndoGroup(pgukTextStyle);
+    TPGItemPosition from = SelectionStart(), to = SelectionEnd();
+    const bool forward = anchor_ <= caret_;
+    const int base = std::max(0, from.Item - 1);
+    const std::int64_t linearFrom = LinearFrom(*this, base, from), linearTo = LinearFrom(*this, base, to);
+    // Only the selected parts change: partly selected items are split at the selection.
+    if (ItemAt(to.Item).IsText() && to.Offset > 1 && to.Offset < EndOffset(to.Item) &&
+        !IsProtected(to.Item, pgprModifyProtect)) {
+      SplitTextItem(to.Item, to.Offset);
+      changed = true;
+    }
+    if (ItemAt(from.Item).IsText() && from.Offset > 1 && from.Offset < EndOffset(from.Item) &&
+        !IsProtected(from.Item, pgprModifyProtect)) {
+      SplitTextItem(from.Item, from.Offset);
+      from = {from.Item + 1, 1};
+      ++to.Item;
+      if (to.Item == from.Item) to.Offset = to.Offset - (EndOffset(from.Item - 1) - 1);
+      changed = true;
+    }
+    const int first = from.Offset == EndOffset(from.Item) && from.Item + 1 <= to.Item ? from.Item + 1 : from.Item;
+    const int last = to.Offset == FirstOffset(to.Item) && to.Item - 1 >= first ? to.Item - 1 : to.Item;
+    for (int n = first; n <= last; ++n) {
+      if (!ItemAt(n).IsText()) continue;
+      const int old = EffectiveStyleOf(n);
+      const int ns = convert(old, true);
+      if (ns == old || !style || !style->TextStyles.IsValidIndex(ns)) continue;
+      ConvertItemStyle(n, ns);
+      changed = true;
+    }
+    MergeAround(first, last);
+    const TPGItemPosition a = PositionFrom(*this, base, linearFrom), b = PositionFrom(*this, base, linearTo);
+    anchor_ = forward ? a : b;
+    caret_ = forward ? b : a;
+  }
+  SetActiveTextStyleNo(newActive);
+  if (changed) {
+    if (IsFormatted()) FormatChanged();
+    RedoStack.Clear();
+  }
+  UndoStack.RemoveEmptyLast();
+  UpdateCaret(true, true);
+  if (changed && OnChange) OnChange();
+  return true;
+}
+
+bool TPGEditPGData::ApplyParaNumbers(const TParaStyleConversion& convert) {
+  EnsureDocumentNotEmpty();
+  if (CountItems() == 0) return false;
+  const TPGStyle* style = GetStyle();
+  const int first = ParaFirstItem(SelectionStart().Item), last = ParaLastItem(SelectionEnd().Item);
+  std::vector<int> numbers;
+  numbers.reserve(static_cast<std::size_t>(last - first + 1));
+  int paraStyle = 0;
+  for (int n = first; n <= last; ++n) {
+    const int old = ParaOf(n);
+    if (ItemAt(n).StartsPara()) {
+      const bool protectedStyle = style && style->ParaStyles.IsValidIndex(old) &&
+                                  style->ParaStyles[old].Options.Contains(pgpaoStyleProtect);
+      paraStyle = protectedStyle ? old : convert(old);
+      if (!style || !style->ParaStyles.IsValidIndex(paraStyle)) paraStyle = old;
+    }
+    numbers.push_back(paraStyle);
+  }
+  OpenUndoGroup(pgukParaStyle);
+  DoSetParaNumbers(first, numbers);
+  FinishEdit(true);
+  return true;
+}
+
+bool TPGEditPGData::SetSelectedParaStyle(int paraNo) {
+  return ApplyParaNumbers([paraNo](int) { return paraNo; });
+}
+
+bool TPGEditPGData::ConvertSelectedParaStyle(const TParaStyleConversion& convert) {
+  return convert ? ApplyParaNumbers(convert) : false;
+}
+
+}  // namespace pagora

@@ -1,0 +1,105 @@
+#include "editing/UndoList.h"
+
+#include "editing/UndoRecords.h"
+#include "platform/PagoraError.h"
+
+namespace pagora {
+
+bool TPGUndoList::LastIsTyping() const {
+  if (groups_.empty()) return false;
+  const TPGUndoInfos& last = groups_.back();
+  return last.Records.size() == 1 && last.Records.front()->Kind() == pguaTyping;
+}
+
+bool TPGUndoList::OpenGroup(TPGUndoGroupKind kind, int caretItem, int caretOffset) {
+  if (MaxGroups == 0) return false;
+  if (GroupNesting >= 1 && !groups_.empty() && !LastIsTyping()) return true;
+  // An empty group left by a refused operation goes first, so that a refusal never costs
+  // a real step at the limit; the new group starts where it did.
+  if (!groups_.empty() && groups_.back().Records.empty()) {
+    caretItem = groups_.back().GroupCaretItem;
+    caretOffset = groups_.back().GroupCaretOffset;
+    groups_.pop_back();
+  }
+  if (MaxGroups > 0)
+    while (static_cast<int>(groups_.size()) >= MaxGroups) groups_.pop_front();
+  groups_.push_back({kind, caretItem, caretOffset, {}});
+  return true;
+}
+
+void TPGUndoList::AddRecord(std::unique_ptr<TPGUndoInfo> record) {
+  if (groups_.empty()) throw EPagoraError(msg::CantModifyEmptyUndoList);
+  if (LastIsTyping()) throw EPagoraError(msg::IncorrectAddingIntoUndoList);
+  groups_.back().Records.push_back(std::move(record));
+}
+
+void TPGUndoList::AddTyping(int itemNo, int position, bool unicode) {
+  if (MaxGroups == 0) return;
+  if (!groups_.empty() && groups_.back().Records.empty()) groups_.pop_back();
+  if (LastIsTyping()) {
+    TPGUndoInfos& last = groups_.back();
+    if (auto* typing = dynamic_cast<TPGUndoTypingInfo*>(last.Records.front().get());
+        typing && typing->ItemNo == itemNo && position == typing->Position + typing->CharCount) {
+      ++typing->CharCount;
+      last.GroupCaretOffset = position + 1;
+      return;
+    }
+  }
+  if (MaxGroups > 0)
+    while (static_cast<int>(groups_.size()) >= MaxGroups) groups_.pop_front();
+  auto record = std::make_unique<TPGUndoTypingInfo>();
+  record->ItemNo = itemNo;
+  record->Position = position;
+  record->CharCount = 1;
+  record->IsUnicode = unicode;
+  groups_.push_back({pgukTyping, itemNo, position + 1, {}});
+  groups_.back().Records.push_back(std::move(record));
+}
+
+void TPGUndoList::AddRedoTyping(const std::string& bytes, int itemNo, int position, bool unicode) {
+  if (MaxGroups == 0) return;
+  if (!groups_.empty() && groups_.back().Records.empty()) groups_.pop_back();
+  if (!groups_.empty() && groups_.back().Records.size() == 1 && groups_.back().Records.front()->Kind() == pguaTyping) {
+    if (auto* redo = dynamic_cast<TPGRedoTypingInfo*>(groups_.back().Records.front().get());
+        redo && redo->ItemNo == itemNo && position + 1 == redo->Position) {
+      redo->Text += bytes;
+      redo->Position = position;
+      groups_.back().GroupCaretOffset = position;
+      return;
+    }
+  }
+  if (MaxGroups > 0)
+    while (static_cast<int>(groups_.size()) >= MaxGroups) groups_.pop_front();
+  groups_.push_back({pgukTyping, itemNo, position, {}});
+  auto record = std::make_unique<TPGRedoTypingInfo>();
+  record->ItemNo = itemNo;
+  record->Position = position;
+  record->Text = bytes;
+  record->IsUnicode = unicode;
+  groups_.back().Records.push_back(std::move(record));
+}
+
+bool TPGUndoList::UndoAvailable() const {
+  return !groups_.empty() && groups_.back().GroupKind != pgukNone && !groups_.back().Records.empty();
+}
+
+void TPGUndoList::DeleteLast() {
+  if (!groups_.empty()) groups_.pop_back();
+}
+
+void TPGUndoList::Clear() { groups_.clear(); }
+
+void TPGUndoList::RemoveEmptyLast() {
+  if (GroupNesting <= 0 && !groups_.empty() && groups_.back().Records.empty()) groups_.pop_back();
+}
+
+std::size_t TPGUndoList::MemoryUse() const {
+  std::size_t bytes = 0;
+  for (const TPGUndoInfos& g : groups_) {
+    bytes += sizeof(TPGUndoInfos) + g.Records.capacity() * sizeof(std::unique_ptr<TPGUndoInfo>);
+    for (const auto& r : g.Records) bytes += r->HeldBytes();
+  }
+  return bytes;
+}
+
+}  // namespace pagora

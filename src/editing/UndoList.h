@@ -1,0 +1,109 @@
+// The undo and redo lists of an editor: groups of records, one group per user operation.
+// Undoing a record performs the inverse change, which records itself into the opposite
+// list, so that redo is the same mechanism in the other direction.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <deque>
+#include <vector>
+
+namespace pagora {
+
+class TPGEditPGData;
+
+enum TPGUndoGroupKind : std::uint8_t {
+  pgukNone = 0,
+  pgukDelete = 1,
+  pgukInsert = 2,
+  pgukParaStyle = 3,
+  pgukKeyEdit = 4,
+  pgukInsertPageBreak = 5,
+  pgukRemovePageBreak = 6,
+  pgukTyping = 7,
+  pgukTag = 8,
+  pgukTextStyle = 9,
+  pgukModifyItem = 13,
+  pgukList = 14,
+};
+
+enum TPGUndoAction : std::uint8_t {
+  pguaReformat = 0,
+  pguaDeleteItem = 1,
+  pguaDeleteItems = 2,
+  pguaDeleteSubstring = 3,
+  pguaInsertItem = 4,
+  pguaInsertItems = 5,
+  pguaInsertSubstring = 6,
+  pguaNewLine = 7,
+  pguaLineBreak = 8,
+  pguaPara = 9,
+  pguaPageBreak = 10,
+  pguaTyping = 11,
+  pguaTag = 12,
+  pguaStyle = 13,
+  pguaCheckpoint = 14,
+  pguaModifyItem = 15,
+  pguaChangeText = 16,
+};
+
+// One recorded change; Undo performs its inverse through the editor's recorded primitives.
+class TPGUndoInfo {
+public:
+  virtual ~TPGUndoInfo() = default;
+  [[nodiscard]] virtual TPGUndoAction Kind() const = 0;
+  virtual void Undo(TPGEditPGData& data) = 0;
+  // The memory the record keeps beyond its own object, for the undo list's accounting.
+  [[nodiscard]] virtual std::size_t HeldBytes() const { return 0; }
+};
+
+// A group: the records of one operation and the caret when it began.
+struct TPGUndoInfos {
+  TPGUndoGroupKind GroupKind = pgukNone;
+  int GroupCaretItem = 0;
+  int GroupCaretOffset = 0;
+  std::vector<std::unique_ptr<TPGUndoInfo>> Records;
+};
+
+class TPGUndoList {
+public:
+  // Maximum number of groups: -1 unlimited, 0 recording off.
+  int MaxGroups = -1;
+  // While above 0, opening a group adds to the current one (compound operations).
+  int GroupNesting = 0;
+  // While above 0, undo and redo do not reformat.
+  int NoReformatCount = 0;
+
+  // Starts a group, dropping an empty last group (whose caret it takes over) before the
+  // oldest one; false when recording is off.
+  bool OpenGroup(TPGUndoGroupKind kind, int caretItem, int caretOffset);
+  // Appends to the current group ("Can't modify empty undo list" without one, "Incorrect
+  // adding into undo list" onto a typing group).
+  void AddRecord(std::unique_ptr<TPGUndoInfo> record);
+  // One typed character: extends the typing group of the same item when the character
+  // follows its run, else starts one.
+  void AddTyping(int itemNo, int position, bool unicode);
+  // One character taken back by undoing typing, onto the redo list: extends the redo-typing
+  // group that it precedes, else starts one. bytes is the character as stored.
+  void AddRedoTyping(const std::string& bytes, int itemNo, int position, bool unicode);
+
+  [[nodiscard]] bool UndoAvailable() const;
+  [[nodiscard]] int Count() const noexcept { return static_cast<int>(groups_.size()); }
+  [[nodiscard]] bool Empty() const noexcept { return groups_.empty(); }
+  [[nodiscard]] TPGUndoInfos& Last() { return groups_.back(); }
+  [[nodiscard]] const TPGUndoInfos& Last() const { return groups_.back(); }
+  [[nodiscard]] const TPGUndoInfos& Group(int i) const { return groups_[static_cast<std::size_t>(i)]; }
+  void DeleteLast();
+  void Clear();
+  // Deletes the last group when it holds no record and no compound operation is open.
+  void RemoveEmptyLast();
+  // The bytes the records hold (their objects and what they keep), for measuring.
+  [[nodiscard]] std::size_t MemoryUse() const;
+
+private:
+  [[nodiscard]] bool LastIsTyping() const;
+  std::deque<TPGUndoInfos> groups_;  // oldest first
+};
+
+}  // namespace pagora
