@@ -50,6 +50,8 @@ bool TPGEditPGData::DeleteRange(TPGItemPosition from, TPGItemPosition to) {
   const int aParaNo = ParaOf(ParaFirstItem(a));
   const int aStyle = ItemAt(a).IsText() ? ItemAt(a).StyleNo : activeTextStyle_;
   const TPGItemFlags aParaFlags = ItemAt(aParaFirst).Flags();
+  TPGItemFlags bParaFlags = ItemAt(ParaFirstItem(b)).Flags();
+  bParaFlags.Set(pgifLineBreakBefore, false);
 
   // What goes: whole items from..to, cut text at the ends.
   const bool aWhole = from.Offset == FirstOffset(a) && (a != b || to.Offset == EndOffset(b));
@@ -78,8 +80,17 @@ bool TPGEditPGData::DeleteRange(TPGItemPosition from, TPGItemPosition to) {
   const bool toKept = right >= 0 && rightOriginal <= bParaLast;
   TPGItemPosition cut{0, 0};
   if (fromKept && toKept) {
-    if (!ItemAt(right).HasFlag(pgifContinuesPara) && !MustStartPara(&ItemAt(left), ItemAt(right))) {
-      SetStartsPara(right, false, ParaOf(left));
+    if (MustStartPara(&ItemAt(left), ItemAt(right))) {
+      // After an item on its own line the rest stays a paragraph, as its own was.
+      if (!ItemAt(right).StartsPara()) {
+        TPGItemProps props = PropsOf(right);
+        props.Flags = PlaceFlags(bParaFlags, ItemAt(right));
+        DoSetProps(right, props, pguaNewLine);
+      }
+    } else {
+      // The rest of the last paragraph joins the first (it may continue already, when the
+      // item that started its paragraph went), taking the first paragraph's style.
+      if (!ItemAt(right).HasFlag(pgifContinuesPara)) SetStartsPara(right, false, ParaOf(left));
       SpreadParaStyle(left);
     }
     cut = {left, EndOffset(left)};
@@ -88,7 +99,7 @@ bool TPGEditPGData::DeleteRange(TPGItemPosition from, TPGItemPosition to) {
   } else if (toKept) {
     if (!ItemAt(right).StartsPara()) {
       TPGItemProps props = PropsOf(right);
-      props.Flags = aParaFlags;
+      props.Flags = PlaceFlags(aParaFlags, ItemAt(right));
       props.ParaNo = ItemAt(right).ParaNo;
       DoSetProps(right, props, pguaNewLine);
     }

@@ -47,7 +47,7 @@ bool TPGEditPGData::InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore) {
   if (IsEmptyText(i) && !marker) {
     // The empty item gives way; the new one takes its place in the paragraph.
     const TPGItemProps old = PropsOf(i);
-    item.SetFlags(old.Flags);
+    item.SetFlags(PlaceFlags(old.Flags, item));
     if (!fullLine) item.ParaNo = old.ParaNo;
     DoDeleteItems(i, 1);
     at = i;
@@ -63,7 +63,7 @@ bool TPGEditPGData::InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore) {
     if (i > 0 && sticks(i - 1, pgprSticking) && sticks(i, pgprSticking) && ItemAt(i).HasFlag(pgifContinuesPara)) return false;
     // Before the first item of a line: the new item takes over the line's start.
     const TPGItemProps old = PropsOf(i);
-    item.SetFlags(old.Flags);
+    item.SetFlags(PlaceFlags(old.Flags, item));
     item.ParaNo = old.ParaNo;
     TPGItemProps rest = old;
     rest.Flags.Set(pgifPageBreakBefore, false);
@@ -87,10 +87,17 @@ bool TPGEditPGData::InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore) {
   }
   if (isText) item.SetFlag(pgifUnicode, GetStyle() && GetStyle()->TextStyles.IsValidIndex(item.StyleNo) &&
                                             GetStyle()->TextStyles[item.StyleNo].Unicode);
+  // After an item that stands on its own line, the new one starts a paragraph.
+  if (!item.StartsPara() && MustStartPara(at > 0 ? &ItemAt(at - 1) : nullptr, item)) {
+    item.SetFlag(pgifContinuesPara, false);
+    item.SetFlag(pgifLineBreakBefore, false);
+    item.ParaNo = activeParaStyle_;
+  }
   std::vector<TPGItemEntry> entries;
   entries.push_back(std::move(entry));
   DoInsertItems(at, std::move(entries));
-  if (fullLine && at + 1 < CountItems() && !ItemAt(at + 1).StartsPara()) SetStartsPara(at + 1, true, ParaOf(at + 1));
+  if (at + 1 < CountItems() && !ItemAt(at + 1).StartsPara() && MustStartPara(&ItemAt(at), ItemAt(at + 1)))
+    SetStartsPara(at + 1, true, ParaOf(at + 1));
   if (fullLine && at > 0 && IsMarker(at - 1)) {
     // A marker keeps text after it.
     TPGItemEntry empty = NewTextEntry(activeTextStyle_, ParaOf(at - 1), {});
@@ -287,7 +294,7 @@ int TPGEditPGData::SplitAtCaret(bool lineBreakOnly, bool byKey) {
     // At the paragraph's start: the empty item takes the start, the old one follows.
     std::vector<TPGItemEntry> entries;
     entry.Item->ParaNo = ParaOf(i);
-    entry.Item->SetFlags(ItemAt(i).Flags());
+    entry.Item->SetFlags(PlaceFlags(ItemAt(i).Flags(), *entry.Item));
     entries.push_back(std::move(entry));
     DoInsertItems(i, std::move(entries));
     SetStartsPara(i + 1, true, ParaOf(i + 1), lineBreakOnly);

@@ -71,6 +71,11 @@ TPGItemEntry TPGEditPGData::NewTextEntry(int styleNo, int paraNo, std::string by
   return entry;
 }
 
+TPGItemFlags TPGEditPGData::PlaceFlags(TPGItemFlags place, const TCustomPGItemInfo& item) {
+  place.Set(pgifUnicode, item.HasFlag(pgifUnicode));
+  return place;
+}
+
 // ---- positions
 
 TPGItemPosition TPGEditPGData::Clamped(TPGItemPosition p) const {
@@ -430,7 +435,7 @@ bool TPGEditPGData::MergeWithNext(int n) {
   }
   if (IsEmptyText(n) && !CheckpointOf(n)) {
     TPGItemProps props = PropsOf(n + 1);
-    props.Flags = ItemAt(n).Flags();
+    props.Flags = PlaceFlags(ItemAt(n).Flags(), ItemAt(n + 1));
     props.ParaNo = ParaOf(n);
     DoDeleteItems(n, 1);
     DoSetProps(n, props, pguaNewLine);
@@ -470,7 +475,7 @@ void TPGEditPGData::RemoveMarkerOfPara(int n) {
   DoDeleteItems(first, 1);
   if (first < CountItems()) {
     TPGItemProps props = PropsOf(first);
-    props.Flags = markerProps.Flags;
+    props.Flags = PlaceFlags(markerProps.Flags, ItemAt(first));
     props.ParaNo = markerProps.ParaNo;
     DoSetProps(first, props, pguaNewLine);
     SpreadParaStyle(first);

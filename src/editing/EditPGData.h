@@ -142,6 +142,9 @@ private:
   bool Refuse();
   bool UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordTarget target);
   [[nodiscard]] TPGItemPosition Normalized(TPGItemPosition p) const;
+  // Where an item stands (paragraph start, line break, page break) taken from place, with
+  // the item's own text encoding kept.
+  [[nodiscard]] static TPGItemFlags PlaceFlags(TPGItemFlags place, const TCustomPGItemInfo& item);
   [[nodiscard]] TPGItemPosition Clamped(TPGItemPosition p) const;
   void ShowSelection();
   [[nodiscard]] int CharBytes(int itemNo) const;

@@ -136,7 +136,10 @@ private:
 
   // Moves the values between the gap and position i across it, so the gap starts at i.
   void MoveGap(std::size_t i) {
-    if (i < gapStart_) {
+    // Without a gap nothing moves (moving values onto themselves would empty them).
+    if (gapStart_ == gapEnd_) {
+      gapStart_ = gapEnd_ = i;
+    } else if (i < gapStart_) {
       std::move_backward(buf_.begin() + static_cast<std::ptrdiff_t>(i),
                          buf_.begin() + static_cast<std::ptrdiff_t>(gapStart_),
                          buf_.begin() + static_cast<std::ptrdiff_t>(gapEnd_));

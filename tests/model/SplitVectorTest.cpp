@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "model/SplitVector.h"
@@ -80,6 +81,25 @@ INSTANTIATE_TEST_SUITE_P(
                     TEditCase{"SplitAndJoin", {{true, 4, 1}, {false, 4, 1}, {true, 4, 1}, {false, 4, 1}}},
                     TEditCase{"EraseThenRefill", {{false, 2, 8}, {true, 2, 30}, {false, 0, 32}, {true, 0, 3}}}),
     [](const testing::TestParamInfo<TEditCase>& info) { return info.param.name; });
+
+TEST(SplitVectorTest, EditsInAFullBufferKeepEveryValue) {
+  // A buffer grown to exactly its values has no gap: an edit there must not move values
+  // onto themselves (a moved-onto-itself string is left empty). Strings show it, pointers do not.
+  for (const std::size_t at : {std::size_t{0}, std::size_t{7}, std::size_t{15}}) {
+    SCOPED_TRACE(at);
+    TSplitVector<std::string> v;
+    std::vector<std::string> model;
+    for (int i = 0; i < 16; ++i) {
+      v.push_back("v" + std::to_string(i));
+      model.push_back("v" + std::to_string(i));
+    }
+    v.erase(at, 1);
+    model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+    v.insert(at, "new");
+    model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), "new");
+    ASSERT_EQ(std::vector<std::string>(v.begin(), v.end()), model);
+  }
+}
 
 TEST(SplitVectorTest, RandomEditsMatchVector) {
   std::mt19937 random(20261213);
