@@ -280,6 +280,11 @@ int TPGEditPGData::SplitAtCaret(bool lineBreakOnly, bool byKey) {
     }
     TPGItemEntry entry = NewTextEntry(textStyle, lineBreakOnly ? ParaOf(i) : paraNo, {});
     if (lineBreakOnly) entry.Item->SetFlag(pgifLineBreakBefore, true);
+    if (atParaEnd && MustStartPara(&ItemAt(i), *entry.Item)) {
+      // After an item on its own line a new line is a new paragraph.
+      entry.Item->SetFlag(pgifLineBreakBefore, false);
+      entry.Item->ParaNo = activeParaStyle_;
+    }
     if (atParaEnd) {
       std::vector<TPGItemEntry> entries;
       entries.push_back(std::move(entry));

@@ -409,6 +409,8 @@ void TPGEditPGData::Clear() {
 // ---- structure helpers
 
 void TPGEditPGData::SetStartsPara(int n, bool starts, int paraNo, bool lineBreak) {
+  // After an item on its own line only a paragraph can start.
+  if (starts && lineBreak && n > 0 && MustStartPara(&ItemAt(n - 1), ItemAt(n))) lineBreak = false;
   TPGItemProps props = PropsOf(n);
   props.Flags.Set(pgifContinuesPara, !starts);
   props.Flags.Set(pgifLineBreakBefore, starts && lineBreak);

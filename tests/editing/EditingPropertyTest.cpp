@@ -67,7 +67,7 @@ public:
       std::string line;
       switch (Pick(8)) {
         case 0: line = "*"; break;
-        case 1: if (p > 0) line = ">"; break;
+        case 1: if (p > 0 && lines.back() != "#") line = ">"; break;
         case 2: line = "p" + std::to_string(Pick(4)) + ":"; break;
         case 3: if (p > 0) { lines.push_back("#"); continue; } break;
         default: break;
