@@ -131,9 +131,19 @@ bool MeasuresAlone(char16_t c) {
 
 // The text as Qt gets it: Symbol-font code points become the characters they show.
 // Other text is wrapped without copying, so it must outlive the result.
+// Characters Qt's text engine lays out as tabs, line ends or objects rather than shaping
+// them: measured and drawn as spaces, as the document's text never means them otherwise.
+bool LaidOutApart(char16_t c) { return c < 0x20 || c == 0x2028 || c == 0x2029 || c == 0xFFFC; }
+
 QString TextFor(std::u16string_view text, bool symbol) {
-  if (!symbol)
-    return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+  if (!symbol) {
+    if (std::none_of(text.begin(), text.end(), LaidOutApart))
+      return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    QString spaced(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+    QChar* out = spaced.data();
+    for (std::size_t i = 0; i < text.size(); ++i) out[i] = LaidOutApart(text[i]) ? QChar(u' ') : QChar(text[i]);
+    return spaced;
+  }
   QString mapped(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
   QChar* out = mapped.data();
   for (std::size_t i = 0; i < text.size(); ++i) out[i] = QChar(SymbolToUnicode(text[i]));

@@ -114,6 +114,11 @@ void TQtShapedText::Measure(const QString& face) {
       const QGlyphLayout glyphs = engine->shapedGlyphs(&si);
       const unsigned short* clusters = engine->logClusters(&si);
       QFontEngine* fe = engine->fontEngine(si);
+      if (!clusters || glyphs.numGlyphs == 0) {
+        // An item the engine does not shape (a tab, a line end, an object) has no width here.
+        for (int k = 0; k < length; ++k) advances_[static_cast<std::size_t>(si.position + k)] = 0;
+        continue;
+      }
       for (int i = 0; i < length;) {
         int end = i + 1;
         while (end < length && clusters[end] == clusters[i]) ++end;

@@ -212,6 +212,19 @@ TEST(QtCanvasScriptWords, JoiningWordsShapedDirectlyMeasureAsTheTextEngineShapes
   }
 }
 
+TEST_F(QtCanvasScripts, CharactersTheTextEngineLaysOutApartMeasureAsSpaces) {
+  // A tab, a line or paragraph separator or an object mark is not shaped by Qt's engine:
+  // each measures (and draws) as a space, alone or among joined letters.
+  for (const std::u16string& text : {std::u16string(u"\t"), std::u16string(u"a\tb"), std::u16string(u"\u0628\t\u0628"),
+                                    std::u16string(u"x\u2028y\u2029z\uFFFC"), std::u16string(u"\u0001\u001F")}) {
+    std::u16string spaced = text;
+    for (char16_t& c : spaced)
+      if (c < 0x20 || c == 0x2028 || c == 0x2029 || c == 0xFFFC) c = u' ';
+    EXPECT_EQ(canvas_.TextExtent(text).cx, canvas_.TextExtent(spaced).cx);
+    EXPECT_EQ(Widths(text), Widths(spaced));
+  }
+}
+
 TEST_F(QtCanvasScripts, OneLetterWithThousandsOfMarksIsOneCluster) {
   std::u16string text = u"xa";
   text.append(5000, u'\u0301');
