@@ -131,8 +131,21 @@ bool TPGEditPGData::InsertItemAtCaret(std::unique_ptr<TCustomPGItemInfo> item, s
   return done ? true : Refuse();
 }
 
-bool TPGEditPGData::TypeText(std::u16string_view text) {
+bool TPGEditPGData::TypeText(std::u16string_view typed) {
+  // What a keystroke may put into text: line ends go in as text with line breaks, a tab as
+  // the sheet's spaces, other control characters not at all.
+  std::u16string text;
+  bool lines = false;
+  const TPGStyle* sheet = GetStyle();
+  for (char16_t c : typed) {
+    if (c == u'\r' || c == u'\n' || c == 0x2029) lines = true;
+    if (c == u'\t') text.append(static_cast<std::size_t>(sheet ? std::max<int>(sheet->SpacesInTab, 1) : 8), u' ');
+    else if (c == 0x2029) text += u'\n';
+    else if (c == 0x2028) text += u' ';
+    else if (c >= 0x20 || c == u'\r' || c == u'\n') text += c;
+  }
   if (text.empty()) return false;
+  if (lines) return InsertTextAtCaretW(text);
   EnsureDocumentNotEmpty();
   if (CountItems() == 0) return false;
   if (HasSelection() && !DeleteSelectedContent()) return false;
@@ -225,8 +238,8 @@ bool TPGEditPGData::InsertTextAtCaretW(std::u16string_view text, bool caretBefor
     std::u16string expanded;
     for (char16_t c : line) {
       if (c == u'\t') expanded.append(static_cast<std::size_t>(tab), u' ');
-      else if (c < 0x20 || c == 0x2028 || c == 0x2029) expanded += u' ';
-      else expanded += c;
+      else if (c == 0x2028 || c == 0x2029) expanded += u' ';
+      else if (c >= 0x20) expanded += c;  // other control characters have no place in text
     }
     line = std::move(expanded);
   }

@@ -93,6 +93,11 @@ public:
   bool InsertTextAtCaretW(std::u16string_view text, bool caretBefore = false);
   // One item (its paragraph placement decided here); text is its stored text.
   bool InsertItemAtCaret(std::unique_ptr<TCustomPGItemInfo> item, std::string text, bool caretBefore = false);
+  // A text file (its encoding detected; oem: 8-bit text in the OEM code page), its lines
+  // as paragraphs in the active styles, form feeds as page breaks.
+  bool InsertTextFileAtCaret(const std::string& fileName, bool oem = false);
+  // A stream of the native format; a stream that cannot be read changes nothing.
+  bool InsertPGFAtCaret(std::string_view stream);
   [[nodiscard]] bool CanDeleteSelectedContent() const;
   bool DeleteSelectedContent();
   bool DeleteForward(bool ctrl);
@@ -191,6 +196,15 @@ private:
   // Gives a text item another style, converting its text between 8-bit and UTF-16.
   void ConvertItemStyle(int n, int styleNo);
   bool ApplyParaNumbers(const TParaStyleConversion& convert);
+  // Moves every item of source in at the caret (one undo group with what the selection
+  // held); the caret goes after them.
+  bool InsertReadDocument(TCustomPGData& source);
+  bool InsertDocumentAtCaret(TCustomPGData& source);
+  void RenumberLists();
+  // Positions as characters counted from the start of item base (other items count one),
+  // which merging neighbours does not change.
+  [[nodiscard]] std::int64_t LinearOffset(int base, TPGItemPosition p) const;
+  [[nodiscard]] TPGItemPosition PositionAtLinear(int base, std::int64_t n) const;
 
   TPGItemPosition caret_, anchor_;
   TRect caretRect_;

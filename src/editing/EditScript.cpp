@@ -5,34 +5,11 @@
 
 #include "editing/PagoraEdit.h"
 #include "model/PGStyle.h"
+#include "platform/TextEncoding.h"
 
 namespace pagora {
 
 namespace {
-
-std::u16string FromUtf8(std::string_view s) {
-  std::u16string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0xFFFD;
-    std::size_t n = 1;
-    if (c < 0x80) cp = c;
-    else if ((c >> 5) == 6 && i + 1 < s.size()) cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F), n = 2;
-    else if ((c >> 4) == 14 && i + 2 < s.size()) cp = ((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F), n = 3;
-    else if ((c >> 3) == 30 && i + 3 < s.size())
-      cp = ((c & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F), n = 4;
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(cp);
-    }
-    i += n;
-  }
-  return out;
-}
 
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -71,7 +48,7 @@ void ToggleFontStyle(TPGEditPGData& data, TFontStyle fontStyle) {
 bool RunEditOperation(TCustomPagoraEdit& editor, std::string_view line, std::string& message) {
   TPGEditPGData& d = editor.EditData();
   if (line.starts_with("type ")) {
-    const std::u16string text = FromUtf8(line.substr(5));
+    const std::u16string text = UTF8ToUTF16(line.substr(5));
     for (std::size_t i = 0; i < text.size(); ++i) {
       // A surrogate pair is one keystroke.
       const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size();

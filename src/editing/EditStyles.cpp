@@ -7,25 +7,20 @@
 
 namespace pagora {
 
-namespace {
-
-// Characters from the start of item base to a position (non-text items count one).
-std::int64_t LinearFrom(const TPGEditPGData& d, int base, TPGItemPosition p) {
+std::int64_t TPGEditPGData::LinearOffset(int base, TPGItemPosition p) const {
   std::int64_t n = 0;
-  for (int i = base; i < p.Item; ++i) n += d.ItemAt(i).IsText() ? d.ItemLength(i) : 1;
-  return n + p.Offset - d.FirstOffset(p.Item);
+  for (int i = base; i < p.Item; ++i) n += ItemAt(i).IsText() ? ItemLength(i) : 1;
+  return n + p.Offset - FirstOffset(p.Item);
 }
 
-TPGItemPosition PositionFrom(const TPGEditPGData& d, int base, std::int64_t n) {
-  for (int i = base; i < d.CountItems(); ++i) {
-    const int length = d.ItemAt(i).IsText() ? d.ItemLength(i) : 1;
-    if (n <= length || i + 1 == d.CountItems()) return {i, d.FirstOffset(i) + static_cast<int>(std::min<std::int64_t>(n, length))};
+TPGItemPosition TPGEditPGData::PositionAtLinear(int base, std::int64_t n) const {
+  for (int i = base; i < CountItems(); ++i) {
+    const int length = ItemAt(i).IsText() ? ItemLength(i) : 1;
+    if (n <= length || i + 1 == CountItems()) return {i, FirstOffset(i) + static_cast<int>(std::min<std::int64_t>(n, length))};
     n -= length;
   }
-  return {d.CountItems() - 1, d.EndOffset(d.CountItems() - 1)};
+  return {CountItems() - 1, EndOffset(CountItems() - 1)};
 }
-
-}  // namespace
 
 void TPGEditPGData::ConvertItemStyle(int n, int styleNo) {
   const TPGStyle* style = GetStyle();
@@ -77,7 +72,7 @@ bool TPGEditPGData::ConvertSelectedTextStyle(const TStyleConversion& convert) {
     TPGItemPosition from = SelectionStart(), to = SelectionEnd();
     const bool forward = anchor_ <= caret_;
     const int base = std::max(0, from.Item - 1);
-    const std::int64_t linearFrom = LinearFrom(*this, base, from), linearTo = LinearFrom(*this, base, to);
+    const std::int64_t linearFrom = LinearOffset(base, from), linearTo = LinearOffset(base, to);
     // Only the selected parts change: partly selected items are split at the selection.
     if (ItemAt(to.Item).IsText() && to.Offset > 1 && to.Offset < EndOffset(to.Item) &&
         !IsProtected(to.Item, pgprModifyProtect)) {
@@ -103,7 +98,7 @@ bool TPGEditPGData::ConvertSelectedTextStyle(const TStyleConversion& convert) {
       changed = true;
     }
     MergeAround(first, last);
-    const TPGItemPosition a = PositionFrom(*this, base, linearFrom), b = PositionFrom(*this, base, linearTo);
+    const TPGItemPosition a = PositionAtLinear(base, linearFrom), b = PositionAtLinear(base, linearTo);
     anchor_ = forward ? a : b;
     caret_ = forward ? b : a;
   }

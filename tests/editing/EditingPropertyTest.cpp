@@ -93,7 +93,7 @@ public:
     static const char* const kKeys[] = {"Left", "Right", "Up", "Down", "Home", "End", "PageUp", "PageDown",
                                         "Enter", "Backspace", "Delete"};
     std::string op;
-    switch (Pick(20)) {
+    switch (Pick(22)) {
       case 0: case 1: case 2: case 3:
         op = std::string("type ") + kTyped[Pick(11)];
         break;
@@ -140,6 +140,31 @@ public:
         }
         d.InsertItemAtCaret(CreateItem(pgsBreak, &d), "");
         return "insert break";
+      }
+      case 20: {
+        // A piece of the document itself, as the native format, pasted at the caret.
+        last_ = "insert native";
+        std::string stream;
+        TPGTextRange range;
+        const int a = Pick(d.CountItems()), b = Pick(d.CountItems());
+        range.FirstItem = std::min(a, b);
+        range.LastItem = std::max(a, b);
+        range.FirstOffs = d.FirstOffset(range.FirstItem);
+        range.LastOffs = d.EndOffset(range.LastItem);
+        TPGFSaveArgs args;
+        args.Selection = &range;
+        if (SavePGFToStream(d, stream, args)) d.InsertPGFAtCaret(stream);
+        return last_;
+      }
+      case 21: {
+        last_ = "insert text file";
+        const std::string path = testing::TempDir() + "/pagora-edit-insert.txt";
+        if (FILE* file = std::fopen(path.c_str(), "wb")) {
+          std::fputs(Pick(2) ? "first line\nsecond\fthird" : "caf\xC3\xA9\r\n\r\n\xE4\xB8\xAD", file);
+          std::fclose(file);
+        }
+        d.InsertTextFileAtCaret(path);
+        return last_;
       }
       default:
         last_ = "remove page break";

@@ -1,0 +1,133 @@
+// Inserting another document's items at the caret: text files and streams of the native
+// format, read aside first so that a failed read leaves the document untouched.
+#include <algorithm>
+
+#include "editing/EditPGData.h"
+#include "model/PGFFormat.h"
+#include "model/ParagraphRules.h"
+#include "model/PlainText.h"
+
+namespace pagora {
+
+bool TPGEditPGData::InsertDocumentAtCaret(TCustomPGData& source) {
+  if (source.CountItems() == 0) return true;
+  EnsureDocumentNotEmpty();
+  if (CountItems() == 0) return false;
+  TPGItemPosition p = Normalized(caret_);
+  if (ParaIsReadOnly(p.Item)) return false;
+  // The content goes between two items: the caret's item is split when the caret is inside it.
+  int at = 0;
+  if (ItemAt(p.Item).IsText() && p.Offset > 1 && p.Offset < EndOffset(p.Item)) {
+    if (IsProtected(p.Item, pgprModifyProtect)) return false;
+    SplitTextItem(p.Item, p.Offset);
+    at = p.Item + 1;
+  } else if (p.Offset == FirstOffset(p.Item) && !ItemAt(p.Item).HasFlag(pgifContinuesPara)) {
+    at = p.Item;
+  } else {
+    at = p.Item + 1;
+  }
+  // Content that begins a paragraph of its own goes before the caret paragraph's marker,
+  // which keeps its text.
+  if (at > 0 && IsMarker(at - 1) && MustStartPara(&ItemAt(at - 1), source.ItemAt(0))) --at;
+  const bool atParaStart = at == CountItems() || (at < CountItems() && ItemAt(at).StartsPara());
+  const bool joinsBefore = at > 0 && !atParaStart;
+  std::vector<TPGItemEntry> entries = source.TakeItems(0, source.CountItems());
+  const int count = static_cast<int>(entries.size());
+  // The first paragraph read continues the caret's paragraph when the caret is inside one.
+  if (joinsBefore && !MustStartPara(&ItemAt(at - 1), *entries.front().Item) &&
+      !IsListMarker(*entries.front().Item)) {
+    TCustomPGItemInfo& first = *entries.front().Item;
+    // At the start of a line inside the paragraph, the content takes over that line's start.
+    const bool lineStart = at < CountItems() && ItemAt(at).HasFlag(pgifLineBreakBefore);
+    first.SetFlag(pgifPageBreakBefore, false);
+    first.SetFlag(pgifContinuesPara, !lineStart);
+    first.SetFlag(pgifLineBreakBefore, lineStart);
+    if (lineStart) {
+      TPGItemProps rest = PropsOf(at);
+      rest.Flags.Set(pgifLineBreakBefore, false);
+      rest.Flags.Set(pgifContinuesPara, true);
+      DoSetProps(at, rest, pguaLineBreak);
+    }
+    const int paraNo = ParaOf(at - 1);
+    for (TPGItemEntry& e : entries) {
+      if (&e != &entries.front() && e.Item->StartsPara()) break;
+      e.Item->ParaNo = paraNo;
+    }
+  } else {
+    // Otherwise the content begins with a paragraph of its own.
+    entries.front().Item->SetFlag(pgifContinuesPara, false);
+    entries.front().Item->SetFlag(pgifLineBreakBefore, false);
+  }
+  const bool restContinues = at < CountItems() && !ItemAt(at).StartsPara();
+  DoInsertItems(at, std::move(entries));
+  const int after = at + count;  // the first item after the inserted ones
+  // The rest of the caret's paragraph goes on in the last paragraph read, in its style.
+  if (after < CountItems() && restContinues) {
+    if (MustStartPara(&ItemAt(after - 1), ItemAt(after))) SetStartsPara(after, true, ParaOf(after));
+    else SpreadParaStyle(after - 1);
+  }
+  if (at > 0 && !ItemAt(at).StartsPara()) SpreadParaStyle(at);
+  // A marker read last keeps text after it.
+  if (IsMarker(after - 1) && (after >= CountItems() || ItemAt(after).StartsPara())) {
+    TPGItemEntry empty = NewTextEntry(ValidTextStyle(activeTextStyle_), ParaOf(after - 1), {});
+    empty.Item->SetFlag(pgifContinuesPara, true);
+    std::vector<TPGItemEntry> more;
+    more.push_back(std::move(empty));
+    DoInsertItems(after, std::move(more));
+  }
+  // The caret goes after the content, counted in characters from an item the merges keep.
+  const int lastInserted = after - 1;
+  const int base = std::max(0, at - 1);
+  const std::int64_t end = LinearOffset(base, {lastInserted, EndOffset(lastInserted)});
+  MergeAround(at, lastInserted + 1);
+  caret_ = anchor_ = PositionAtLinear(base, end);
+  caret_ = anchor_ = Clamped(caret_);
+  RenumberLists();
+  return true;
+}
+
+void TPGEditPGData::RenumberLists() {
+  if (GetMarkerList()) RebuildMarkerList();
+}
+
+bool TPGEditPGData::InsertTextFileAtCaret(const std::string& fileName, bool oem) {
+  TCustomPGData read(Owner());
+  TPGTextReadOptions options;
+  options.TextStyle = ValidTextStyle(activeTextStyle_);
+  options.ParaStyle = activeParaStyle_;
+  bool ok = false;
+  if (oem) {
+    options.CodePage = CP_OEMCP;
+    ok = ReadPlainText8File(read, fileName, options);
+  } else {
+    ok = ReadPlainTextFileDetect(read, fileName, options);
+  }
+  if (!ok) {
+    if (IsFormatted()) Format();
+    return Refuse();
+  }
+  return InsertReadDocument(read);
+}
+
+bool TPGEditPGData::InsertPGFAtCaret(std::string_view stream) {
+  TCustomPGData read(Owner());
+  if (!LoadPGFFromStream(read, stream)) {
+    if (IsFormatted()) Format();
+    return Refuse();
+  }
+  return InsertReadDocument(read);
+}
+
+bool TPGEditPGData::InsertReadDocument(TCustomPGData& read) {
+  if (read.CountItems() == 0) return true;
+  OpenUndoGroup(pgukInsert);
+  ++UndoStack.GroupNesting;
+  bool done = true;
+  if (HasSelection()) done = CanDeleteSelectedContent() && DeleteRange(SelectionStart(), SelectionEnd());
+  if (done) done = InsertDocumentAtCaret(read);
+  --UndoStack.GroupNesting;
+  FinishEdit(true);
+  return done ? true : Refuse();
+}
+
+}  // namespace pagora
