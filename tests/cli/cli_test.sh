@@ -2,8 +2,8 @@
 # End-to-end tests of pagora-cli: runs the built tool on files made in a temporary folder.
 # usage: cli_test.sh PAGORA_CLI GROUP [DUMP_FIXTURE]
 #   GROUP: roundtrip, codepage, errors, usage, dump, kinds (which runs DUMP_FIXTURE, the
-#   program that dumps a document holding every kind of item), pgf, or render (which
-#   formats and paints README_PGF, the read-me document).
+#   program that dumps a document holding every kind of item), pgf, render (which
+#   formats and paints README_PGF, the read-me document), or edit (scripts of edits).
 # PYTHON names the interpreter that checks the JSON (python3 when unset).
 set -uo pipefail
 
@@ -164,6 +164,10 @@ test_usage() {
     "negative code page|dump $work/in.txt --codepage -1"
     "--to for dump|dump $work/in.txt --to utf8"
     "unknown option|convert $work/in.txt $work/out.txt --force"
+    "edit without --script|edit $work/in.txt $work/out.txt"
+    "edit with one file|edit $work/in.txt --script $work/in.txt"
+    "edit output extension unknown|edit $work/in.txt $work/out.doc --script $work/in.txt"
+    "--script for convert|convert $work/in.txt $work/out.txt --script $work/in.txt"
   )
   local entry name args
   for entry in "${cases[@]}"; do
@@ -178,6 +182,7 @@ test_usage() {
   run --help
   expect_status 0 "--help"
   grep -qF "usage: pagora-cli" "$work/stdout" || fail "--help prints no usage on stdout"
+  grep -qF "pagora-cli edit INPUT OUTPUT --script FILE" "$work/stdout" || fail "--help does not list edit"
 }
 
 # check_json DESCRIPTION PYTHON-CODE: parses the last run's stdout strictly (UTF-8, no
@@ -374,8 +379,116 @@ test_render() {
   [ ! -s "$work/stderr" ] || grep -q "broken.pgf" "$work/stderr" || fail "the message does not name the file: $(cat "$work/stderr")"
 }
 
+test_edit() {
+  printf 'Hello world\r\nSecond line' >"$work/in.txt"
+  # name | script (printf format) | the text written as UTF-8 (printf format)
+  local cases=(
+    "typing at the start|type Oh, |Oh, Hello world\r\nSecond line"
+    "End, then typing|key End\ntype !|Hello world!\r\nSecond line"
+    "Enter splits a paragraph|caret 0 6\nkey Enter|Hello\r\n world\r\nSecond line"
+    "Backspace joins paragraphs|key Down\nkey Home\nkey Backspace|Hello worldSecond line"
+    "Delete joins paragraphs|key End\nkey Delete|Hello worldSecond line"
+    "typing replaces the selection|select 0 1 0 6\ntype Goodbye|Goodbye world\r\nSecond line"
+    "a selection across paragraphs|key Shift+Down\nkey Delete|Second line"
+    "select all, then typing|selectall\ntype x|x"
+    "moving and deleting by words|key Ctrl+Right\ntype big \nkey End\nkey Ctrl+Backspace|Hello big \r\nSecond line"
+    "other scripts; a surrogate pair is one character|type Привет 😀\nkey Backspace|Привет Hello world\r\nSecond line"
+    "undo takes typing back a character at a time|type abc\nundo\nundo\nredo|abHello world\r\nSecond line"
+    "undo and redo of Enter|caret 0 6\nkey Enter\nundo\nredo\nundo|Hello world\r\nSecond line"
+    "edits that are refused or do nothing|undo\nredo\nkey Backspace\nkey Left\nparastyle 99|Hello world\r\nSecond line"
+    "comments, empty lines and CR LF ends|# a comment\r\n\r\ntype A\r\nkey End\r\ntype Z|AHello worldZ\r\nSecond line"
+    "a caret past the end stops at the end|caret 99 99\ntype !|Hello world\r\nSecond line!"
+    "a byte-order mark before the first line|\xef\xbb\xbftype A|AHello world\r\nSecond line"
+    "Tab types the sheet's spaces|key Tab|        Hello world\r\nSecond line"
+  )
+  local entry name script expected
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r name script expected <<<"$entry"
+    # shellcheck disable=SC2059  # the fixtures are printf formats on purpose
+    printf "$script" >"$work/script"
+    # shellcheck disable=SC2059
+    printf "$expected" >"$work/expected"
+    rm -f "$work/out.txt"
+    run edit "$work/in.txt" "$work/out.txt" --script "$work/script" --to utf8
+    expect_status 0 "$name" || continue
+    expect_same_bytes "$work/expected" "$work/out.txt" "$name"
+    [ ! -s "$work/stderr" ] || fail "$name: unexpected stderr: $(cat "$work/stderr")"
+  done
+
+  # The script from standard input, into a document that starts empty.
+  : >"$work/empty.txt"
+  run edit "$work/empty.txt" "$work/out.txt" --script - --to utf8 < <(printf 'type hi\nkey Enter\ntype there\n')
+  expect_status 0 "script from standard input" &&
+    expect_same_bytes <(printf 'hi\r\nthere') "$work/out.txt" "script from standard input"
+
+  # Bold becomes a style of its own in the native format; undone, the text is plain again.
+  printf 'select 0 1 0 6\nbold\n' >"$work/bold"
+  run edit "$work/in.txt" "$work/bold.pgf" --script "$work/bold"
+  expect_status 0 "bold to PGF" || return
+  run dump "$work/bold.pgf"
+  expect_status 0 "dump of the bold document" || return
+  check_json "bold to PGF" '
+items = [(i["Text"], i["StyleNo"]) for i in doc["items"]]
+expect([t for t, _ in items] == ["Hello", " world", "Second line"], "items %r" % items)
+bold = doc["textStyles"][items[0][1]]
+expect(bold["Style"] == ["fsBold"] and bold["Unicode"], "the first word is not bold: %r" % bold)
+expect(doc["textStyles"][items[1][1]]["Style"] == [] and items[2][1] == items[1][1], "the rest is not plain %r" % items)
+expect(doc["items"][1]["Flags"] == ["pgifContinuesPara", "pgifUnicode"], "flags %r" % doc["items"][1]["Flags"])
+'
+  printf 'select 0 1 0 6\nbold\nundo\n' >"$work/unbold"
+  run edit "$work/in.txt" "$work/unbold.pgf" --script "$work/unbold"
+  expect_status 0 "bold undone" || return
+  run dump "$work/unbold.pgf"
+  check_json "bold undone" '
+expect(all(doc["textStyles"][i["StyleNo"]]["Style"] == [] for i in doc["items"]), "bold is left after undo")
+expect("".join(i["Text"] for i in doc["items"]) == "Hello worldSecond line", "text %r" % doc["items"])
+'
+  # A native document is edited as well, and written in another format by --to.
+  run edit "$work/bold.pgf" "$work/out.u16" --script - --to utf16 < <(printf 'key Delete\nkey End\ntype é\n')
+  expect_status 0 "PGF in, UTF-16 out" &&
+    expect_same_bytes <(printf '\xff\xfe'; printf 'ello world\u00e9\r\nSecond line' | iconv -f UTF-8 -t UTF-16LE) \
+      "$work/out.u16" "PGF in, UTF-16 out"
+  # 8-bit output says what its code page lacked, as convert does.
+  run edit "$work/in.txt" "$work/out.txt" --script - < <(printf 'type 日\n')
+  expect_status 0 "8-bit output" && expect_stderr_has "code page 1252 lacks" "8-bit output"
+
+  # A line that is not an operation: status 2 with its number, and no output.
+  # name | script (printf format) | the message
+  local bad=(
+    "unknown operation|type a\nfrobnicate|line 2: unknown operation 'frobnicate'"
+    "missing argument|# c\n\nkey|line 3: 'key' takes 1 argument"
+    "not a number|caret a 1|line 1: 'a' is not a number"
+    "unknown key|type x\nkey F13|line 2: unknown key 'F13'"
+    "a control character|type ok\ntype a\x01b|line 2: control character U+0001"
+    "a CR inside a line|type a\rb\n|line 1: control character U+000D"
+    "ill-formed UTF-8|type ok\ntype \xc3(|line 2: ill-formed UTF-8"
+    "an overlong NUL|type a\xc0\x80|line 1: ill-formed UTF-8"
+    "a paragraph separator|type a\xe2\x80\xa9b|line 1: paragraph separator"
+  )
+  local message
+  for entry in "${bad[@]}"; do
+    IFS='|' read -r name script message <<<"$entry"
+    # shellcheck disable=SC2059
+    printf "$script" >"$work/script"
+    rm -f "$work/out.txt"
+    run edit "$work/in.txt" "$work/out.txt" --script "$work/script"
+    expect_status 2 "$name" || continue
+    expect_stderr_has "$work/script: $message" "$name"
+    [ ! -e "$work/out.txt" ] || fail "$name: an output file was written"
+  done
+  run edit "$work/in.txt" "$work/out.txt" --script - < <(printf 'type a\nkey\n')
+  expect_status 2 "bad line from standard input" && expect_stderr_has "standard input: line 2:" "bad line from standard input"
+
+  # Files that cannot be read.
+  run edit "$work/in.txt" "$work/out.txt" --script "$work/no-script"
+  expect_status 1 "missing script" && expect_stderr_has "cannot read '$work/no-script'" "missing script"
+  run edit "$work/missing.txt" "$work/out.txt" --script "$work/bold"
+  expect_status 1 "missing input" && expect_stderr_has "cannot read '$work/missing.txt'" "missing input"
+  [ ! -e "$work/out.txt" ] || fail "an edit that could not read wrote output"
+}
+
 case "$group" in
-  roundtrip | codepage | errors | usage | dump | kinds | pgf | render) "test_$group" ;;
+  roundtrip | codepage | errors | usage | dump | kinds | pgf | render | edit) "test_$group" ;;
   *)
     echo "unknown test group '$group'" >&2
     exit 2

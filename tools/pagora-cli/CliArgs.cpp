@@ -36,6 +36,7 @@ CliArgs ParseArgs(const std::vector<std::string>& args) {
   else if (command == "dump") result.command = Command::Dump;
   else if (command == "render") result.command = Command::Render;
   else if (command == "layout") result.command = Command::Layout;
+  else if (command == "edit") result.command = Command::Edit;
   else throw UsageError("unknown command '" + command + "'");
 
   std::vector<std::string> files;
@@ -61,9 +62,11 @@ CliArgs ParseArgs(const std::vector<std::string>& args) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    if (name != "--from" && name != "--to" && name != "--codepage" && name != "--width")
+    if (name != "--from" && name != "--to" && name != "--codepage" && name != "--width" && name != "--script")
       throw UsageError("unknown option '" + name + "'");
-    if (name == "--to" && result.command != Command::Convert) throw UsageError("--to is an option of convert only");
+    if (name == "--to" && result.command != Command::Convert && result.command != Command::Edit)
+      throw UsageError("--to is an option of convert and edit only");
+    if (name == "--script" && result.command != Command::Edit) throw UsageError("--script is an option of edit only");
     if (name == "--width" && result.command != Command::Render && result.command != Command::Layout)
       throw UsageError("--width is an option of render and layout only");
     if (!value) {
@@ -73,10 +76,12 @@ CliArgs ParseArgs(const std::vector<std::string>& args) {
     if (name == "--from") result.from = *value;
     else if (name == "--to") result.to = *value;
     else if (name == "--width") result.width = ParseWidth(*value);
+    else if (name == "--script") result.script = *value;
     else result.codePage = ParseCodePage(*value);
   }
 
-  const bool twoFiles = result.command == Command::Convert || result.command == Command::Render;
+  const bool twoFiles =
+      result.command == Command::Convert || result.command == Command::Render || result.command == Command::Edit;
   const std::size_t wanted = twoFiles ? 2 : 1;
   if (files.size() < wanted) {
     throw UsageError(std::string(command) + (twoFiles ? " needs an input and an output file" : " needs an input file"));
@@ -84,6 +89,7 @@ CliArgs ParseArgs(const std::vector<std::string>& args) {
   if (files.size() > wanted) throw UsageError("unexpected argument '" + files[wanted] + "'");
   result.input = files[0];
   if (wanted == 2) result.output = files[1];
+  if (result.command == Command::Edit && !result.script) throw UsageError("edit needs --script FILE");
   return result;
 }
 
@@ -92,7 +98,8 @@ constexpr std::string_view kUsageLines =
     "usage: pagora-cli convert INPUT OUTPUT [--from FMT] [--to FMT] [--codepage N]\n"
     "       pagora-cli dump INPUT [--from FMT] [--codepage N]\n"
     "       pagora-cli render INPUT OUTPUT.png [--width N] [--from FMT] [--codepage N]\n"
-    "       pagora-cli layout INPUT [--width N] [--from FMT] [--codepage N]\n";
+    "       pagora-cli layout INPUT [--width N] [--from FMT] [--codepage N]\n"
+    "       pagora-cli edit INPUT OUTPUT --script FILE [--from FMT] [--to FMT] [--codepage N]\n";
 }  // namespace
 
 std::string ShortUsageText() { return std::string(kUsageLines) + "Try 'pagora-cli --help' for more.\n"; }
@@ -114,6 +121,17 @@ std::string UsageText() {
          "render formats the document N pixels wide (600 unless --width says otherwise) and\n"
          "writes it, painted, as a PNG picture; layout formats it the same way and writes the\n"
          "document's size and line count as JSON to the standard output.\n"
+         "edit loads the document into the editor, formats it 600 pixels wide in a window 400\n"
+         "pixels tall, puts the caret at its start, applies the script (FILE, or - for the\n"
+         "standard input; UTF-8, one operation a line) and writes the result. Operations:\n"
+         "  type TEXT          types TEXT, replacing the selection\n"
+         "  key [Shift+][Ctrl+]NAME   Left Right Up Down Home End PageUp PageDown Enter\n"
+         "                     Backspace Delete Tab\n"
+         "  caret ITEM OFFSET  select ITEM OFFSET ITEM OFFSET  selectall\n"
+         "  bold  italic  underline  parastyle N  pagebreak  undo  redo\n"
+         "Offsets count from 1 before a text item's first character, 0 before other items.\n"
+         "Empty lines and lines starting with # are skipped. An edit the document refuses is\n"
+         "left undone; a line that is no operation stops the script (status 2, its number).\n"
          "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.\n";
 }
 

@@ -8,12 +8,13 @@
 
 namespace pagora::cli {
 
-enum class Command { Help, Convert, Dump, Render, Layout };
+enum class Command { Help, Convert, Dump, Render, Layout, Edit };
 
 struct CliArgs {
   Command command = Command::Help;
   std::string input;
-  std::string output;                 // convert and render
+  std::string output;                 // convert, render and edit
+  std::optional<std::string> script;  // edit: the script's file, "-" for standard input
   std::optional<std::string> from;    // format names as typed; checked by the format choice
   std::optional<std::string> to;
   std::optional<int> codePage;

@@ -18,13 +18,21 @@
 
 namespace pagora::cli {
 
-ToolDocument::ToolDocument(TPGCodePage codePage) {
+void PrepareToolStyle(TPGStyle& style, TPGCodePage codePage) {
   RegisterAllGraphicClasses();
   for (int i = 0; i < style.TextStyles.Count(); ++i) style.TextStyles[i].Unicode = true;
   style.DefCodePage = codePage;
-  settings.Style = &style;
+}
+
+void PrepareToolOptions(TPGDocumentSettings& settings) {
   // Like the word processor: links keep their addresses in string tags.
   settings.Options.Include(pgoTagsArePChars);
+}
+
+ToolDocument::ToolDocument(TPGCodePage codePage) {
+  PrepareToolStyle(style, codePage);
+  settings.Style = &style;
+  PrepareToolOptions(settings);
 }
 
 TPGCodePage CodePageOf(const CliArgs& args) {

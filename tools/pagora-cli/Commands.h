@@ -14,8 +14,10 @@ inline constexpr int kExitUsage = 2;
 
 [[nodiscard]] int RunConvert(const CliArgs& args, std::ostream& err);
 [[nodiscard]] int RunDump(const CliArgs& args, std::ostream& out, std::ostream& err);
-// Formatting on the Qt canvas; without the Qt layer both report that they are missing.
+// Formatting on the Qt canvas; without the Qt layer these report that they are missing.
 [[nodiscard]] int RunRender(const CliArgs& args, std::ostream& err);
 [[nodiscard]] int RunLayout(const CliArgs& args, std::ostream& out, std::ostream& err);
+// A script of "-" is read from scriptInput; a bad script line is status 2 (see EditCommand.h).
+[[nodiscard]] int RunEdit(const CliArgs& args, std::istream& scriptInput, std::ostream& err);
 
 }  // namespace pagora::cli

@@ -1,5 +1,5 @@
-// render and layout: documents formatted on the Qt canvas, without a window (the offscreen
-// platform unless the caller chose another).
+// render, layout and edit: documents formatted on the Qt canvas, without a window (the
+// offscreen platform unless the caller chose another).
 #include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "Commands.h"
+#include "EditCommand.h"
 #include "JsonWriter.h"
 #include "ToolDocument.h"
 #include "layout/DocumentPainting.h"
@@ -148,6 +149,16 @@ int RunLayout(const CliArgs& args, std::ostream& out, std::ostream& err) {
   json.Finish();
   if (!out) return FileError(err, "write", "standard output", "write error");
   return kExitOk;
+}
+
+int RunEdit(const CliArgs& args, std::istream& scriptInput, std::ostream& err) {
+  // Bad usage is reported before the window system starts.
+  const TEditChoices choices = ChooseEdit(args);
+  TGuiSession gui;
+  const QImage device = ScreenImage(1, 1);
+  TQtFontCache fonts;
+  TQtCanvas canvas(device, &fonts);
+  return RunEditWith(args, choices, canvas, scriptInput, err);
 }
 
 }  // namespace pagora::cli

@@ -14,8 +14,13 @@
 
 namespace pagora::cli {
 
-// The word processor's style sheet with Unicode text styles, so that text in any script is
-// kept whatever it is read from; the document can be formatted.
+// Makes the style sheet the word processor's, with Unicode text styles so that text in any
+// script is kept whatever it is read from, and 8-bit text in codePage.
+void PrepareToolStyle(TPGStyle& style, TPGCodePage codePage);
+// Gives a document's owner (settings or a control) the word processor's options.
+void PrepareToolOptions(TPGDocumentSettings& settings);
+
+// A document with the tool's style sheet and settings; it can be formatted.
 struct ToolDocument {
   explicit ToolDocument(TPGCodePage codePage);
   TPGStyle style;

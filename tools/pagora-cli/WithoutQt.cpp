@@ -1,18 +1,24 @@
-// render and layout in a build without the Qt layer, which they measure and draw with.
+// render, layout and edit in a build without the Qt layer, which they measure and draw with.
+#include <istream>
 #include <ostream>
 
 #include "Commands.h"
+#include "EditCommand.h"
 
 namespace pagora::cli {
 
 namespace {
 int Missing(std::ostream& err) {
-  err << "pagora-cli: this build has no Qt layer, which render and layout need\n";
+  err << "pagora-cli: this build has no Qt layer, which render, layout and edit need\n";
   return kExitFileError;
 }
 }  // namespace
 
 int RunRender(const CliArgs&, std::ostream& err) { return Missing(err); }
 int RunLayout(const CliArgs&, std::ostream&, std::ostream& err) { return Missing(err); }
+int RunEdit(const CliArgs& args, std::istream&, std::ostream& err) {
+  (void)ChooseEdit(args);  // bad usage is still bad usage
+  return Missing(err);
+}
 
 }  // namespace pagora::cli

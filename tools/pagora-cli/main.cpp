@@ -1,5 +1,5 @@
 // pagora-cli: the library without a window. Converts documents between formats, dumps
-// them as JSON, and formats and renders them.
+// them as JSON, formats and renders them, and edits them by script.
 #include <exception>
 #include <iostream>
 #include <string>
@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
         return RunRender(args, std::cerr);
       case Command::Layout:
         return RunLayout(args, std::cout, std::cerr);
+      case Command::Edit:
+        return RunEdit(args, std::cin, std::cerr);
     }
   } catch (const UsageError& e) {
     std::cerr << "pagora-cli: " << e.what() << '\n' << ShortUsageText();
