@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editing/EditPGData.h"
+#include "model/PGStyle.h"
 #include "platform/TextServices.h"
 
 namespace pagora {
@@ -87,7 +88,33 @@ void TPGEditPGData::StartOrCollapse(bool shift) {
 
 // ---- the moves
 
+bool TPGEditPGData::CaretParaReadsRightToLeft() const {
+  if (CountItems() == 0) return false;
+  const TPGStyle* style = GetStyle();
+  const int para = ParaOf(Normalized(caret_).Item);
+  TPGBiDiMode mode = style && style->ParaStyles.IsValidIndex(para) ? style->ParaStyles[para].BiDiMode : pgbdUnspecified;
+  if (mode == pgbdUnspecified) mode = GetBiDiMode();
+  return mode == pgbdRightToLeft;
+}
+
+// In a right-to-left paragraph the keys move the way the text reads on screen.
 TPGDirection TPGEditPGData::MoveCaretRight(bool shift, bool ctrl) {
+  if (CaretParaReadsRightToLeft()) {
+    const TPGDirection out = MoveCaretBackward(shift, ctrl);
+    return out == pgdLeft ? pgdRight : out;
+  }
+  return MoveCaretForward(shift, ctrl);
+}
+
+TPGDirection TPGEditPGData::MoveCaretLeft(bool shift, bool ctrl) {
+  if (CaretParaReadsRightToLeft()) {
+    const TPGDirection out = MoveCaretForward(shift, ctrl);
+    return out == pgdRight ? pgdLeft : out;
+  }
+  return MoveCaretBackward(shift, ctrl);
+}
+
+TPGDirection TPGEditPGData::MoveCaretForward(bool shift, bool ctrl) {
   EnsureDocumentNotEmpty();
   if (CountItems() == 0) return pgdRight;
   if (!shift && HasSelection()) {
@@ -120,7 +147,7 @@ TPGDirection TPGEditPGData::MoveCaretRight(bool shift, bool ctrl) {
   return out;
 }
 
-TPGDirection TPGEditPGData::MoveCaretLeft(bool shift, bool ctrl) {
+TPGDirection TPGEditPGData::MoveCaretBackward(bool shift, bool ctrl) {
   EnsureDocumentNotEmpty();
   if (CountItems() == 0) return pgdLeft;
   if (!shift && HasSelection()) {

@@ -190,6 +190,10 @@ private:
   [[nodiscard]] int ClusterAfter(int itemNo, int offset) const;
   // The caret's x and its line's drawing items; false without a layout.
   bool CaretGeometry(int& x, int& top, int& height, int& firstDraw, int& lastDraw) const;
+  // Moves in the order of the text (Left and Right swap them in right-to-left paragraphs).
+  TPGDirection MoveCaretForward(bool shift, bool ctrl);
+  TPGDirection MoveCaretBackward(bool shift, bool ctrl);
+  [[nodiscard]] bool CaretParaReadsRightToLeft() const;
   void MoveToPoint(int x, int y, bool shift);
   void StartOrCollapse(bool shift);
   bool DeleteRange(TPGItemPosition from, TPGItemPosition to);

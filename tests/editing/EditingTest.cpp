@@ -69,6 +69,8 @@ const TScenario kScenarios[] = {
     {"DeleteAtAParagraphsEndJoinsTheNext", {"p1:0:ab", "p2:1:cd"}, 2, -1, "key Delete", "p1:0:ab^|1:cd"},
     {"BackspaceAfterAListMarkerRemovesTheMarker", {"0:x", "*0:one"}, 1, -1,
      "key Right\nkey Backspace", "0:x\n0:^one"},
+    {"LeftGoesOnInTheTextOfARightToLeftParagraph", {"p5:0:abc"}, 1, -1, "key Left\ntype x", "p5:0:abx^c"},
+    {"RightGoesBackInTheTextOfARightToLeftParagraph", {"p5:0:abc"}, 2, -1, "key Right\ntype x", "p5:0:ax^bc"},
     {"CtrlBackspaceDeletesBackToTheWordStart", {"0:one two three"}, 10, -1, "key Ctrl+Backspace", "0:one two ^ree"},
     {"BackspaceTakesAWholeSurrogatePair", {"2:a"}, 1, -1, "type \xF0\x9F\x98\x80\nkey Backspace", "2:a^"},
     {"DeleteInsideAModifyProtectedItemIsRefused", {"3:abc"}, 1, -1, "key Delete", "3:a^bc", 1},

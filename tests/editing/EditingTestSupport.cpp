@@ -18,7 +18,8 @@ TEditorFixture::TEditorFixture() {
   sheet.TextStyles[kUnicodeBold].Unicode = true;
   sheet.TextStyles[kUnicodeBold].Style.Include(fsBold);
   sheet.ParaStyles.Clear();
-  while (sheet.ParaStyles.Count() < 5) sheet.ParaStyles.Add();
+  while (sheet.ParaStyles.Count() < 6) sheet.ParaStyles.Add();
+  sheet.ParaStyles[kParaRightToLeft].BiDiMode = pgbdRightToLeft;
   sheet.ParaStyles[kParaOther].SpaceBefore = 4;
   sheet.ParaStyles[kParaNextIsThree].NextParaNo = kParaThree;
   sheet.ParaStyles[kParaThree].LeftIndent = 10;

@@ -23,7 +23,14 @@ enum : int {
   kUnicodeBold = 6,
 };
 // Paragraph styles.
-enum : int { kParaPlain = 0, kParaOther = 1, kParaNextIsThree = 2, kParaThree = 3, kParaReadOnly = 4 };
+enum : int {
+  kParaPlain = 0,
+  kParaOther = 1,
+  kParaNextIsThree = 2,
+  kParaThree = 3,
+  kParaReadOnly = 4,
+  kParaRightToLeft = 5,
+};
 
 class TEditorFixture {
 public:
