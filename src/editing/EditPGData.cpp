@@ -205,10 +205,14 @@ bool TPGEditPGData::Refuse() {
 }
 
 void TPGEditPGData::FinishEdit(bool changed, bool clearRedo) {
-  if (changed) {
-    if (IsFormatted()) FormatChanged();
-    if (clearRedo) RedoStack.Clear();
-  }
+  // Whatever changed is laid out again (nothing when nothing did), so that the layout never
+  // lags behind the items it describes.
+  if (IsFormatted()) FormatChanged();
+  // Any change since the last operation ended counts, whatever the operation reported: redo
+  // must never replay onto a document it does not know.
+  changed = changed || Revision() != finishedRevision_;
+  finishedRevision_ = Revision();
+  if (changed && clearRedo) RedoStack.Clear();
   UndoStack.RemoveEmptyLast();
   caret_ = Normalized(caret_);
   anchor_ = Normalized(anchor_);
@@ -374,6 +378,7 @@ bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordT
   }
   if (!keep) from.DeleteLast();
   if (IsFormatted() && from.NoReformatCount <= 0) FormatChanged();
+  finishedRevision_ = Revision();
   caret_ = anchor_ = Normalized(caret_);
   upDownX_ = -1;
   UpdateCaret(true, false);

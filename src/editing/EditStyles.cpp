@@ -56,6 +56,7 @@ bool TPGEditPGData::ConvertSelectedTextStyle(const TStyleConversion& convert) {
   const int active = ValidTextStyle(activeTextStyle_);
   if (style && !style->TextStyles[active].Protection.Contains(pgprDoNotAutoSwitch)) lastAutoTextStyle_ = active;
   const int newActive = ValidTextStyle(convert(active, false));
+  const std::uint64_t revision = Revision();
   bool changed = false;
   if (!HasSelection()) {
     const TPGItemPosition p = Normalized(caret_);
@@ -103,10 +104,10 @@ bool TPGEditPGData::ConvertSelectedTextStyle(const TStyleConversion& convert) {
     caret_ = forward ? b : a;
   }
   SetActiveTextStyleNo(newActive);
-  if (changed) {
-    if (IsFormatted()) FormatChanged();
-    RedoStack.Clear();
-  }
+  changed = changed || Revision() != revision;
+  if (IsFormatted()) FormatChanged();
+  if (changed) RedoStack.Clear();
+  finishedRevision_ = Revision();
   UndoStack.RemoveEmptyLast();
   UpdateCaret(true, true);
   if (changed && OnChange) OnChange();

@@ -185,7 +185,9 @@ private:
 TEST(EditingProperty, RandomEditsKeepTheDocumentSoundAndUndoRestoresItExactly) {
   const int seeds = EnvInt("PAGORA_EDIT_SEEDS", 8);
   const int steps = EnvInt("PAGORA_EDIT_STEPS", 250);
-  for (int seed = 1; seed <= seeds; ++seed) {
+  const int firstSeed = EnvInt("PAGORA_EDIT_FIRST_SEED", 1);
+  for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
+    if (std::getenv("PAGORA_EDIT_TRACE_SEEDS")) std::fprintf(stderr, "seed %d\n", seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
     TRandomEditing random(static_cast<unsigned>(seed));
     test::TEditorFixture f;
