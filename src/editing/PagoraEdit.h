@@ -18,7 +18,7 @@ public:
   bool ReadOnly = false;
   // -1 unlimited, 0 undo off.
   [[nodiscard]] int UndoLimit() const noexcept { return EditData().UndoStack.MaxGroups; }
-  void SetUndoLimit(int limit) { EditData().UndoStack.MaxGroups = limit; }
+  void SetUndoLimit(int limit) { EditData().UndoStack.SetLimit(limit); }
 };
 
 }  // namespace pagora

@@ -79,8 +79,15 @@ void TPGUndoList::AddRedoTyping(const std::string& bytes, int itemNo, int positi
   groups_.back().Records.push_back(std::move(record));
 }
 
+void TPGUndoList::SetLimit(int maxGroups) {
+  MaxGroups = maxGroups < 0 ? -1 : maxGroups;
+  if (MaxGroups == 0) groups_.clear();
+  else if (MaxGroups > 0)
+    while (static_cast<int>(groups_.size()) > MaxGroups) groups_.pop_front();
+}
+
 bool TPGUndoList::UndoAvailable() const {
-  return !groups_.empty() && groups_.back().GroupKind != pgukNone && !groups_.back().Records.empty();
+  return MaxGroups != 0 && !groups_.empty() && groups_.back().GroupKind != pgukNone && !groups_.back().Records.empty();
 }
 
 void TPGUndoList::DeleteLast() {

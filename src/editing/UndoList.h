@@ -68,8 +68,12 @@ struct TPGUndoInfos {
 
 class TPGUndoList {
 public:
-  // Maximum number of groups: -1 unlimited, 0 recording off.
+  // Maximum number of groups: -1 unlimited, 0 recording off. Set it through SetLimit
+  // once groups exist.
   int MaxGroups = -1;
+  // Changes the limit, dropping the oldest groups beyond it; 0 drops every group, as edits
+  // made without recording leave them nothing to undo against.
+  void SetLimit(int maxGroups);
   // While above 0, opening a group adds to the current one (compound operations).
   int GroupNesting = 0;
   // While above 0, undo and redo do not reformat.
@@ -88,6 +92,7 @@ public:
   // group that it precedes, else starts one. bytes is the character as stored.
   void AddRedoTyping(const std::string& bytes, int itemNo, int position, bool unicode);
 
+  // Recording is on and the last group can be undone.
   [[nodiscard]] bool UndoAvailable() const;
   [[nodiscard]] int Count() const noexcept { return static_cast<int>(groups_.size()); }
   [[nodiscard]] bool Empty() const noexcept { return groups_.empty(); }

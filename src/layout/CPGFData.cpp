@@ -494,11 +494,10 @@ void TCustomPGFormattedData::RelayoutRenumberedMarkers() {
 int TCustomPGFormattedData::DrawItemCount() const { return formatted_ ? blocks_.DrawCount() : 0; }
 
 TPGDrawLineInfo TCustomPGFormattedData::DrawItem(int d) const {
-  int firstDraw = 0;
-  const int b = blocks_.BlockOfDraw(d, &firstDraw);
-  TPGDrawLineInfo di = blocks_.Block(b).Draw[static_cast<std::size_t>(d - firstDraw)];
-  di.Top = CoordSum(di.Top, TopMargin(), blocks_.TopOf(b));
-  di.ItemNo += blocks_.FirstItemOf(b);
+  const TPGParaBlocks::TPlace place = blocks_.PlaceOfDraw(d);
+  TPGDrawLineInfo di = place.Block->Draw[static_cast<std::size_t>(d - place.FirstDraw)];
+  di.Top = CoordSum(di.Top, TopMargin(), place.Top);
+  di.ItemNo += place.FirstItem;
   return di;
 }
 
@@ -510,10 +509,9 @@ std::u16string TCustomPGFormattedData::DrawItemText(int d) const {
 
 int TCustomPGFormattedData::FirstDrawItemOf(int itemNo) const {
   if (!formatted_ || itemNo < 0 || itemNo >= blocks_.ItemCount()) return -1;
-  int firstItem = 0;
-  const int b = blocks_.BlockOfItem(itemNo, &firstItem);
-  const int rel = blocks_.Block(b).FirstDraw[static_cast<std::size_t>(itemNo - firstItem)];
-  return rel < 0 ? -1 : blocks_.FirstDrawOf(b) + rel;
+  const TPGParaBlocks::TPlace place = blocks_.PlaceOfItem(itemNo);
+  const int rel = place.Block->FirstDraw[static_cast<std::size_t>(itemNo - place.FirstItem)];
+  return rel < 0 ? -1 : place.FirstDraw + rel;
 }
 
 TPGMarkerBox TCustomPGFormattedData::MarkerBoxOf(int itemNo) const {
@@ -530,9 +528,9 @@ int TCustomPGFormattedData::LinkIndexOf(int itemNo) const {
 }
 
 void TCustomPGFormattedData::GetLineRange(int d, int& first, int& last) const {
-  int firstDraw = 0;
-  const int b = blocks_.BlockOfDraw(d, &firstDraw);
-  const std::vector<TPGDrawLineInfo>& draw = blocks_.Block(b).Draw;
+  const TPGParaBlocks::TPlace place = blocks_.PlaceOfDraw(d);
+  const int firstDraw = place.FirstDraw;
+  const std::vector<TPGDrawLineInfo>& draw = place.Block->Draw;
   int i = d - firstDraw;
   int f = i;
   while (f > 0 && !draw[static_cast<std::size_t>(f)].StartsLine) --f;

@@ -331,6 +331,18 @@ int TPGParaBlocks::NextMarkerBlock(int b) const {
   return f.Before.Blocks;
 }
 
+TPGParaBlocks::TPlace TPGParaBlocks::PlaceOfDraw(int d) const {
+  const Found f = Descend([d](const Sums& before, const Sums& s) { return d >= before.Draws + s.Draws; });
+  return {&f.Leaf->Entries[static_cast<std::size_t>(f.Index)].Block, f.Before.Blocks, f.Before.Items, f.Before.Draws,
+          ClampCoord(f.Before.Height)};
+}
+
+TPGParaBlocks::TPlace TPGParaBlocks::PlaceOfItem(int n) const {
+  const Found f = Descend([n](const Sums& before, const Sums& s) { return n >= before.Items + s.Items; });
+  return {&f.Leaf->Entries[static_cast<std::size_t>(f.Index)].Block, f.Before.Blocks, f.Before.Items, f.Before.Draws,
+          ClampCoord(f.Before.Height)};
+}
+
 int TPGParaBlocks::FirstItemOf(int b) const { return b >= Count() ? ItemCount() : At(b).Before.Items; }
 int TPGParaBlocks::FirstDrawOf(int b) const { return b >= Count() ? DrawCount() : At(b).Before.Draws; }
 int TPGParaBlocks::TopOf(int b) const { return b >= Count() ? Height() : ClampCoord(At(b).Before.Height); }

@@ -66,6 +66,17 @@ public:
   [[nodiscard]] int BlockOfItem(int n, int* firstItem) const;
   // The block holding drawing item d, and that block's first drawing item.
   [[nodiscard]] int BlockOfDraw(int d, int* firstDraw) const;
+  // A block found with the running sums before it, in one search: what looking up a
+  // drawing item or an item needs, for the caret and hit testing on every keystroke.
+  struct TPlace {
+    const TPGParaBlock* Block = nullptr;
+    int Index = 0;
+    int FirstItem = 0;
+    int FirstDraw = 0;
+    int Top = 0;
+  };
+  [[nodiscard]] TPlace PlaceOfDraw(int d) const;
+  [[nodiscard]] TPlace PlaceOfItem(int n) const;
   // The last block whose start is at or above y (relative to the first block's start).
   [[nodiscard]] int BlockAtY(int y) const;
   // Running sums before block b (0 <= b <= Count()).

@@ -115,6 +115,19 @@ TEST(UndoLimit, ZeroRecordsNothingAndTwoKeepsTheLastTwoOperations) {
   EXPECT_EQ(undone, 2);  // Enter, then "y" (one character per undo)
 }
 
+TEST(UndoLimit, TurningUndoOffForgetsTheHistoryThatLaterEditsWouldInvalidate) {
+  TEditorFixture f;
+  f.Load({"0:abc"});
+  (void)RunEditScript(f.editor, "caret 0 4\ntype x\nkey Enter\ntype y");
+  f.editor.SetUndoLimit(0);
+  (void)RunEditScript(f.editor, "key Backspace\nkey Backspace\nkey Backspace\nundo");
+  EXPECT_FALSE(f.Data().CanUndo());
+  EXPECT_EQ(f.Describe(true), "0:abc^");
+  f.editor.SetUndoLimit(-1);
+  (void)RunEditScript(f.editor, "type z\nundo");
+  EXPECT_EQ(f.Describe(true), "0:abc^");
+}
+
 TEST(UndoLimit, ARefusedOperationsEmptyGroupCostsNoStep) {
   TEditorFixture f;
   f.Load({"p4:0:abc", "0:"});
