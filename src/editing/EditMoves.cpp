@@ -83,7 +83,29 @@ int TPGEditPGData::CaretStopIndex() {
 }
 
 void TPGEditPGData::StartOrCollapse(bool shift) {
-  if (!shift) anchor_ = caret_;
+  if (!shift) {
+    anchor_ = caret_;
+    return;
+  }
+  // In paragraph selection mode a selection across paragraphs takes them whole.
+  const TPGStyle* style = GetStyle();
+  if (!style || style->SelectionMode != pgsmParagraph || CountItems() == 0) return;
+  if (ParaFirstItem(anchor_.Item) == ParaFirstItem(caret_.Item)) return;
+  const auto start = [this](int item) {
+    const int first = ParaFirstItem(item);
+    return Normalized({first, FirstOffset(first)});
+  };
+  const auto end = [this](int item) {
+    const int last = ParaLastItem(item);
+    return TPGItemPosition{last, EndOffset(last)};
+  };
+  if (anchor_ < caret_) {
+    anchor_ = start(anchor_.Item);
+    caret_ = end(caret_.Item);
+  } else {
+    anchor_ = end(anchor_.Item);
+    caret_ = start(caret_.Item);
+  }
 }
 
 // ---- the moves

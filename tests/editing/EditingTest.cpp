@@ -115,6 +115,18 @@ TEST(UndoLimit, ZeroRecordsNothingAndTwoKeepsTheLastTwoOperations) {
   EXPECT_EQ(undone, 2);  // Enter, then "y" (one character per undo)
 }
 
+TEST(KeyboardSelection, ParagraphModeTakesWholeParagraphsOnceTheSelectionCrossesOne) {
+  TEditorFixture f;
+  f.sheet.SelectionMode = pgsmParagraph;
+  f.Load({"0:one two", "0:three four", "0:five"});
+  test::CaretAtChar(f.Data(), 4);
+  (void)RunEditScript(f.editor, "key Shift+Right");
+  EXPECT_EQ(f.Data().SelectionStart(), (TPGItemPosition{0, 5}));  // inside one paragraph: by character
+  (void)RunEditScript(f.editor, "key Shift+Down");
+  EXPECT_EQ(f.Data().SelectionStart(), (TPGItemPosition{0, 1}));
+  EXPECT_EQ(f.Data().SelectionEnd(), (TPGItemPosition{1, 11}));
+}
+
 TEST(UndoLimit, TurningUndoOffForgetsTheHistoryThatLaterEditsWouldInvalidate) {
   TEditorFixture f;
   f.Load({"0:abc"});
