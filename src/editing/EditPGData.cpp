@@ -469,10 +469,39 @@ void TPGEditPGData::SplitTextItem(int itemNo, int offset) {
   copy.Item->SetFlag(pgifContinuesPara, true);
   copy.Item->SetFlag(pgifUnicode, unit == 2);
   copy.Text = rest;
+  // Recorded as one split, not as the text cut out: undo memory stays constant however long
+  // the item is.
+  const TPGRecordTarget saved = recordTarget_;
+  recordTarget_ = TPGRecordTarget::None;
   DoDeleteSubstring(itemNo, offset, restChars);
   std::vector<TPGItemEntry> entries;
   entries.push_back(std::move(copy));
   DoInsertItems(itemNo + 1, std::move(entries));
+  recordTarget_ = saved;
+  if (TPGUndoList* list = RecordingList()) {
+    auto record = std::make_unique<TPGUndoSplitItemInfo>();
+    record->ItemNo = itemNo;
+    record->Position = offset;
+    list->AddRecord(std::move(record));
+  }
+}
+
+void TPGEditPGData::JoinSplitItem(int itemNo) {
+  if (itemNo < 0 || itemNo + 1 >= CountItems() || !ItemAt(itemNo).IsText() || !ItemAt(itemNo + 1).IsText())
+    throw std::runtime_error(msg::UndoError);
+  const int offset = ItemLength(itemNo) + 1;
+  const std::string rest = TextOf(itemNo + 1);
+  const TPGRecordTarget saved = recordTarget_;
+  recordTarget_ = TPGRecordTarget::None;
+  DoInsertSubstring(itemNo, offset, rest);
+  DoDeleteItems(itemNo + 1, 1);
+  recordTarget_ = saved;
+  if (TPGUndoList* list = RecordingList()) {
+    auto record = std::make_unique<TPGUndoJoinItemInfo>();
+    record->ItemNo = itemNo;
+    record->Position = offset;
+    list->AddRecord(std::move(record));
+  }
 }
 
 void TPGEditPGData::RemoveMarkerOfPara(int n) {

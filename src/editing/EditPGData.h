@@ -132,6 +132,10 @@ public:
   void DoSetProps(int itemNo, const TPGItemProps& props, TPGUndoAction kind);
   void DoSetParaNumbers(int first, const std::vector<int>& numbers);
   void DoChangeText(int itemNo, std::string text);
+  // Splits a text item at an offset strictly inside (the rest goes to a copy after it), and
+  // the inverse: joins an item with the copy a split made of it.
+  void SplitTextItem(int itemNo, int offset);
+  void JoinSplitItem(int itemNo);
   // A typed character (as stored) at position, recorded as typing.
   void DoTypeCharacter(int itemNo, int position, std::string_view bytes);
   // The typing primitives undo and redo use: one character out (onto the redo list) or in.
@@ -162,8 +166,6 @@ private:
   [[nodiscard]] bool IsEmptyText(int itemNo) const;
   // A new text item continuing nothing (flags and paragraph settled by the caller).
   [[nodiscard]] TPGItemEntry NewTextEntry(int styleNo, int paraNo, std::string bytes) const;
-  // Splits a text item at an offset strictly inside: the rest goes to a copy after it.
-  void SplitTextItem(int itemNo, int offset);
   // Joins item n and n + 1 when both are text that may be concatenated; true when joined.
   bool MergeWithNext(int n);
   // Lets the items of [first, last] and their neighbours merge where they may.

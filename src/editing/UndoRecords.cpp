@@ -34,6 +34,10 @@ void TPGRedoTypingInfo::Undo(TPGEditPGData& data) {
   data.RetypeCharacter(ItemNo, at, last);
 }
 
+void TPGUndoSplitItemInfo::Undo(TPGEditPGData& data) { data.JoinSplitItem(ItemNo); }
+
+void TPGUndoJoinItemInfo::Undo(TPGEditPGData& data) { data.SplitTextItem(ItemNo, Position); }
+
 void TPGUndoItemPropsInfo::Undo(TPGEditPGData& data) { data.DoSetProps(ItemNo, OldProps, Action); }
 
 void TPGUndoParaListInfo::Undo(TPGEditPGData& data) { data.DoSetParaNumbers(FirstItemNo, Numbers); }

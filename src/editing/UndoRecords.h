@@ -71,6 +71,24 @@ public:
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this) + Text.capacity(); }
 };
 
+// A text item split in two at Position: undoing joins them again.
+class TPGUndoSplitItemInfo : public TPGUndoItemNoInfo {
+public:
+  int Position = 0;
+  [[nodiscard]] TPGUndoAction Kind() const override { return pguaInsertItem; }
+  void Undo(TPGEditPGData& data) override;
+  [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }
+};
+
+// Two items joined where a split had cut them: undoing splits again at Position.
+class TPGUndoJoinItemInfo : public TPGUndoItemNoInfo {
+public:
+  int Position = 0;
+  [[nodiscard]] TPGUndoAction Kind() const override { return pguaDeleteItem; }
+  void Undo(TPGEditPGData& data) override;
+  [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }
+};
+
 // An item's text style, paragraph style and flags as they were: what paragraph starts,
 // line breaks, page breaks and style changes record.
 class TPGUndoItemPropsInfo : public TPGUndoItemNoInfo {
