@@ -115,6 +115,39 @@ TEST(UndoLimit, ZeroRecordsNothingAndTwoKeepsTheLastTwoOperations) {
   EXPECT_EQ(undone, 2);  // Enter, then "y" (one character per undo)
 }
 
+TEST(CaretMovement, TriesToLeaveTheDocumentOnlyAtItsEnds) {
+  TEditorFixture f;
+  f.Load({"0:ab", "0:cd"});
+  TPGEditPGData& d = f.Data();
+  d.SetCaret(0, 1);
+  EXPECT_EQ(d.MoveCaretLeft(false, false), pgdLeft);
+  EXPECT_EQ(d.MoveCaretRight(false, false), pgdNone);
+  EXPECT_EQ(d.MoveCaretHome(false, true), pgdTop);
+  EXPECT_EQ(d.MoveCaretEnd(false, true), pgdBottom);
+  EXPECT_EQ(d.Caret(), (TPGItemPosition{1, 3}));
+  EXPECT_EQ(d.MoveCaretRight(false, false), pgdRight);
+  EXPECT_EQ(d.MoveCaretDown(false), pgdDown);
+  d.SetCaret(0, 2);
+  EXPECT_EQ(d.MoveCaretUp(false), pgdUp);
+  // Page Down with less than a window of text below goes to the last stop.
+  d.SetCaret(0, 2);
+  EXPECT_EQ(d.MoveCaretPageDown(false), pgdBottom);
+  EXPECT_EQ(d.Caret(), (TPGItemPosition{1, 3}));
+  EXPECT_EQ(d.MoveCaretPageUp(false), pgdTop);
+  EXPECT_EQ(d.Caret(), (TPGItemPosition{0, 1}));
+}
+
+TEST(CaretMovement, UpAndDownKeepTheColumn) {
+  TEditorFixture f;
+  f.Load({"0:abcdef", "0:x", "0:abcdef"});
+  TPGEditPGData& d = f.Data();
+  d.SetCaret(0, 5);
+  d.MoveCaretDown(false);
+  EXPECT_EQ(d.Caret(), (TPGItemPosition{1, 2}));  // the short line's end
+  d.MoveCaretDown(false);
+  EXPECT_EQ(d.Caret(), (TPGItemPosition{2, 5}));  // back in the column it started in
+}
+
 TEST(KeyboardSelection, ParagraphModeTakesWholeParagraphsOnceTheSelectionCrossesOne) {
   TEditorFixture f;
   f.sheet.SelectionMode = pgsmParagraph;
