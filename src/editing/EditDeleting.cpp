@@ -195,7 +195,11 @@ bool TPGEditPGData::DeleteForward(bool ctrl) {
 bool TPGEditPGData::DeleteBackward(bool ctrl) {
   if (HasSelection()) return DeleteSelectedContent();
   EnsureDocumentNotEmpty();
-  const TPGItemPosition p = Normalized(caret_);
+  TPGItemPosition p = Normalized(caret_);
+  // At the start of an item inside a line (where directions change) what goes is the end of
+  // the item before.
+  if (p.Offset == FirstOffset(p.Item) && p.Item > 0 && ItemAt(p.Item).HasFlag(pgifContinuesPara))
+    p = {p.Item - 1, EndOffset(p.Item - 1)};
   if (ParaIsReadOnly(p.Item)) return Refuse();
   TPGItemPosition from = p;
   if (p.Offset > FirstOffset(p.Item) && !IsMarker(p.Item)) {

@@ -119,8 +119,69 @@ bool TPGEditPGData::CaretParaReadsRightToLeft() const {
   return mode == pgbdRightToLeft;
 }
 
-// In a right-to-left paragraph the keys move the way the text reads on screen.
+bool TPGEditPGData::CaretLineMixesDirections() const {
+  int x = 0, top = 0, height = 0, first = 0, last = 0;
+  if (!CaretGeometry(x, top, height, first, last)) return false;
+  bool ltr = false, rtl = false;
+  int left = 0;
+  for (int d = first; d <= last; ++d) {
+    const TPGDrawLineInfo di = DrawItem(d);
+    // Runs standing out of their logical order were reordered for display.
+    if (d > first && di.Left < left) return true;
+    left = di.Left;
+    if (!ItemAt(di.ItemNo).IsText()) continue;
+    (DirectionOf(di.ItemNo) == pgbdRightToLeft ? rtl : ltr) = true;
+  }
+  return ltr && rtl;
+}
+
+bool TPGEditPGData::MoveToNeighbourLine(bool next, bool shift) {
+  int x = 0, top = 0, height = 0, first = 0, last = 0;
+  if (!CaretGeometry(x, top, height, first, last)) return false;
+  const int d = next ? last + 1 : first - 1;
+  if (d < 0 || d >= DrawItemCount()) return false;
+  // The next line's start, or the previous line's end.
+  int item = 0, offset = 0;
+  if (!DrawToItemPosition(d, next ? DrawOffsetBefore(d) : DrawOffsetAfter(d), item, offset)) return false;
+  caret_ = Normalized({item, offset});
+  StartOrCollapse(shift);
+  upDownX_ = -1;
+  UpdateCaret();
+  return true;
+}
+
+bool TPGEditPGData::MoveAlongStops(bool right) {
+  const std::vector<TPGCharPos> stops = CaretStops();
+  int d = -1, offset = 0;
+  if (stops.empty() || !ItemToDrawPosition(caret_.Item, caret_.Offset, d, offset)) return false;
+  const auto at = std::find_if(stops.begin(), stops.end(),
+                               [&](const TPGCharPos& s) { return s.StopDrawItem == d && s.StopOffset == offset; });
+  if (at == stops.end()) return false;
+  // The nearest stop on the screen in that direction; none at the line's end.
+  const TPGCharPos* best = nullptr;
+  for (const TPGCharPos& s : stops) {
+    if (right ? s.StopLeft <= at->StopLeft : s.StopLeft >= at->StopLeft) continue;
+    if (!best || (right ? s.StopLeft < best->StopLeft : s.StopLeft > best->StopLeft)) best = &s;
+  }
+  if (!best) return false;
+  int item = 0, itemOffset = 0;
+  if (!DrawToItemPosition(best->StopDrawItem, best->StopOffset, item, itemOffset)) return false;
+  caret_ = Normalized({item, itemOffset});
+  return true;
+}
+
+// In a right-to-left paragraph the keys move the way the text reads on screen, and in a
+// line that mixes directions from stop to stop as the line is shown.
 TPGDirection TPGEditPGData::MoveCaretRight(bool shift, bool ctrl) {
+  if (!ctrl && (shift || !HasSelection()) && CaretLineMixesDirections()) {
+    if (MoveAlongStops(true)) {
+      StartOrCollapse(shift);
+      upDownX_ = -1;
+      UpdateCaret();
+      return pgdNone;
+    }
+    return MoveToNeighbourLine(true, shift) ? pgdNone : pgdRight;
+  }
   if (CaretParaReadsRightToLeft()) {
     const TPGDirection out = MoveCaretBackward(shift, ctrl);
     return out == pgdLeft ? pgdRight : out;
@@ -129,6 +190,15 @@ TPGDirection TPGEditPGData::MoveCaretRight(bool shift, bool ctrl) {
 }
 
 TPGDirection TPGEditPGData::MoveCaretLeft(bool shift, bool ctrl) {
+  if (!ctrl && (shift || !HasSelection()) && CaretLineMixesDirections()) {
+    if (MoveAlongStops(false)) {
+      StartOrCollapse(shift);
+      upDownX_ = -1;
+      UpdateCaret();
+      return pgdNone;
+    }
+    return MoveToNeighbourLine(false, shift) ? pgdNone : pgdLeft;
+  }
   if (CaretParaReadsRightToLeft()) {
     const TPGDirection out = MoveCaretForward(shift, ctrl);
     return out == pgdRight ? pgdLeft : out;

@@ -90,8 +90,10 @@ TPGItemPosition TPGEditPGData::Normalized(TPGItemPosition p) const {
   if (CountItems() == 0) return p;
   // A list marker has no stop before it.
   if (IsMarker(p.Item) && p.Offset == 0) p.Offset = 1;
-  // Between two items of a line there is one stop: the end of the first.
-  if (p.Offset == FirstOffset(p.Item) && p.Item > 0 && ItemAt(p.Item).HasFlag(pgifContinuesPara))
+  // Between two items of a line there is one stop, the end of the first, unless their
+  // directions differ: then the two ends lie apart on the screen.
+  if (p.Offset == FirstOffset(p.Item) && p.Item > 0 && ItemAt(p.Item).HasFlag(pgifContinuesPara) &&
+      DirectionOf(p.Item) == DirectionOf(p.Item - 1))
     p = {p.Item - 1, EndOffset(p.Item - 1)};
   return p;
 }

@@ -196,6 +196,12 @@ private:
   TPGDirection MoveCaretForward(bool shift, bool ctrl);
   TPGDirection MoveCaretBackward(bool shift, bool ctrl);
   [[nodiscard]] bool CaretParaReadsRightToLeft() const;
+  // The caret's line holds runs of both directions, or runs shown out of their order.
+  [[nodiscard]] bool CaretLineMixesDirections() const;
+  // One caret stop along the line as it is shown; false at the line's end that way.
+  bool MoveAlongStops(bool right);
+  // To the start of the next line or the end of the previous one; false at the document's end.
+  bool MoveToNeighbourLine(bool next, bool shift);
   void MoveToPoint(int x, int y, bool shift);
   void StartOrCollapse(bool shift);
   bool DeleteRange(TPGItemPosition from, TPGItemPosition to);

@@ -75,7 +75,7 @@ public:
       const int runs = 1 + Pick(3);
       for (int r = 0; r < runs; ++r) {
         if (r > 0) line += '|';
-        const int style = Pick(7);
+        const int style = Pick(8);
         std::string text;
         for (int w = Pick(4); w > 0; --w) text += std::string(kWords[Pick(8)]) + " ";
         line += std::to_string(style) + ":" + text;
@@ -119,7 +119,7 @@ public:
       case 13: case 14: op = "undo"; break;
       case 15: op = "redo"; break;
       case 16: {
-        d.SetActiveTextStyleNo(Pick(7));
+        d.SetActiveTextStyleNo(Pick(8));
         return "active style " + std::to_string(d.ActiveTextStyleNo());
       }
       case 17: {

@@ -71,6 +71,14 @@ const TScenario kScenarios[] = {
      "key Right\nkey Backspace", "0:x\n0:^one"},
     {"LeftGoesOnInTheTextOfARightToLeftParagraph", {"p5:0:abc"}, 1, -1, "key Left\ntype x", "p5:0:abx^c"},
     {"RightGoesBackInTheTextOfARightToLeftParagraph", {"p5:0:abc"}, 2, -1, "key Right\ntype x", "p5:0:ax^bc"},
+    // "ab" then a right-to-left run "CD", shown as "abDC": Right goes through it as shown.
+    // (Typing takes the style of the run the caret moved into.)
+    {"RightCrossesAReversedRunAsItIsShown", {"0:ab|7:CD"}, 2, -1, "key Right\ntype x", "0:ab|7:Cx^D"},
+    {"RightReachesTheReversedRunsFarEnd", {"0:ab|7:CD"}, 2, -1, "key Right\nkey Right\ntype x", "0:ab|7:x^CD"},
+    {"LeftFromTheFarEndComesBackThroughTheRun", {"0:ab|7:CD"}, 2, -1, "key Right\nkey Right\nkey Left\nkey Left\nkey Left\ntype y",
+     "0:ay^b|7:CD"},
+    {"BackspaceAtAReversedRunsFarEndDeletesTheCharacterBefore", {"0:ab|7:CD"}, 2, -1,
+     "key Right\nkey Right\nkey Backspace", "0:a^|7:CD"},
     {"CtrlBackspaceDeletesBackToTheWordStart", {"0:one two three"}, 10, -1, "key Ctrl+Backspace", "0:one two ^ree"},
     {"BackspaceTakesAWholeSurrogatePair", {"2:a"}, 1, -1, "type \xF0\x9F\x98\x80\nkey Backspace", "2:a^"},
     {"DeleteInsideAModifyProtectedItemIsRefused", {"3:abc"}, 1, -1, "key Delete", "3:a^bc", 1},

@@ -9,7 +9,8 @@ namespace pagora::test {
 TEditorFixture::TEditorFixture() {
   // Text styles 0..6 (see the enum), alike but for what each is for.
   sheet.TextStyles.Clear();
-  while (sheet.TextStyles.Count() < 7) sheet.TextStyles.Add();
+  while (sheet.TextStyles.Count() < 8) sheet.TextStyles.Add();
+  sheet.TextStyles[kRightToLeftText].BiDiMode = pgbdRightToLeft;
   sheet.TextStyles[kBold].Style.Include(fsBold);
   sheet.TextStyles[kUnicode].Unicode = true;
   sheet.TextStyles[kModifyProtected].Protection.Include(pgprModifyProtect);

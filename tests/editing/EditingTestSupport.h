@@ -21,6 +21,7 @@ enum : int {
   kConcatProtected = 4,
   kNextIsBold = 5,  // Enter at its end switches to bold
   kUnicodeBold = 6,
+  kRightToLeftText = 7,  // a run read right to left inside any paragraph
 };
 // Paragraph styles.
 enum : int {
