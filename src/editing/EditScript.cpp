@@ -133,25 +133,29 @@ bool RunEditOperation(TCustomPagoraEdit& editor, std::string_view line, std::str
   return false;
 }
 
-TEditScriptResult RunEditScript(TCustomPagoraEdit& editor, std::string_view script) {
-  TEditScriptResult result;
+void ForEachScriptLine(std::string_view script, const std::function<bool(int lineNo, std::string_view line)>& visit) {
   int lineNo = 0;
   for (std::size_t from = 0; from <= script.size();) {
     std::size_t end = script.find('\n', from);
     if (end == std::string_view::npos) end = script.size();
     std::string_view line = script.substr(from, end - from);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ++lineNo;
     from = end + 1;
-    if (line.empty() || line.front() == '#') continue;
-    std::string message;
-    if (!RunEditOperation(editor, line, message)) {
-      result.Ok = false;
-      result.Line = lineNo;
-      result.Message = message;
-      return result;
-    }
+    if (!visit(++lineNo, line)) return;
   }
+}
+
+TEditScriptResult RunEditScript(TCustomPagoraEdit& editor, std::string_view script) {
+  TEditScriptResult result;
+  ForEachScriptLine(script, [&](int lineNo, std::string_view line) {
+    if (line.empty() || line.front() == '#') return true;
+    std::string message;
+    if (RunEditOperation(editor, line, message)) return true;
+    result.Ok = false;
+    result.Line = lineNo;
+    result.Message = message;
+    return false;
+  });
   return result;
 }
 

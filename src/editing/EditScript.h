@@ -8,6 +8,7 @@
 // Empty lines and lines starting with '#' are skipped.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ struct TEditScriptResult {
   int Line = 0;  // the bad line, 1-based
   std::string Message;
 };
+
+// Calls visit with each line of a script (1-based number, without its CR LF or LF end) until
+// visit returns false.
+void ForEachScriptLine(std::string_view script, const std::function<bool(int lineNo, std::string_view line)>& visit);
 
 // Applies the script; stops at the first line that is not an operation.
 TEditScriptResult RunEditScript(TCustomPagoraEdit& editor, std::string_view script);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "editing/EditScript.h"
 #include "platform/TextEncoding.h"
 
 namespace pagora::cli {
@@ -31,17 +32,12 @@ std::optional<std::string> LineFault(std::string_view line) {
 }  // namespace
 
 std::optional<TScriptTextFault> FindScriptTextFault(std::string_view script) {
-  int lineNo = 0;
-  for (std::size_t from = 0; from <= script.size();) {
-    std::size_t end = script.find('\n', from);
-    if (end == std::string_view::npos) end = script.size();
-    std::string_view line = script.substr(from, end - from);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ++lineNo;
-    from = end + 1;
-    if (auto message = LineFault(line)) return TScriptTextFault{lineNo, *message};
-  }
-  return std::nullopt;
+  std::optional<TScriptTextFault> fault;
+  ForEachScriptLine(script, [&fault](int lineNo, std::string_view line) {
+    if (auto message = LineFault(line)) fault = TScriptTextFault{lineNo, *message};
+    return !fault;
+  });
+  return fault;
 }
 
 }  // namespace pagora::cli
