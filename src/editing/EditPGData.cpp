@@ -358,17 +358,14 @@ bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordT
   }
   const TPGRecordTarget saved = recordTarget_;
   recordTarget_ = target;
-  undoing_ = true;
   anchor_ = caret_;
   try {
     for (auto it = group.Records.rbegin(); it != group.Records.rend(); ++it) (*it)->Undo(*this);
   } catch (...) {
-    undoing_ = false;
     recordTarget_ = saved;
     if (!typing) --to.GroupNesting;
     throw;
   }
-  undoing_ = false;
   recordTarget_ = saved;
   if (!typing) --to.GroupNesting;
   bool keep = false;

@@ -225,7 +225,6 @@ private:
   int lastAutoTextStyle_ = 0;
   int upDownX_ = -1;  // the x that Up and Down keep to, -1 when none yet
   TPGRecordTarget recordTarget_ = TPGRecordTarget::None;
-  bool undoing_ = false;
   std::uint64_t finishedRevision_ = 0;  // the document's revision when an operation last ended
 };
 
