@@ -172,38 +172,25 @@ bool TPGEditPGData::MoveAlongStops(bool right) {
 
 // In a right-to-left paragraph the keys move the way the text reads on screen, and in a
 // line that mixes directions from stop to stop as the line is shown.
-TPGDirection TPGEditPGData::MoveCaretRight(bool shift, bool ctrl) {
-  if (!ctrl && (shift || !HasSelection()) && CaretLineMixesDirections()) {
-    if (MoveAlongStops(true)) {
-      StartOrCollapse(shift);
-      upDownX_ = -1;
-      UpdateCaret();
-      return pgdNone;
-    }
-    return MoveToNeighbourLine(true, shift) ? pgdNone : pgdRight;
-  }
-  if (CaretParaReadsRightToLeft()) {
-    const TPGDirection out = MoveCaretBackward(shift, ctrl);
-    return out == pgdLeft ? pgdRight : out;
-  }
-  return MoveCaretForward(shift, ctrl);
-}
+TPGDirection TPGEditPGData::MoveCaretRight(bool shift, bool ctrl) { return MoveCaretSideways(true, shift, ctrl); }
 
-TPGDirection TPGEditPGData::MoveCaretLeft(bool shift, bool ctrl) {
+TPGDirection TPGEditPGData::MoveCaretLeft(bool shift, bool ctrl) { return MoveCaretSideways(false, shift, ctrl); }
+
+TPGDirection TPGEditPGData::MoveCaretSideways(bool right, bool shift, bool ctrl) {
+  const TPGDirection outward = right ? pgdRight : pgdLeft;
   if (!ctrl && (shift || !HasSelection()) && CaretLineMixesDirections()) {
-    if (MoveAlongStops(false)) {
+    if (MoveAlongStops(right)) {
       StartOrCollapse(shift);
       upDownX_ = -1;
       UpdateCaret();
       return pgdNone;
     }
-    return MoveToNeighbourLine(false, shift) ? pgdNone : pgdLeft;
+    return MoveToNeighbourLine(right, shift) ? pgdNone : outward;
   }
-  if (CaretParaReadsRightToLeft()) {
-    const TPGDirection out = MoveCaretForward(shift, ctrl);
-    return out == pgdRight ? pgdLeft : out;
-  }
-  return MoveCaretBackward(shift, ctrl);
+  // Forward in the text is rightward unless the paragraph reads right to left.
+  const bool forward = right != CaretParaReadsRightToLeft();
+  const TPGDirection out = forward ? MoveCaretForward(shift, ctrl) : MoveCaretBackward(shift, ctrl);
+  return out == pgdNone ? pgdNone : outward;
 }
 
 TPGDirection TPGEditPGData::MoveCaretForward(bool shift, bool ctrl) {
