@@ -336,6 +336,7 @@ void TCustomPGData::PutEntries(int p, std::span<TPGItemEntry> entries) {
   // The chain follows item order; at the end the last checkpoint is the one before.
   TPGCPInfo* after = nullptr;
   bool afterKnown = false;
+  ShiftCheckpointNumbers(p, count);
   for (int i = 0; i < count; ++i) {
     TCustomPGItemInfo* item = entries[static_cast<std::size_t>(i)].Item.get();
     TPGCPInfo* cp = item->Checkpoint.get();
@@ -360,7 +361,6 @@ void TCustomPGData::PutEntries(int p, std::span<TPGItemEntry> entries) {
     entry.Item->BeforeInsert(this, entry.Text, false);
     items_.insert(static_cast<std::size_t>(p + i), std::move(entry));
   }
-  if (p + count < CountItems()) cpNumbersValid_ = false;
   Notify(TPGChangeKind::ItemsInserted, p, 0, count);
   firstItem->AfterInsert(this, p);
   for (int i = 1; i < count; ++i) rest[static_cast<std::size_t>(i - 1)]->AfterInsert(this, p + i);
@@ -635,20 +635,18 @@ TCustomPGData::TCheckpointDescription TCustomPGData::DescribeCheckpoint(const TP
 }
 
 TPGCPInfo* TCustomPGData::CheckpointBefore(int n) const {
-  for (int i = std::min(n, CountItems()) - 1; i >= 0; --i)
-    if (TPGCPInfo* cp = items_[static_cast<std::size_t>(i)].Item->Checkpoint.get()) return cp;
-  return nullptr;
+  TPGCPInfo* cp = lastCP_;
+  while (cp && cp->ItemNo >= n) cp = cp->Prev;
+  return cp;
 }
 
-void TCustomPGData::RefreshCheckpointNumbers() const {
-  for (int i = 0; i < CountItems(); ++i)
-    if (TPGCPInfo* cp = items_[static_cast<std::size_t>(i)].Item->Checkpoint.get()) cp->ItemNo = i;
-  cpNumbersValid_ = true;
+void TCustomPGData::ShiftCheckpointNumbers(int from, int delta) {
+  // The chain is in item order: only the checkpoints from the edit on are touched.
+  for (TPGCPInfo* cp = lastCP_; cp && cp->ItemNo >= from; cp = cp->Prev) cp->ItemNo += delta;
 }
 
 int TCustomPGData::CheckpointItemNo(const TPGCPInfo* checkpoint) const {
   if (!checkpoint || !checkpoint->Item) return -1;
-  if (!cpNumbersValid_) RefreshCheckpointNumbers();
   return checkpoint->ItemNo;
 }
 
@@ -735,7 +733,7 @@ std::vector<TPGItemEntry> TCustomPGData::TakeItems(int first, int count) {
     taken.push_back(std::move(entry));
   }
   items_.erase(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
-  cpNumbersValid_ = false;
+  ShiftCheckpointNumbers(first + count, -count);
   Notify(TPGChangeKind::ItemsTakenOut, first, count, 0);
   return taken;
 }
@@ -771,7 +769,6 @@ void TCustomPGData::Clear() {
   pendingCP_.reset();
   firstCP_ = lastCP_ = nullptr;
   cpCount_ = 0;
-  cpNumbersValid_ = true;
   clearing_ = false;
 }
 

@@ -206,7 +206,7 @@ public:
   [[nodiscard]] TPGCPInfo* CheckpointOf(int n) const { return ItemAt(n).Checkpoint.get(); }
   // The last checkpoint whose item comes before item n.
   [[nodiscard]] TPGCPInfo* CheckpointBefore(int n) const;
-  // The item number of a checkpoint (refreshing the cached numbers when stale); -1 when pending.
+  // The item number of a checkpoint; -1 when pending.
   [[nodiscard]] int CheckpointItemNo(const TPGCPInfo* checkpoint) const;
   // The position of a checkpoint in the chain, or -1.
   [[nodiscard]] int CheckpointNo(const TPGCPInfo* checkpoint) const;
@@ -307,7 +307,9 @@ private:
   void UnregisterMarkersOf(int first, int count);
   void LinkCheckpointAfter(TPGCPInfo* cp, TPGCPInfo* after);
   void UnlinkCheckpoint(TPGCPInfo* cp);
-  void RefreshCheckpointNumbers() const;
+  // Checkpoints of items at from and after moved by delta items: kept exact at every insertion
+  // and removal, at the cost of the checkpoints after the edit.
+  void ShiftCheckpointNumbers(int from, int delta);
   void ExpandTabs8(std::string& text) const;
   void ExpandTabsUTF16Bytes(std::string& bytes) const;
   [[nodiscard]] bool StyleIsUnicode(int textStyle, int paraStyle) const;
@@ -323,7 +325,6 @@ private:
   TPGCPInfo* lastCP_ = nullptr;
   std::unique_ptr<TPGCPInfo> pendingCP_;
   int cpCount_ = 0;
-  mutable bool cpNumbersValid_ = true;
   bool clearing_ = false;
   bool readingNested_ = false;
   std::uint64_t revision_ = 0;

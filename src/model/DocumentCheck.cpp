@@ -45,6 +45,7 @@ bool CheckDocumentStructure(const TCustomPGData& data, std::string* why) {
     if (const TPGCPInfo* cp = item.Checkpoint.get()) {
       if (cp != expectedCP) return Fail(why, i, "checkpoint chain out of item order");
       if (cp->Item != &item) return Fail(why, i, "checkpoint does not point at its item");
+      if (cp->ItemNo != i) return Fail(why, i, "checkpoint's item number is stale");
       expectedCP = cp->Next;
       ++checkpoints;
     }

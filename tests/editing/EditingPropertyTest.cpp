@@ -193,6 +193,10 @@ TEST(EditingProperty, RandomEditsKeepTheDocumentSoundAndUndoRestoresItExactly) {
     test::TEditorFixture f;
     f.Load(random.RandomDocument());
     TPGEditPGData& d = f.Data();
+    // Checkpoints, whose item numbers every insertion and removal must keep exact.
+    for (int k = random.Pick(3); k > 0; --k)
+      if (const int n = random.Pick(d.CountItems()); !d.CheckpointOf(n)) d.AttachCheckpoint(n, {}, false, "cp");
+    d.FormatChanged();
     const std::string initial = Pgf(d);
     std::vector<std::string> done;
     for (int step = 0; step < steps; ++step) {
