@@ -448,6 +448,12 @@ bool TPGEditPGData::MergeWithNext(int n) {
     return true;
   }
   if (!CanJoinItems(n, false) || !CanConcatenate(n) || !CanConcatenate(n + 1)) return false;
+  // An empty item left here keeps a checkpoint: it takes the text only as its own run would.
+  const TCustomPGItemInfo& a = ItemAt(n);
+  const TCustomPGItemInfo& b = ItemAt(n + 1);
+  if (IsEmptyText(n) && (a.StyleNo != b.StyleNo || a.HasFlag(pgifUnicode) != b.HasFlag(pgifUnicode) || !(a.Tag == b.Tag) ||
+                         a.Hint() != b.Hint()))
+    return false;
   const std::string tail = TextOf(n + 1);
   DoInsertSubstring(n, ItemLength(n) + 1, tail);
   DoDeleteItems(n + 1, 1);

@@ -129,6 +129,7 @@ TPGParaBlock TCustomPGFormattedData::LayoutParagraph(int firstItem, int lastItem
   p.CanvasStyle = &canvasStyle_;
   TPGParaBlock block = TPGLineBuilder(p).Build(firstItem, lastItem);
   block.MinWidth = ParagraphMinWidth(firstItem, lastItem);
+  CollectLinks(block, firstItem);
   if (block.HasMarker)
     if (const auto* marker = dynamic_cast<const TPGMarkerItemInfo*>(&ItemAt(firstItem)))
       block.Numbering = {marker->ListStyleNo, marker->LevelNo, marker->RestartNumbering, marker->RestartValue};
@@ -137,10 +138,6 @@ TPGParaBlock TCustomPGFormattedData::LayoutParagraph(int firstItem, int lastItem
 
 void TCustomPGFormattedData::ClearFormatting() {
   blocks_.Clear();
-  jumps_.clear();
-  linkIndex_.clear();
-  jumpCount_ = 0;
-  jumpsStale_ = false;
   lastFormattedItem_ = -1;
   documentHeight_ = TopMargin() + BottomMargin();
   formatted_ = false;
@@ -207,51 +204,36 @@ void TCustomPGFormattedData::Format(bool force, bool fullReformat) {
 
 void TCustomPGFormattedData::FinishPass() {
   documentHeight_ = ClampExtent(std::int64_t{TopMargin()} + blocks_.Height() + BottomMargin());
-  jumpsStale_ = LayoutSettings().OwnerFlags.Contains(pgofHypertext);
-  if (!jumpsStale_) {
-    jumps_.clear();
-    linkIndex_.clear();
-    jumpCount_ = 0;
-  }
   ++passDepth_;
   SetScrollSizes(CoordSum(leftMarginPx_, documentWidth_, RightMarginPixels()), documentHeight_);
   --passDepth_;
 }
 
-const std::vector<TPGJumpInfo>& TCustomPGFormattedData::Jumps() const {
-  if (jumpsStale_) BuildJumps();
-  return jumps_;
+bool TCustomPGFormattedData::HypertextShown() const {
+  return formatted_ && LayoutSettings().OwnerFlags.Contains(pgofHypertext);
 }
 
-int TCustomPGFormattedData::JumpCount() const {
-  if (jumpsStale_) BuildJumps();
-  return jumpCount_;
-}
-
-std::span<const TPGJumpInfo> TCustomPGFormattedData::JumpAreas(int jumpIndex) const {
-  const std::vector<TPGJumpInfo>& jumps = Jumps();
-  // Numbers grow in formatting order.
-  const auto first = std::lower_bound(jumps.begin(), jumps.end(), jumpIndex,
-                                      [](const TPGJumpInfo& j, int n) { return j.JumpIndex < n; });
-  auto last = first;
-  while (last != jumps.end() && last->JumpIndex == jumpIndex) ++last;
-  return {first, last};
-}
-
-const TPGJumpInfo* TCustomPGFormattedData::JumpAtPoint(int x, int y) const {
-  const std::vector<TPGJumpInfo>& jumps = Jumps();
-  if (jumps.empty()) return nullptr;
-  const TPoint origin = Origin();
-  const int d = FindDrawItemUnderPoint(SaturateToInt(std::int64_t{x} - origin.X), SaturateToInt(std::int64_t{y} - origin.Y));
-  if (d < 0) return nullptr;
-  // Hot areas are drawing items, in drawing order.
-  const auto it = std::lower_bound(jumps.begin(), jumps.end(), d,
-                                   [](const TPGJumpInfo& j, int n) { return j.DrawItemNo < n; });
-  if (it == jumps.end() || it->DrawItemNo != d) return nullptr;
-  return Bounds(it->Left, it->Top, it->Width, it->Height).Contains({x, y}) ? &*it : nullptr;
+void TCustomPGFormattedData::CollectLinks(TPGParaBlock& block, int firstItem) const {
+  const TPGStyle* style = GetStyle();
+  for (int i = 0; i < block.ItemCount; ++i) {
+    const TCustomPGItemInfo& it = ItemAt(firstItem + i);
+    if (!it.QueryStyledTrait(pgstJump, style)) continue;
+    if (it.IsText() && TextOf(firstItem + i).empty()) {
+      block.Links.push_back({i, -3, crJump});
+      continue;
+    }
+    const TCursor cursor = it.IsText() ? style->TextStyles[EffectiveStyleOf(firstItem + i)].JumpCursor : style->JumpCursor;
+    block.Links.push_back({i, block.LinkCount++, cursor});
+  }
 }
 
 namespace {
+const TPGBlockLink* LinkOfItem(const TPGParaBlock& block, int item) {
+  const auto it = std::lower_bound(block.Links.begin(), block.Links.end(), item,
+                                   [](const TPGBlockLink& l, int n) { return l.Item < n; });
+  return it != block.Links.end() && it->Item == item ? &*it : nullptr;
+}
+
 // A paragraph's drawing items grouped by item, each group in drawing order: a counting sort,
 // so that a paragraph of many links costs its length, not its square.
 class TDrawsByItem {
@@ -280,38 +262,61 @@ private:
 };
 }  // namespace
 
-void TCustomPGFormattedData::BuildJumps() const {
-  jumpsStale_ = false;
-  jumps_.clear();
-  linkIndex_.assign(static_cast<std::size_t>(CountItems()), -1);
-  jumpCount_ = 0;
-  const TPGStyle* style = GetStyle();
+TPGJumpInfo TCustomPGFormattedData::HotArea(const TPGParaBlocks::TPlace& place, int k, int number) const {
+  const TPGDrawLineInfo& di = place.Block->Draw[static_cast<std::size_t>(k)];
   const TPoint origin = Origin();
-  const int top = TopMargin();
+  const TPGBlockLink* link = LinkOfItem(*place.Block, di.ItemNo);
+  return {this,
+          CoordSum(di.Left, origin.X),
+          CoordSum(TopMargin(), place.Top, di.Top, origin.Y),
+          di.Width,
+          di.Height,
+          number,
+          place.FirstDraw + k,
+          link ? link->Cursor : crJump};
+}
+
+std::vector<TPGJumpInfo> TCustomPGFormattedData::Jumps() const {
+  std::vector<TPGJumpInfo> out;
+  if (!HypertextShown()) return out;
   TDrawsByItem byItem;
-  int item = 0, draw = 0, y = 0;
-  blocks_.ForEachBlock([&](const TPGParaBlock& block, int height) {
-    byItem.Group(block);
-    for (int i = 0; i < block.ItemCount; ++i) {
-      const TCustomPGItemInfo& it = ItemAt(item + i);
-      if (!it.QueryStyledTrait(pgstJump, style)) continue;
-      if (it.IsText() && TextOf(item + i).empty()) {
-        linkIndex_[static_cast<std::size_t>(item + i)] = -3;
-        continue;
-      }
-      const int number = jumpCount_++;
-      linkIndex_[static_cast<std::size_t>(item + i)] = number;
-      const TCursor cursor = it.IsText() ? style->TextStyles[EffectiveStyleOf(item + i)].JumpCursor : style->JumpCursor;
-      for (const int k : byItem.Of(i)) {
-        const TPGDrawLineInfo& di = block.Draw[static_cast<std::size_t>(k)];
-        jumps_.push_back({this, CoordSum(di.Left, origin.X), CoordSum(top, y, di.Top, origin.Y), di.Width, di.Height,
-                          number, draw + k, cursor});
-      }
-    }
-    item += block.ItemCount;
-    draw += static_cast<int>(block.Draw.size());
-    y = CoordSum(y, height);
-  });
+  for (int b = blocks_.NextLinkBlock(0); b >= 0; b = blocks_.NextLinkBlock(b + 1)) {
+    const TPGParaBlocks::TPlace place = blocks_.PlaceOfLink(blocks_.FirstLinkOf(b));
+    byItem.Group(*place.Block);
+    for (const TPGBlockLink& link : place.Block->Links)
+      if (link.Number >= 0)
+        for (const int k : byItem.Of(link.Item)) out.push_back(HotArea(place, k, place.FirstLink + link.Number));
+  }
+  return out;
+}
+
+int TCustomPGFormattedData::JumpCount() const { return HypertextShown() ? blocks_.LinkCount() : 0; }
+
+std::vector<TPGJumpInfo> TCustomPGFormattedData::JumpAreas(int jumpIndex) const {
+  std::vector<TPGJumpInfo> out;
+  if (jumpIndex < 0 || jumpIndex >= JumpCount()) return out;
+  const TPGParaBlocks::TPlace place = blocks_.PlaceOfLink(jumpIndex);
+  const int number = jumpIndex - place.FirstLink;
+  const auto link = std::find_if(place.Block->Links.begin(), place.Block->Links.end(),
+                                 [number](const TPGBlockLink& l) { return l.Number == number; });
+  if (link == place.Block->Links.end()) return out;
+  for (std::size_t k = 0; k < place.Block->Draw.size(); ++k)
+    if (place.Block->Draw[k].ItemNo == link->Item) out.push_back(HotArea(place, static_cast<int>(k), jumpIndex));
+  return out;
+}
+
+std::optional<TPGJumpInfo> TCustomPGFormattedData::JumpAtPoint(int x, int y) const {
+  if (JumpCount() == 0) return std::nullopt;
+  const TPoint origin = Origin();
+  const int d = FindDrawItemUnderPoint(SaturateToInt(std::int64_t{x} - origin.X), SaturateToInt(std::int64_t{y} - origin.Y));
+  if (d < 0) return std::nullopt;
+  const TPGParaBlocks::TPlace place = blocks_.PlaceOfDraw(d);
+  const int k = d - place.FirstDraw;
+  const TPGBlockLink* link = LinkOfItem(*place.Block, place.Block->Draw[static_cast<std::size_t>(k)].ItemNo);
+  if (!link || link->Number < 0) return std::nullopt;
+  const TPGJumpInfo area = HotArea(place, k, place.FirstLink + link->Number);
+  if (!Bounds(area.Left, area.Top, area.Width, area.Height).Contains({x, y})) return std::nullopt;
+  return area;
 }
 
 // ---------------------------------------------------------------- incremental formatting
@@ -522,9 +527,11 @@ TPGMarkerBox TCustomPGFormattedData::MarkerBoxOf(int itemNo) const {
 }
 
 int TCustomPGFormattedData::LinkIndexOf(int itemNo) const {
-  if (jumpsStale_) BuildJumps();
-  if (itemNo < 0 || itemNo >= static_cast<int>(linkIndex_.size())) return -1;
-  return linkIndex_[static_cast<std::size_t>(itemNo)];
+  if (!HypertextShown() || itemNo < 0 || itemNo >= blocks_.ItemCount()) return -1;
+  const TPGParaBlocks::TPlace place = blocks_.PlaceOfItem(itemNo);
+  const TPGBlockLink* link = LinkOfItem(*place.Block, itemNo - place.FirstItem);
+  if (!link) return -1;
+  return link->Number < 0 ? link->Number : place.FirstLink + link->Number;
 }
 
 void TCustomPGFormattedData::GetLineRange(int d, int& first, int& last) const {

@@ -3,6 +3,7 @@
 // an edit reformats what it touched and little else.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -90,14 +91,15 @@ public:
   // First and last drawing item of the line of drawing item d.
   void GetLineRange(int d, int& first, int& last) const;
 
-  // Hot areas of hypertext (with pgofHypertext), in formatting order.
-  // Built on first use after a pass, so that reformatting does not pay for them.
-  [[nodiscard]] const std::vector<TPGJumpInfo>& Jumps() const;
+  // Hot areas of hypertext (with pgofHypertext). Each paragraph keeps its own links as it is
+  // laid out, so an edit renumbers and rebuilds nothing beyond the paragraphs it touched.
+  // Every hot area in formatting order (a pass over the document: for tools and tests).
+  [[nodiscard]] std::vector<TPGJumpInfo> Jumps() const;
   [[nodiscard]] int JumpCount() const;
   // The hot areas of one hypertext number (a link broken over lines has several).
-  [[nodiscard]] std::span<const TPGJumpInfo> JumpAreas(int jumpIndex) const;
+  [[nodiscard]] std::vector<TPGJumpInfo> JumpAreas(int jumpIndex) const;
   // The hot area at a document point, or none.
-  [[nodiscard]] const TPGJumpInfo* JumpAtPoint(int x, int y) const;
+  [[nodiscard]] std::optional<TPGJumpInfo> JumpAtPoint(int x, int y) const;
   // The hypertext number of an item in this layout: -1 when it is no link, -3 for an
   // empty link (which has no hot area).
   [[nodiscard]] int LinkIndexOf(int itemNo) const;
@@ -174,7 +176,10 @@ private:
   // Widens a block range to whole paragraphs.
   [[nodiscard]] TPGDirtyBlocks::TRange WholeParagraphs(TPGDirtyBlocks::TRange r) const;
   void FinishPass();
-  void BuildJumps() const;
+  [[nodiscard]] bool HypertextShown() const;
+  // Finds the link items of a laid-out paragraph.
+  void CollectLinks(TPGParaBlock& block, int firstItem) const;
+  [[nodiscard]] TPGJumpInfo HotArea(const TPGParaBlocks::TPlace& place, int k, int number) const;
   // Selects the font of a text item for measuring; true when it reads right to left.
   bool ApplyRunFont(ICanvas& canvas, int itemNo, TPGBiDiMode mode);
   // x measured from where a run's text starts (its right edge for right-to-left text).
@@ -194,10 +199,6 @@ private:
   int lastFormattedItem_ = -1;
   int minWidth_ = 0;
   TPGDeviceScale scale_;
-  mutable std::vector<TPGJumpInfo> jumps_;
-  mutable std::vector<int> linkIndex_;
-  mutable int jumpCount_ = 0;
-  mutable bool jumpsStale_ = false;
   int canvasStyle_ = -1;
   // The selection, and while a format keeps the position, the same in item coordinates.
   int selAnchorDraw_ = -1, selAnchorOffset_ = 0, selEndDraw_ = -1, selEndOffset_ = 0;  // the text style selected into the canvas, -1 when unknown

@@ -31,12 +31,13 @@ struct TPGParaBlocks::Node {
     s.Items += more.Items;
     s.Draws += more.Draws;
     s.Markers += more.Markers;
+    s.Links += more.Links;
     s.Height += more.Height;
     s.MinWidth = std::max(s.MinWidth, more.MinWidth);
   }
   static Sums Of(const Entry& e) {
-    return {1, e.Block.ItemCount, static_cast<int>(e.Block.Draw.size()), e.Block.HasMarker ? 1 : 0, e.Block.MinWidth,
-            e.Height};
+    return {1, e.Block.ItemCount, static_cast<int>(e.Block.Draw.size()), e.Block.HasMarker ? 1 : 0, e.Block.LinkCount,
+            e.Block.MinWidth, e.Height};
   }
   void Update() {
     Sum = {};
@@ -51,6 +52,7 @@ struct TPGParaBlocks::Node {
     Sum.Items += s.Items - old.Items;
     Sum.Draws += s.Draws - old.Draws;
     Sum.Markers += s.Markers - old.Markers;
+    Sum.Links += s.Links - old.Links;
     Sum.Height += s.Height - old.Height;
     if (s.MinWidth >= Sum.MinWidth) {
       Sum.MinWidth = s.MinWidth;
@@ -331,17 +333,33 @@ int TPGParaBlocks::NextMarkerBlock(int b) const {
   return f.Before.Blocks;
 }
 
-TPGParaBlocks::TPlace TPGParaBlocks::PlaceOfDraw(int d) const {
-  const Found f = Descend([d](const Sums& before, const Sums& s) { return d >= before.Draws + s.Draws; });
+int TPGParaBlocks::NextLinkBlock(int b) const {
+  if (b >= Count()) return -1;
+  const int before = FirstLinkOf(b);
+  if (before >= root_->Sum.Links) return -1;
+  return PlaceOfLink(before).Index;
+}
+
+int TPGParaBlocks::FirstLinkOf(int b) const { return b <= 0 ? 0 : b >= Count() ? LinkCount() : At(b).Before.Links; }
+
+TPGParaBlocks::TPlace TPGParaBlocks::PlaceOf(const Found& f) {
   return {&f.Leaf->Entries[static_cast<std::size_t>(f.Index)].Block, f.Before.Blocks, f.Before.Items, f.Before.Draws,
-          ClampCoord(f.Before.Height)};
+          ClampCoord(f.Before.Height), f.Before.Links};
+}
+
+TPGParaBlocks::TPlace TPGParaBlocks::PlaceOfDraw(int d) const {
+  return PlaceOf(Descend([d](const Sums& before, const Sums& s) { return d >= before.Draws + s.Draws; }));
 }
 
 TPGParaBlocks::TPlace TPGParaBlocks::PlaceOfItem(int n) const {
-  const Found f = Descend([n](const Sums& before, const Sums& s) { return n >= before.Items + s.Items; });
-  return {&f.Leaf->Entries[static_cast<std::size_t>(f.Index)].Block, f.Before.Blocks, f.Before.Items, f.Before.Draws,
-          ClampCoord(f.Before.Height)};
+  return PlaceOf(Descend([n](const Sums& before, const Sums& s) { return n >= before.Items + s.Items; }));
 }
+
+TPGParaBlocks::TPlace TPGParaBlocks::PlaceOfLink(int k) const {
+  return PlaceOf(Descend([k](const Sums& before, const Sums& s) { return k >= before.Links + s.Links; }));
+}
+
+int TPGParaBlocks::LinkCount() const { return root_->Sum.Links; }
 
 int TPGParaBlocks::FirstItemOf(int b) const { return b >= Count() ? ItemCount() : At(b).Before.Items; }
 int TPGParaBlocks::FirstDrawOf(int b) const { return b >= Count() ? DrawCount() : At(b).Before.Draws; }

@@ -1,6 +1,7 @@
 // The layout of a document kept paragraph by paragraph: each paragraph's drawing items
 // with positions relative to the paragraph, in a balanced tree (a B+ tree of blocks) whose
-// nodes keep running sums (blocks, items, drawing items, list markers, heights, widest minimum width).
+// nodes keep running sums (blocks, items, drawing items, list markers, links, heights, widest
+// minimum width).
 // Reformatting, inserting or removing paragraphs touches one path of the tree, so its cost
 // grows with the logarithm of the document, not with the document.
 #pragma once
@@ -25,6 +26,14 @@ struct TPGMarkerNumbering {
   friend bool operator==(const TPGMarkerNumbering&, const TPGMarkerNumbering&) = default;
 };
 
+// A link item of a paragraph as laid out: links are numbered in document order, so each
+// paragraph keeps its own and the tree sums them; a reformat renumbers nothing.
+struct TPGBlockLink {
+  int Item = 0;    // relative to the paragraph's first item
+  int Number = 0;  // among the paragraph's links; -3 for an empty link, which has no hot area
+  TCursor Cursor = crJump;
+};
+
 struct TPGParaBlock {
   int ItemCount = 0;
   // Top relative to the block's start, ItemNo relative to its first item.
@@ -39,6 +48,8 @@ struct TPGParaBlock {
   int SpacingBelow = 0;  // line spacing below the last line
   bool FullWidth = false;
   int MinWidth = 0;      // what the paragraph needs of the document's width
+  std::vector<TPGBlockLink> Links;  // in item order
+  int LinkCount = 0;                // numbered links (empty ones not counted)
 };
 
 class TPGParaBlocks {
@@ -74,9 +85,13 @@ public:
     int FirstItem = 0;
     int FirstDraw = 0;
     int Top = 0;
+    int FirstLink = 0;
   };
   [[nodiscard]] TPlace PlaceOfDraw(int d) const;
   [[nodiscard]] TPlace PlaceOfItem(int n) const;
+  // The block holding link number k (0 <= k < LinkCount()).
+  [[nodiscard]] TPlace PlaceOfLink(int k) const;
+  [[nodiscard]] int LinkCount() const;
   // The last block whose start is at or above y (relative to the first block's start).
   [[nodiscard]] int BlockAtY(int y) const;
   // Running sums before block b (0 <= b <= Count()).
@@ -87,13 +102,16 @@ public:
   void ForEachBlock(const std::function<void(const TPGParaBlock&, int height)>& visit) const;
   // The first block at or after b that begins with a list marker, or -1.
   [[nodiscard]] int NextMarkerBlock(int b) const;
+  // The first block at or after b that holds a numbered link, or -1; the links before block b.
+  [[nodiscard]] int NextLinkBlock(int b) const;
+  [[nodiscard]] int FirstLinkOf(int b) const;
   // The height a block takes in the document (its space after, and the line spacing of its
   // last line unless a full-line item follows).
   [[nodiscard]] int BlockHeight(int b) const;
 
 private:
   struct Sums {
-    int Blocks = 0, Items = 0, Draws = 0, Markers = 0, MinWidth = 0;
+    int Blocks = 0, Items = 0, Draws = 0, Markers = 0, Links = 0, MinWidth = 0;
     std::int64_t Height = 0;  // exact; clamped to the coordinate range when asked
   };
   struct Entry {
@@ -112,6 +130,7 @@ private:
   template <class GoesPast>
   [[nodiscard]] Found Descend(GoesPast goesPast) const;
   [[nodiscard]] Found At(int b) const;
+  [[nodiscard]] static TPlace PlaceOf(const Found& f);
   // Recomputes block b's height from its successor, and the sums on its path.
   void RefreshHeight(int b);
   void Build(std::vector<TPGParaBlock> blocks);

@@ -241,7 +241,7 @@ void TCustomPagora::MoveSelectionEnd(int x, int y) {
 
 int TCustomPagora::JumpAtDocumentPoint(TPoint p) const {
   if (!data_->IsFormatted()) return -1;
-  const TPGJumpInfo* j = data_->JumpAtPoint(p.X, p.Y);
+  const std::optional<TPGJumpInfo> j = data_->JumpAtPoint(p.X, p.Y);
   return j ? j->JumpIndex : -1;
 }
 
@@ -265,7 +265,7 @@ void TCustomPagora::SetHoveredJump(int jump) {
 void TCustomPagora::UpdateHover(TShiftState /*shift*/, int x, int y) {
   IHost* host = Host();
   const TPoint p = ClientToDocument({x, y});
-  if (const TPGJumpInfo* j = data_->IsFormatted() ? data_->JumpAtPoint(p.X, p.Y) : nullptr) {
+  if (const std::optional<TPGJumpInfo> j = data_->JumpAtPoint(p.X, p.Y)) {
     SetHoveredJump(j->JumpIndex);
     host->SetCursor(j->Cursor);
     return;

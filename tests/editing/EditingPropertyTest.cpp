@@ -8,6 +8,7 @@
 //     --gtest_filter='EditingProperty.*'
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -38,6 +39,9 @@ std::string Pgf(TPGEditPGData& d) {
 struct TLayoutSnapshot {
   std::vector<TPGDrawLineInfo> Items;
   std::vector<int> FirstDraw;
+  std::vector<int> LinkIndex;
+  // Hot areas: number, drawing item, rectangle.
+  std::vector<std::array<int, 6>> Jumps;
   int Height = 0;
   int Width = 0;
   friend bool operator==(const TLayoutSnapshot&, const TLayoutSnapshot&) = default;
@@ -46,7 +50,11 @@ struct TLayoutSnapshot {
 TLayoutSnapshot Snapshot(const TCustomPGFormattedData& d) {
   TLayoutSnapshot s;
   for (int i = 0; i < d.DrawItemCount(); ++i) s.Items.push_back(d.DrawItem(i));
-  for (int i = 0; i < d.CountItems(); ++i) s.FirstDraw.push_back(d.FirstDrawItemOf(i));
+  for (int i = 0; i < d.CountItems(); ++i) {
+    s.FirstDraw.push_back(d.FirstDrawItemOf(i));
+    s.LinkIndex.push_back(d.LinkIndexOf(i));
+  }
+  for (const TPGJumpInfo& j : d.Jumps()) s.Jumps.push_back({j.JumpIndex, j.DrawItemNo, j.Left, j.Top, j.Width, j.Height});
   s.Height = d.DocumentHeight();
   s.Width = d.DocumentWidth();
   return s;
@@ -75,7 +83,7 @@ public:
       const int runs = 1 + Pick(3);
       for (int r = 0; r < runs; ++r) {
         if (r > 0) line += '|';
-        const int style = Pick(8);
+        const int style = Pick(test::kLink + 1);
         std::string text;
         for (int w = Pick(4); w > 0; --w) text += std::string(kWords[Pick(8)]) + " ";
         line += std::to_string(style) + ":" + text;
@@ -119,7 +127,7 @@ public:
       case 13: case 14: op = "undo"; break;
       case 15: op = "redo"; break;
       case 16: {
-        d.SetActiveTextStyleNo(Pick(8));
+        d.SetActiveTextStyleNo(Pick(test::kLink + 1));
         return "active style " + std::to_string(d.ActiveTextStyleNo());
       }
       case 17: {

@@ -7,9 +7,10 @@
 namespace pagora::test {
 
 TEditorFixture::TEditorFixture() {
-  // Text styles 0..6 (see the enum), alike but for what each is for.
+  // Text styles (see the enum), alike but for what each is for.
   sheet.TextStyles.Clear();
-  while (sheet.TextStyles.Count() < 8) sheet.TextStyles.Add();
+  while (sheet.TextStyles.Count() <= kLink) sheet.TextStyles.Add();
+  sheet.TextStyles[kLink].Jump = true;
   sheet.TextStyles[kRightToLeftText].BiDiMode = pgbdRightToLeft;
   sheet.TextStyles[kBold].Style.Include(fsBold);
   sheet.TextStyles[kUnicode].Unicode = true;

@@ -22,6 +22,7 @@ enum : int {
   kNextIsBold = 5,  // Enter at its end switches to bold
   kUnicodeBold = 6,
   kRightToLeftText = 7,  // a run read right to left inside any paragraph
+  kLink = 8,             // a hypertext link
 };
 // Paragraph styles.
 enum : int {
