@@ -341,6 +341,11 @@ void TCustomPGFormattedData::ItemsChanged(const TPGDocumentChange& change) {
   }
 }
 
+void TCustomPGFormattedData::ItemListReplaced() {
+  Deselect();
+  ClearFormatting();
+}
+
 void TCustomPGFormattedData::ItemsEdited(int first, int count) {
   if (!formatted_ || blocks_.Empty() || count <= 0) return;
   const int b0 = blocks_.BlockOfItem(first, nullptr);

@@ -157,6 +157,7 @@ public:
 
 protected:
   void ItemsChanged(const TPGDocumentChange& change) override;
+  void ItemListReplaced() override;
 
 private:
   friend class TPGLineBuilder;

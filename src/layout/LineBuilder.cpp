@@ -26,6 +26,13 @@ TSize BoxOf(const TCustomPGItemInfo& item, const TPGStyle* style) {
 }
 }  // namespace
 
+int TPGLineBuilder::FittedWidth(const TCustomPGItemInfo& item, const TPGFitResult& fit, TSize box) const {
+  if (fit.ContentWidth < 0) return ClampExtent(p_.Scale.ScaleX(box.cx));
+  const auto* rect = dynamic_cast<const TPGRectItemInfo*>(&item);
+  const int frame = rect ? p_.Scale.ScaleX(2 * ClampSize(rect->Spacing())) : 0;
+  return ClampExtent(CoordSum(fit.ContentWidth, frame));
+}
+
 int TPGLineBuilder::ParaNoOf(int itemNo) const { return p_.Data->ItemAt(itemNo).ParaNo; }
 
 bool TPGLineBuilder::PrevIsMarker(int itemNo) const {
@@ -399,14 +406,14 @@ void TPGLineBuilder::PlaceText(int itemNo, const std::u16string& text, int s, in
 
 void TPGLineBuilder::PlaceObject(int itemNo) {
   TCustomPGData& d = *p_.Data;
-  TCustomPGItemInfo& item = d.MutableItemAt(itemNo);  // fitting sets a control's size and a marker's measures
+  const TCustomPGItemInfo& item = d.ItemAt(itemNo);
   // Placement within the line is a rectangle item's; any other class sits on the baseline.
   const auto* rect = dynamic_cast<const TPGRectItemInfo*>(&item);
   const TParaInfo& para = p_.Style->ParaStyles[paraNo_];
   const int indents = ClampLength(para.FirstIndent) + ClampLength(para.LeftIndent) + ClampLength(para.RightIndent);
   const int available = std::max(0, CoordSum(p_.WrapWidth, -std::int64_t{p_.Scale.ScaleX(indents)}));
   int w = 0, h = 0, desc = 0, offset = 0;
-  if (auto* marker = dynamic_cast<TPGMarkerItemInfo*>(&item)) {
+  if (const auto* marker = dynamic_cast<const TPGMarkerItemInfo*>(&item)) {
     TPGBiDiMode mode = para.BiDiMode == pgbdUnspecified ? p_.DocBiDiMode : para.BiDiMode;
     const TPGMarkerBox box = marker->ComputeBox(p_.Style, p_.Canvas, &p_.Scale, mode == pgbdRightToLeft);
     *p_.CanvasStyle = -1;  // the marker selected its own font
@@ -420,7 +427,7 @@ void TPGLineBuilder::PlaceObject(int itemNo) {
     const TPGFitResult fit = item.FitToWidth(available, &p_.Scale, &d, p_.Canvas);
     if (item.QueryTrait(pgitChangesCanvasFont)) *p_.CanvasStyle = -1;
     const TSize box = BoxOf(item, p_.Style);
-    w = ClampExtent(p_.Scale.ScaleX(box.cx));
+    w = FittedWidth(item, fit, box);
     h = ClampExtent(p_.Scale.ScaleY(box.cy));
     desc = rect ? ClampExtent(p_.Scale.ScaleY(ClampSize(rect->BoxDescent()))) : 0;
     offset = ClampCoord(fit.HOffset);
@@ -458,7 +465,7 @@ void TPGLineBuilder::PlaceObject(int itemNo) {
 
 void TPGLineBuilder::PlaceFullLine(int itemNo) {
   TCustomPGData& d = *p_.Data;
-  TCustomPGItemInfo& item = d.MutableItemAt(itemNo);  // fitting resizes a control to the width
+  const TCustomPGItemInfo& item = d.ItemAt(itemNo);
   FinishLine(true);
   spacingBelow_ = 0;  // the spacing of the line before is recorded on it, but does not move this item
   noLineYet_ = false;
@@ -467,7 +474,7 @@ void TPGLineBuilder::PlaceFullLine(int itemNo) {
   TPGDrawLineInfo di;
   di.ItemNo = itemNo - first_;
   di.StartsLine = true;
-  if (dynamic_cast<TPGBreakItemInfo*>(&item)) {
+  if (dynamic_cast<const TPGBreakItemInfo*>(&item)) {
     descent_ = CoordSum(descent_, p_.Scale.ScaleY(ClampSize(p_.Style->ParaStyles[0].SpaceBefore)));
     const int m = p_.Scale.ScaleY(5);
     di.Left = p_.LeftMarginPx;
@@ -483,7 +490,7 @@ void TPGLineBuilder::PlaceFullLine(int itemNo) {
     const TPGFitResult fit = item.FitToWidth(available, &p_.Scale, &d, p_.Canvas);
     *p_.CanvasStyle = -1;
     const TSize box = BoxOf(item, p_.Style);
-    const int w = ClampExtent(p_.Scale.ScaleX(box.cx));
+    const int w = FittedWidth(item, fit, box);
     const int h = ClampExtent(p_.Scale.ScaleY(box.cy));
     int alignOffset = 0;
     if (para.Alignment == pgaRight) alignOffset = available - w;

@@ -54,6 +54,8 @@ private:
   int FitCount(const std::u16string& text, int s, int n, int width, bool unicode);
   bool IsJustified() const;
   [[nodiscard]] int ParaNoOf(int itemNo) const;
+  // The width a fitted item takes: its fitted content and its spacing on both sides.
+  [[nodiscard]] int FittedWidth(const TCustomPGItemInfo& item, const TPGFitResult& fit, TSize box) const;
   [[nodiscard]] bool PrevIsMarker(int itemNo) const;
   // The display text of an item of the paragraph, converted once per build: wrapping and
   // justification look at it for every line and word.

@@ -8,6 +8,7 @@
 #include "model/ControlItem.h"
 #include "model/PGItem.h"
 #include "model/PGStyle.h"
+#include "model/ValueRanges.h"
 #include "platform/PagoraError.h"
 
 namespace pagora {
@@ -167,8 +168,10 @@ void TCustomPagora::PlaceControls() {
     if (d < 0) continue;
     const TPGDrawLineInfo di = data_->DrawItem(d);
     const int s = item->Spacing();
-    controls_.push_back({item->Control.get(),
-                         Bounds(di.Left + s, di.Top + s, item->Control->Width(), item->Control->Height())});
+    // A control fitted to the width takes the width its drawing item was given.
+    const bool fitted = item->WidthPercent >= 1 && item->WidthPercent <= 100;
+    const int width = fitted ? std::max(0, di.Width - 2 * ClampSize(s)) : item->Control->Width();
+    controls_.push_back({item->Control.get(), Bounds(di.Left + s, di.Top + s, width, item->Control->Height())});
   }
   MoveControls();
 }

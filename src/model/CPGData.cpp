@@ -17,15 +17,48 @@
 
 namespace pagora {
 
+// Tells a sharing copy what happens to its source.
+class TCustomPGData::TSourceWatch final : public IDocumentObserver {
+public:
+  TSourceWatch(TCustomPGData& copy, TCustomPGData& source) : copy_(copy), registration_(source.AddObserver(*this)) {}
+  void DocumentChanged(const TPGDocumentChange& change) override {
+    copy_.ItemsChanged(change);
+    copy_.observers_.Notify(change);
+  }
+  void DocumentGone() override { copy_.ShareItemsOf(nullptr); }
+
+private:
+  TCustomPGData& copy_;
+  TPGObserverRegistration registration_;
+};
+
 TCustomPGData::TCustomPGData(IPGDataOwner* owner) : owner_(owner) {}
+
+void TCustomPGData::ShareItemsOf(TCustomPGData* source) {
+  if (source == this) throw EPagoraError(msg::SharedItemsReadOnly);
+  if (source && !ownItems_.empty()) throw EPagoraError(msg::SharedItemsReadOnly);
+  // Ending the watch may run inside the source's own notification: the registration
+  // only blanks its entry then.
+  sourceWatch_.reset();
+  source_ = source;
+  items_ = source ? source->items_ : &ownItems_;
+  if (source) sourceWatch_ = std::make_unique<TSourceWatch>(*this, *source);
+  ItemListReplaced();
+}
 
 TCustomPGData::~TCustomPGData() {
   // Not Clear(): descendants are already gone, so only this class's part is undone. A
   // nested document must clear itself in its own destructor, while it still knows the
   // document whose registry holds its markers.
+  observers_.NotifyGone();
   clearing_ = true;
+  if (source_) {
+    // A printable copy frees nothing: the items are its source's.
+    sourceWatch_.reset();
+    return;
+  }
   markers_.reset();
-  for (int i = 0; i < CountItems(); ++i) FreeItem(items_[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < CountItems(); ++i) FreeItem((*items_)[static_cast<std::size_t>(i)]);
 }
 
 // ---- owner
@@ -81,41 +114,48 @@ void TCustomPGData::SignalRefusal() {
 
 // ---- items
 
+void TCustomPGData::CheckOwnsItems() const {
+  if (source_) throw EPagoraError(msg::SharedItemsReadOnly);
+}
+
 void TCustomPGData::CheckIndex(int n) const {
   if (n < 0 || n >= CountItems()) throw EPagoraError(msg::ItemIndexOutOfBounds);
 }
 
 const TCustomPGItemInfo& TCustomPGData::ItemAt(int n) const {
   CheckIndex(n);
-  return *items_[static_cast<std::size_t>(n)].Item;
+  return *(*items_)[static_cast<std::size_t>(n)].Item;
 }
 
 TCustomPGItemInfo& TCustomPGData::MutableItemAt(int n) {
+  CheckOwnsItems();
   CheckIndex(n);
-  return *items_[static_cast<std::size_t>(n)].Item;
+  return *(*items_)[static_cast<std::size_t>(n)].Item;
 }
 
 int TCustomPGData::IndexOfItem(const TCustomPGItemInfo* item) const {
   for (int i = 0; i < CountItems(); ++i)
-    if (items_[static_cast<std::size_t>(i)].Item.get() == item) return i;
+    if ((*items_)[static_cast<std::size_t>(i)].Item.get() == item) return i;
   return -1;
 }
 
 const std::string& TCustomPGData::TextOf(int n) const {
   CheckIndex(n);
-  return items_[static_cast<std::size_t>(n)].Text;
+  return (*items_)[static_cast<std::size_t>(n)].Text;
 }
 
 void TCustomPGData::SetTextOf(int n, std::string text) {
+  CheckOwnsItems();
   const TCustomPGItemInfo& item = ItemAt(n);
   if (item.HasFlag(pgifUnicode) && text.size() % 2 != 0) throw EPagoraError(msg::CantPerformUnicode);
-  items_[static_cast<std::size_t>(n)].Text = std::move(text);
+  (*items_)[static_cast<std::size_t>(n)].Text = std::move(text);
   Notify(TPGChangeKind::TextChanged, n, 1, 1);
 }
 
 void TCustomPGData::SpliceTextOf(int n, std::size_t at, std::size_t eraseBytes, std::string_view bytes) {
+  CheckOwnsItems();
   const TCustomPGItemInfo& item = ItemAt(n);
-  std::string& text = items_[static_cast<std::size_t>(n)].Text;
+  std::string& text = (*items_)[static_cast<std::size_t>(n)].Text;
   if (at > text.size() || eraseBytes > text.size() - at) throw EPagoraError(msg::ItemIndexOutOfBounds);
   if (item.HasFlag(pgifUnicode) && (at % 2 != 0 || eraseBytes % 2 != 0 || bytes.size() % 2 != 0))
     throw EPagoraError(msg::CantPerformUnicode);
@@ -124,6 +164,7 @@ void TCustomPGData::SpliceTextOf(int n, std::size_t at, std::size_t eraseBytes, 
 }
 
 void TCustomPGData::ChangeItem(int n, const std::function<void(TCustomPGItemInfo&)>& change) {
+  CheckOwnsItems();
   change(MutableItemAt(n));
   Notify(TPGChangeKind::PropsChanged, n, 1, 1);
 }
@@ -134,6 +175,7 @@ TPGItemProps TCustomPGData::PropsOf(int n) const {
 }
 
 void TCustomPGData::SetItemProps(int n, const TPGItemProps& props) {
+  CheckOwnsItems();
   TCustomPGItemInfo& item = MutableItemAt(n);
   // The style number tells text from the other kinds: changing that would misread the item.
   if (item.IsText() ? props.StyleNo < 0 : props.StyleNo != item.StyleNo) throw EPagoraError(msg::CantGetSetInfo);
@@ -152,7 +194,7 @@ void TCustomPGData::Notify(TPGChangeKind kind, int first, int countBefore, int c
 
 std::u16string TCustomPGData::TextOfW(int n) const {
   const TCustomPGItemInfo& item = ItemAt(n);
-  const std::string& text = items_[static_cast<std::size_t>(n)].Text;
+  const std::string& text = (*items_)[static_cast<std::size_t>(n)].Text;
   if (item.HasFlag(pgifUnicode)) {
     if (text.size() % 2 != 0) throw EPagoraError(msg::CantPerformUnicode);
     return U16FromBytes(text);
@@ -162,7 +204,7 @@ std::u16string TCustomPGData::TextOfW(int n) const {
 
 int TCustomPGData::ItemLength(int n) const {
   const TCustomPGItemInfo& item = ItemAt(n);
-  const std::size_t bytes = items_[static_cast<std::size_t>(n)].Text.size();
+  const std::size_t bytes = (*items_)[static_cast<std::size_t>(n)].Text.size();
   return static_cast<int>(item.HasFlag(pgifUnicode) ? bytes / 2 : bytes);
 }
 
@@ -177,19 +219,19 @@ int TCustomPGData::EffectiveStyleOf(int n) const {
 
 int TCustomPGData::ParaFirstItem(int n) const {
   CheckIndex(n);
-  while (n > 0 && !items_[static_cast<std::size_t>(n)].Item->StartsPara()) --n;
+  while (n > 0 && !(*items_)[static_cast<std::size_t>(n)].Item->StartsPara()) --n;
   return n;
 }
 
 int TCustomPGData::ParaLastItem(int n) const {
   CheckIndex(n);
-  while (n + 1 < CountItems() && !items_[static_cast<std::size_t>(n + 1)].Item->StartsPara()) ++n;
+  while (n + 1 < CountItems() && !(*items_)[static_cast<std::size_t>(n + 1)].Item->StartsPara()) ++n;
   return n;
 }
 
 int TCustomPGData::LineFirstItem(int n) const {
   CheckIndex(n);
-  while (n > 0 && !items_[static_cast<std::size_t>(n)].Item->StartsLine()) --n;
+  while (n > 0 && !(*items_)[static_cast<std::size_t>(n)].Item->StartsLine()) --n;
   return n;
 }
 
@@ -201,20 +243,20 @@ void TCustomPGData::WidenToParas(int& first, int& last) const {
 void TCustomPGData::WidenToLines(int& first, int& last) const {
   first = LineFirstItem(first);
   CheckIndex(last);
-  while (last + 1 < CountItems() && !items_[static_cast<std::size_t>(last + 1)].Item->StartsLine()) ++last;
+  while (last + 1 < CountItems() && !(*items_)[static_cast<std::size_t>(last + 1)].Item->StartsLine()) ++last;
 }
 
 bool TCustomPGData::HasPageBreak(int n) const {
   if (n < 0 || n >= CountItems()) throw EPagoraError(msg::ItemIndexOutOfBounds);
-  if (n > 0 && items_[static_cast<std::size_t>(n - 1)].Item->StyleNo == pgsListMarker)
-    return items_[static_cast<std::size_t>(n - 1)].Item->HasFlag(pgifPageBreakBefore);
-  return items_[static_cast<std::size_t>(n)].Item->HasFlag(pgifPageBreakBefore);
+  if (n > 0 && (*items_)[static_cast<std::size_t>(n - 1)].Item->StyleNo == pgsListMarker)
+    return (*items_)[static_cast<std::size_t>(n - 1)].Item->HasFlag(pgifPageBreakBefore);
+  return (*items_)[static_cast<std::size_t>(n)].Item->HasFlag(pgifPageBreakBefore);
 }
 
 void TCustomPGData::SetPageBreak(int n, bool value) {
   if (n < 0 || n >= CountItems()) throw EPagoraError(msg::ItemIndexOutOfBounds);
-  if (n > 0 && items_[static_cast<std::size_t>(n - 1)].Item->StyleNo == pgsListMarker) --n;
-  TCustomPGItemInfo& item = *items_[static_cast<std::size_t>(n)].Item;
+  if (n > 0 && (*items_)[static_cast<std::size_t>(n - 1)].Item->StyleNo == pgsListMarker) --n;
+  TCustomPGItemInfo& item = *(*items_)[static_cast<std::size_t>(n)].Item;
   // A page break starts a paragraph; only an item that starts one can carry it.
   if (value && !item.StartsPara()) return;
   TPGItemProps props = PropsOf(n);
@@ -256,7 +298,7 @@ bool TCustomPGData::SetPropByKeyword(int n, std::string_view keyword, const std:
 TPGImageItemInfo TCustomPGData::ReadImageItem(int n) const {
   const auto* bullet = dynamic_cast<const TPGBulletItemInfo*>(&ItemAt(n));
   if (!bullet) throw EPagoraError(msg::CantGetSetInfo);
-  return {items_[static_cast<std::size_t>(n)].Text, bullet->ImageIndex, bullet->ImageList, bullet->Tag};
+  return {(*items_)[static_cast<std::size_t>(n)].Text, bullet->ImageIndex, bullet->ImageList, bullet->Tag};
 }
 
 void TCustomPGData::WriteImageItem(int n, const std::string& name, int imageIndex, TPGTag tag) {
@@ -299,7 +341,7 @@ TPGCodePage TCustomPGData::StyleCodePage(int styleNo) const {
 // ---- building
 
 void TCustomPGData::AppendItem(std::string text, std::unique_ptr<TCustomPGItemInfo> item) {
-  const TCustomPGItemInfo* last = items_.empty() ? nullptr : items_.back().Item.get();
+  const TCustomPGItemInfo* last = items_->empty() ? nullptr : items_->back().Item.get();
   if (!ContinuesAfter(last, *item)) {
     if (last && IsListMarker(*last)) {
       // A marker is never the last item of its paragraph: it is followed by text.
@@ -307,7 +349,7 @@ void TCustomPGData::AppendItem(std::string text, std::unique_ptr<TCustomPGItemIn
       empty->ParaNo = -1;
       if (const TPGStyle* style = GetStyle(); style && style->TextStyles[0].Unicode) empty->SetFlag(pgifUnicode, true);
       AppendItem(std::string(), std::move(empty));
-      last = items_.back().Item.get();
+      last = items_->back().Item.get();
     }
     // Outside paragraph mode every new start is a new line of the paragraph before.
     if (!paragraphMode_ && !item->HasFlag(pgifPageBreakBefore)) item->SetFlag(pgifLineBreakBefore, true);
@@ -330,6 +372,7 @@ void TCustomPGData::InsertItemAt(int p, std::string text, std::unique_ptr<TCusto
 }
 
 void TCustomPGData::PutEntries(int p, std::span<TPGItemEntry> entries) {
+  CheckOwnsItems();
   p = std::clamp(p, 0, CountItems());
   const int count = static_cast<int>(entries.size());
   if (count == 0) return;
@@ -359,7 +402,7 @@ void TCustomPGData::PutEntries(int p, std::span<TPGItemEntry> entries) {
     TPGItemEntry& entry = entries[static_cast<std::size_t>(i)];
     if (i > 0) rest.push_back(entry.Item.get());
     entry.Item->BeforeInsert(this, entry.Text, false);
-    items_.insert(static_cast<std::size_t>(p + i), std::move(entry));
+    items_->insert(static_cast<std::size_t>(p + i), std::move(entry));
   }
   Notify(TPGChangeKind::ItemsInserted, p, 0, count);
   firstItem->AfterInsert(this, p);
@@ -491,7 +534,7 @@ int TCustomPGData::ResolveTextStyle(int textStyle, int paraStyle) const {
   const TPGStyle* style = GetStyle();
   if (!style) return 0;
   int para = paraStyle;
-  if (para < 0) para = items_.empty() ? 0 : items_.back().Item->ParaNo;
+  if (para < 0) para = items_->empty() ? 0 : items_->back().Item->ParaNo;
   const int def = style->ParaStyles[para].DefStyleNo;
   return def < 0 ? 0 : def;
 }
@@ -635,7 +678,7 @@ TCustomPGData::TCheckpointDescription TCustomPGData::DescribeCheckpoint(const TP
 }
 
 TPGCPInfo* TCustomPGData::CheckpointBefore(int n) const {
-  TPGCPInfo* cp = lastCP_;
+  TPGCPInfo* cp = Holder().lastCP_;
   while (cp && cp->ItemNo >= n) cp = cp->Prev;
   return cp;
 }
@@ -652,9 +695,10 @@ int TCustomPGData::CheckpointItemNo(const TPGCPInfo* checkpoint) const {
 
 int TCustomPGData::CheckpointNo(const TPGCPInfo* checkpoint) const {
   int i = 0;
-  for (const TPGCPInfo* cp = firstCP_; cp; cp = cp->Next, ++i)
+  const TCustomPGData& holder = Holder();
+  for (const TPGCPInfo* cp = holder.firstCP_; cp; cp = cp->Next, ++i)
     if (cp == checkpoint) return i;
-  if (checkpoint && checkpoint == pendingCP_.get()) return cpCount_ - 1;
+  if (checkpoint && checkpoint == holder.pendingCP_.get()) return holder.cpCount_ - 1;
   return -1;
 }
 
@@ -687,7 +731,7 @@ void TCustomPGData::UnregisterMarkersOf(int first, int count) {
   std::vector<const TPGMarkerItemInfo*> gone;
   std::vector<int> lists;
   for (int i = first; i < first + count; ++i) {
-    TCustomPGItemInfo* item = items_[static_cast<std::size_t>(i)].Item.get();
+    TCustomPGItemInfo* item = (*items_)[static_cast<std::size_t>(i)].Item.get();
     std::vector<TPGMarkerItemInfo*> inside;
     if (auto* marker = dynamic_cast<TPGMarkerItemInfo*>(item)) inside.push_back(marker);
     for (int s = 0; s < item->SubDocumentCount(); ++s)
@@ -718,6 +762,7 @@ void TCustomPGData::FreeItem(TPGItemEntry& entry) {
 }
 
 std::vector<TPGItemEntry> TCustomPGData::TakeItems(int first, int count) {
+  CheckOwnsItems();
   if (first < 0 || count < 0 || count > CountItems() - first) throw EPagoraError(msg::ItemIndexOutOfBounds);
   std::vector<TPGItemEntry> taken;
   if (count == 0) return taken;
@@ -725,14 +770,14 @@ std::vector<TPGItemEntry> TCustomPGData::TakeItems(int first, int count) {
   UnregisterMarkersOf(first, count);
   taken.reserve(static_cast<std::size_t>(count));
   for (int i = first; i < first + count; ++i) {
-    TPGItemEntry& entry = items_[static_cast<std::size_t>(i)];
+    TPGItemEntry& entry = (*items_)[static_cast<std::size_t>(i)];
     if (TPGCPInfo* cp = entry.Item->Checkpoint.get()) {
       UnlinkCheckpoint(cp);
       --cpCount_;
     }
     taken.push_back(std::move(entry));
   }
-  items_.erase(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
+  items_->erase(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
   ShiftCheckpointNumbers(first + count, -count);
   Notify(TPGChangeKind::ItemsTakenOut, first, count, 0);
   return taken;
@@ -742,7 +787,7 @@ void TCustomPGData::RemoveItems(int first, int count) {
   if (first < 0 || first >= CountItems() || count <= 0) return;
   count = std::min(count, CountItems() - first);
   for (int i = first; i < first + count; ++i) {
-    TPGItemEntry& entry = items_[static_cast<std::size_t>(i)];
+    TPGItemEntry& entry = (*items_)[static_cast<std::size_t>(i)];
     RaiseItemAction(pgiaDestroying, entry.Item.get(), entry.Text);
     if (auto* control = dynamic_cast<TPGControlItemInfo*>(entry.Item.get()))
       RaiseControlAction(pgcaDestroy, i, control->Control.get());
@@ -754,9 +799,13 @@ void TCustomPGData::RemoveItems(int first, int count) {
 }
 
 void TCustomPGData::Clear() {
+  if (source_) {
+    ShareItemsOf(nullptr);
+    return;
+  }
   clearing_ = true;
   for (int i = 0; i < CountItems(); ++i) {
-    TPGItemEntry& entry = items_[static_cast<std::size_t>(i)];
+    TPGItemEntry& entry = (*items_)[static_cast<std::size_t>(i)];
     RaiseItemAction(pgiaDestroying, entry.Item.get(), entry.Text);
     if (auto* control = dynamic_cast<TPGControlItemInfo*>(entry.Item.get()))
       RaiseControlAction(pgcaDestroy, i, control->Control.get());
@@ -775,7 +824,7 @@ void TCustomPGData::Clear() {
 // ---- styles
 
 void TCustomPGData::MarkUsedStyles(TPGStyleUsage& usage) const {
-  for (const TPGItemEntry& e : items_) e.Item->MarkUsedStyles(usage);
+  for (const TPGItemEntry& e : *items_) e.Item->MarkUsedStyles(usage);
 }
 
 namespace {
@@ -818,6 +867,7 @@ bool AllUsed(const std::vector<bool>& used) {
 }  // namespace
 
 void TCustomPGData::PurgeStyles(bool textStyles, bool paraStyles, bool listStyles) {
+  CheckOwnsItems();
   TPGStyle* style = GetStyle();
   if (!style) return;
   TPGStyleUsage usage;
@@ -878,7 +928,7 @@ void TCustomPGData::PurgeStyles(bool textStyles, bool paraStyles, bool listStyle
   style->DefUnicodeStyle = TPGStyleRenumbering::Apply(r.Text, style->DefUnicodeStyle);
 
   TCustomPGData* root = GetRootData();
-  for (TPGItemEntry& e : root->items_) e.Item->RenumberStyles(r);
+  for (TPGItemEntry& e : *root->items_) e.Item->RenumberStyles(r);
   root->StylesRenumbered(r);
   if (const int count = root->CountItems(); count > 0) root->Notify(TPGChangeKind::PropsChanged, 0, count, count);
 }
@@ -887,8 +937,8 @@ void TCustomPGData::PurgeStyles(bool textStyles, bool paraStyles, bool listStyle
 
 bool TCustomPGData::CanJoinItems(int n, bool ignoreParaBoundary) const {
   if (n < 0 || n + 1 >= CountItems()) return false;
-  const TPGItemEntry& a = items_[static_cast<std::size_t>(n)];
-  const TPGItemEntry& b = items_[static_cast<std::size_t>(n + 1)];
+  const TPGItemEntry& a = (*items_)[static_cast<std::size_t>(n)];
+  const TPGItemEntry& b = (*items_)[static_cast<std::size_t>(n + 1)];
   if (!a.Item->IsText() || !b.Item->IsText()) return false;
   if (!ignoreParaBoundary && !b.Item->HasFlag(pgifContinuesPara)) return false;
   if (a.Text.empty()) return !(a.Item->Checkpoint && b.Item->Checkpoint);  // the second item stays
@@ -906,8 +956,8 @@ bool TCustomPGData::CanJoinItems(int n, bool ignoreParaBoundary) const {
 
 void TCustomPGData::JoinItems(int n) {
   if (n < 0 || n + 1 >= CountItems()) throw EPagoraError(msg::ItemIndexOutOfBounds);
-  TPGItemEntry& a = items_[static_cast<std::size_t>(n)];
-  TPGItemEntry& b = items_[static_cast<std::size_t>(n + 1)];
+  TPGItemEntry& a = (*items_)[static_cast<std::size_t>(n)];
+  TPGItemEntry& b = (*items_)[static_cast<std::size_t>(n + 1)];
   const bool crossesPara = !b.Item->HasFlag(pgifContinuesPara);
   int removed = n + 1;
   if (a.Text.empty()) {

@@ -101,8 +101,8 @@ public:
   void SignalRefusal();
 
   // ---- items
-  [[nodiscard]] int CountItems() const noexcept { return static_cast<int>(items_.size()); }
-  [[nodiscard]] bool IsEmpty() const noexcept { return items_.empty(); }
+  [[nodiscard]] int CountItems() const noexcept { return static_cast<int>(items_->size()); }
+  [[nodiscard]] bool IsEmpty() const noexcept { return items_->empty(); }
   [[nodiscard]] const TCustomPGItemInfo& ItemAt(int n) const;
   // Writes here bypass the observers: for what formatting measures into an item (a control
   // fitted to the width, a marker's box) and for building test documents. Content changes
@@ -189,10 +189,10 @@ public:
                      TPGVAlign vAlign = pgvaBaseline, TPGTag tag = {});
 
   // ---- checkpoints
-  [[nodiscard]] int CheckpointCount() const noexcept { return cpCount_; }
-  [[nodiscard]] TPGCPInfo* FirstCheckpoint() const noexcept { return firstCP_; }
-  [[nodiscard]] TPGCPInfo* LastCheckpoint() const noexcept { return lastCP_; }
-  [[nodiscard]] TPGCPInfo* PendingCheckpoint() const noexcept { return pendingCP_.get(); }
+  [[nodiscard]] int CheckpointCount() const noexcept { return Holder().cpCount_; }
+  [[nodiscard]] TPGCPInfo* FirstCheckpoint() const noexcept { return Holder().firstCP_; }
+  [[nodiscard]] TPGCPInfo* LastCheckpoint() const noexcept { return Holder().lastCP_; }
+  [[nodiscard]] TPGCPInfo* PendingCheckpoint() const noexcept { return Holder().pendingCP_.get(); }
   // A checkpoint before the next item added; its number (or count - 1 when one is pending).
   int AppendCheckpoint(const std::string& name, bool raiseEvent, TPGTag tag = {});
   void AttachCheckpoint(int n, TPGTag tag, bool raiseEvent, const std::string& name);
@@ -217,7 +217,7 @@ public:
   // ---- changes: every change to the items goes through these or the functions built on
   // them, and each tells the observers once, after it is made.
   [[nodiscard]] TPGObserverRegistration AddObserver(IDocumentObserver& observer) { return observers_.Add(observer); }
-  [[nodiscard]] std::uint64_t Revision() const noexcept { return revision_; }
+  [[nodiscard]] std::uint64_t Revision() const noexcept { return Holder().revision_; }
   // Puts entries at p exactly as they are (flags, ParaNo and checkpoints decided by the
   // caller, as TakeItems gave them), linking their checkpoints and registering their markers.
   void InsertItems(int p, std::vector<TPGItemEntry> entries);
@@ -225,6 +225,14 @@ public:
   // checkpoints leave the chain and their markers the registry, but stay with them. The
   // paragraph structure around the gap is left to the caller.
   [[nodiscard]] std::vector<TPGItemEntry> TakeItems(int first, int count);
+
+  // ---- sharing: a printable copy formats another document's items without owning them
+  // From now on this document reads source's items, checkpoints and list markers (nullptr:
+  // its own again). It must hold no items of its own; it never changes or frees what it
+  // shares (changes throw), hears of every change to the source as of its own, and stops
+  // sharing when the source is destroyed.
+  void ShareItemsOf(TCustomPGData* source);
+  [[nodiscard]] const TCustomPGData* SharedSource() const noexcept { return source_; }
 
   // ---- removing
   // Takes the items out, settles the paragraph structure around the gap and frees them.
@@ -292,12 +300,18 @@ protected:
   virtual void ItemsChanged(const TPGDocumentChange& /*change*/) {}
   // The style numbers changed after unused styles were deleted: renumber what you keep.
   virtual void StylesRenumbered(const TPGStyleRenumbering& /*renumbering*/) {}
+  // The items were replaced wholesale: sharing began or ended.
+  virtual void ItemListReplaced() {}
 
-  [[nodiscard]] TSplitVector<TPGItemEntry>& Entries() noexcept { return items_; }
-  [[nodiscard]] const TSplitVector<TPGItemEntry>& Entries() const noexcept { return items_; }
+  [[nodiscard]] const TSplitVector<TPGItemEntry>& Entries() const noexcept { return *items_; }
 
 private:
+  class TSourceWatch;
   void CheckIndex(int n) const;
+  // Changes are refused on a document that shares another's items.
+  void CheckOwnsItems() const;
+  // The document whose items, checkpoints and markers these are.
+  [[nodiscard]] const TCustomPGData& Holder() const noexcept { return source_ ? *source_ : *this; }
   // The one way items enter the list (no marker registration: readers number lists at the end).
   void PutEntries(int p, std::span<TPGItemEntry> entries);
   void Notify(TPGChangeKind kind, int first, int countBefore, int countAfter);
@@ -317,7 +331,10 @@ private:
 
   IPGDataOwner* owner_;
   // A gap buffer: splitting or joining paragraphs near the last edit moves no later items.
-  TSplitVector<TPGItemEntry> items_;
+  TSplitVector<TPGItemEntry> ownItems_;
+  TSplitVector<TPGItemEntry>* items_ = &ownItems_;  // the source's while sharing
+  TCustomPGData* source_ = nullptr;
+  std::unique_ptr<TSourceWatch> sourceWatch_;
   std::unique_ptr<TPGMarkerList> markers_;  // only the top document of a control keeps one
   std::unique_ptr<TPGFStyleMaps> pgfMaps_;
   bool paragraphMode_ = true;

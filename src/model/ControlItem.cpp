@@ -1,5 +1,7 @@
 #include "model/ControlItem.h"
 
+#include <algorithm>
+
 #include "model/CPGData.h"
 #include "model/ValueRanges.h"
 #include "platform/EmbeddedControl.h"
@@ -35,13 +37,14 @@ int TPGControlItemInfo::ContentHeight(const TPGStyle*) const { return Control ? 
 int TPGControlItemInfo::BoxWidth() const { return ClampSize(ContentWidth(nullptr)) + 2 * ClampSize(Spacing()); }
 int TPGControlItemInfo::BoxHeight() const { return ClampSize(ContentHeight(nullptr)) + 2 * ClampSize(Spacing()); }
 
-TPGFitResult TPGControlItemInfo::FitToWidth(int availableWidth, const TPGDeviceScale*, TCustomPGData*, ICanvas*) {
+TPGFitResult TPGControlItemInfo::FitToWidth(int availableWidth, const TPGDeviceScale*, const TCustomPGData*,
+                                            ICanvas*) const {
+  TPGFitResult fit{ClampSize(Spacing()), 0};
   if (Control && WidthPercent >= 1 && WidthPercent <= 100) {
     const int width = static_cast<int>(static_cast<std::int64_t>(availableWidth) * WidthPercent / 100) - 2;
-    TRect bounds = Bounds(0, 0, width > 0 ? width : 0, Control->Height());
-    Control->SetBounds(bounds);
+    fit.ContentWidth = std::max(width, 0);
   }
-  return {ClampSize(Spacing()), 0};
+  return fit;
 }
 
 void TPGControlItemInfo::BeforeInsert(TCustomPGData* container, std::string& text, bool safe) {

@@ -24,8 +24,8 @@ public:
   [[nodiscard]] int ContentHeight(const TPGStyle* style) const override;
   [[nodiscard]] int BoxWidth() const override;
   [[nodiscard]] int BoxHeight() const override;
-  TPGFitResult FitToWidth(int availableWidth, const TPGDeviceScale* scale, TCustomPGData* container,
-                          ICanvas* canvas) override;
+  [[nodiscard]] TPGFitResult FitToWidth(int availableWidth, const TPGDeviceScale* scale, const TCustomPGData* container,
+                                        ICanvas* canvas) const override;
   void BeforeInsert(TCustomPGData* container, std::string& text, bool safe) override;
   void CopyPropertiesFrom(const TCustomPGItemInfo& source) override;
   [[nodiscard]] bool HoldsControl(const IEmbeddedControl* control) const override;

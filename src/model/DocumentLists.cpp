@@ -10,6 +10,7 @@
 namespace pagora {
 
 TPGMarkerList* TCustomPGData::GetMarkerList() const {
+  if (source_) return source_->GetMarkerList();
   const TCustomPGData* d = this;
   while (const TCustomPGData* p = d->GetParentData()) d = p;
   return d->markers_.get();
@@ -20,6 +21,7 @@ void TCustomPGData::Renumber(int listStyleNo) {
 }
 
 void TCustomPGData::RegisterMarker(int n) {
+  CheckOwnsItems();
   auto* marker = dynamic_cast<TPGMarkerItemInfo*>(&MutableItemAt(n));
   if (!marker) return;
   TCustomPGData* root = GetRootData();
@@ -53,6 +55,7 @@ void TCustomPGData::CollectMarkers(std::vector<TPGMarkerItemInfo*>& out) const {
 }
 
 void TCustomPGData::RebuildMarkerList() {
+  CheckOwnsItems();
   TCustomPGData* root = GetRootData();
   std::vector<TPGMarkerItemInfo*> markers;
   root->CollectMarkers(markers);
@@ -127,6 +130,7 @@ void TCustomPGData::RenumberFromMarker(int n) {
 }
 
 int TCustomPGData::ApplyListToPara(int n, int listStyle, int level, int restartValue, bool restart, int paraStyle) {
+  CheckOwnsItems();
   const bool atEnd = n < 0 || n >= CountItems();
   const int p = atEnd ? CountItems() : ParaFirstItem(n);
   if (!atEnd && ItemAt(p).QueryTrait(pgitFullWidth)) return -1;

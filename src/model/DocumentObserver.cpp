@@ -36,7 +36,8 @@ TPGObserverRegistration TPGDocumentObservers::Add(IDocumentObserver& observer) {
   return {list_, &observer};
 }
 
-void TPGDocumentObservers::Notify(const TPGDocumentChange& change) const {
+template <class Tell>
+void TPGDocumentObservers::ForEach(Tell tell) const {
   if (list_->Entries.empty()) return;
   // Held here so that an observer destroying the document does not pull the list away.
   const std::shared_ptr<TPGObserverList> list = list_;
@@ -49,7 +50,15 @@ void TPGDocumentObservers::Notify(const TPGDocumentChange& change) const {
     }
   } end{*list};
   for (std::size_t i = 0; i < count; ++i)
-    if (IDocumentObserver* observer = list->Entries[i]) observer->DocumentChanged(change);
+    if (IDocumentObserver* observer = list->Entries[i]) tell(*observer);
+}
+
+void TPGDocumentObservers::Notify(const TPGDocumentChange& change) const {
+  ForEach([&change](IDocumentObserver& o) { o.DocumentChanged(change); });
+}
+
+void TPGDocumentObservers::NotifyGone() const {
+  ForEach([](IDocumentObserver& o) { o.DocumentGone(); });
 }
 
 }  // namespace pagora

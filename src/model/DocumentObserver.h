@@ -28,6 +28,8 @@ class IDocumentObserver {
 public:
   virtual ~IDocumentObserver() = default;
   virtual void DocumentChanged(const TPGDocumentChange& change) = 0;
+  // The document is being destroyed: nothing of it may be used any more.
+  virtual void DocumentGone() {}
 };
 
 // The observers of one document. Shared with the registrations, so that either side may go
@@ -65,8 +67,12 @@ public:
   [[nodiscard]] TPGObserverRegistration Add(IDocumentObserver& observer);
   // Observers added while this runs hear from the next change on.
   void Notify(const TPGDocumentChange& change) const;
+  void NotifyGone() const;
 
 private:
+  template <class Tell>
+  void ForEach(Tell tell) const;
+
   std::shared_ptr<TPGObserverList> list_ = std::make_shared<TPGObserverList>();
 };
 

@@ -78,7 +78,7 @@ int TCustomPGItemInfo::ContentHeight(const TPGStyle*) const { return 0; }
 
 void TCustomPGItemInfo::PaintObject(int, int, int, const TPGItemPaint&) const {}
 void TCustomPGItemInfo::PaintAcross(int, int, int, const TPGItemPaint&) const {}
-TPGFitResult TCustomPGItemInfo::FitToWidth(int, const TPGDeviceScale*, TCustomPGData*, ICanvas*) { return {}; }
+TPGFitResult TCustomPGItemInfo::FitToWidth(int, const TPGDeviceScale*, const TCustomPGData*, ICanvas*) const { return {}; }
 
 void TCustomPGItemInfo::BeforeInsert(TCustomPGData* container, std::string& text, bool) {
   if (container) container->RaiseItemAction(pgiaInserting, this, text);

@@ -33,6 +33,10 @@ class IEmbeddedControl;
 struct TPGFitResult {
   int Descent = 1;
   int HOffset = 0;
+  // The content's width fitted to the line in device pixels, or -1 for the item's own. A
+  // layout keeps it in its drawing item: the item is not changed, since other layouts of
+  // it (a printable copy) fit it to other widths.
+  int ContentWidth = -1;
 };
 
 class TCustomPGItemInfo {
@@ -83,8 +87,8 @@ public:
   virtual void PaintObject(int x, int y, int baseline, const TPGItemPaint& paint) const;
   // Draws an item that occupies its lines across left..right, its line starting at top.
   virtual void PaintAcross(int left, int right, int top, const TPGItemPaint& paint) const;
-  virtual TPGFitResult FitToWidth(int availableWidth, const TPGDeviceScale* scale, TCustomPGData* container,
-                                  ICanvas* canvas);
+  [[nodiscard]] virtual TPGFitResult FitToWidth(int availableWidth, const TPGDeviceScale* scale,
+                                                const TCustomPGData* container, ICanvas* canvas) const;
 
   // Called by the container around putting the item into its list; text may be changed.
   virtual void BeforeInsert(TCustomPGData* container, std::string& text, bool safe);

@@ -67,7 +67,8 @@ public:
   int DefUnicodeStyle = -1;
   TPGCodePage DefCodePage = CP_ACP;
 
-  // What is being drawn while OnDrawStyleText and OnDrawTextBack run.
+  // What is being drawn while OnDrawStyleText and OnDrawTextBack run; outside them -1, 0 and
+  // none, so that nothing of one layout's painting stays in the shared sheet.
   int DrawItemNo = -1;
   int DrawOffs = 0;
   TCustomPGData* DrawPGData = nullptr;
@@ -142,6 +143,31 @@ protected:
   [[nodiscard]] virtual std::unique_ptr<TCustomPGInfo> NewListStyle() const;
 
 private:
+  // Sets the drawing state for one hook call and puts back what was there (drawing may nest:
+  // a cell's text inside a table's).
+  class TDrawContext {
+  public:
+    TDrawContext(TPGStyle& style, int itemNo, int offs, TCustomPGData* data)
+        : style_(style), itemNo_(style.DrawItemNo), offs_(style.DrawOffs), data_(style.DrawPGData) {
+      style.DrawItemNo = itemNo;
+      style.DrawOffs = offs;
+      style.DrawPGData = data;
+    }
+    ~TDrawContext() {
+      style_.DrawItemNo = itemNo_;
+      style_.DrawOffs = offs_;
+      style_.DrawPGData = data_;
+    }
+    TDrawContext(const TDrawContext&) = delete;
+    TDrawContext& operator=(const TDrawContext&) = delete;
+
+  private:
+    TPGStyle& style_;
+    int itemNo_;
+    int offs_;
+    TCustomPGData* data_;
+  };
+
   std::vector<IPGStyleUser*> users_;
   mutable std::unique_ptr<TGraphic> invalidPicture_;
 };

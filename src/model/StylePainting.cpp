@@ -102,11 +102,9 @@ void TPGStyle::PaintStyleText(std::u16string_view s, ICanvas& canvas, int itemNo
   if (f.StyleEx.Contains(pgfsAllCaps)) {
     for (char16_t& c : text) c = UpperChar(c);
   }
-  DrawItemNo = itemNo;
-  DrawOffs = offs;
-  DrawPGData = pgData;
   bool doDefault = true;
   if (OnDrawStyleText) {
+    const TDrawContext context(*this, itemNo, offs, pgData);
     OnDrawStyleText(*this, text, canvas, styleNo, spaceBefore, left, top, width, height, drawState, doDefault);
   }
   if (!doDefault) return;
@@ -151,11 +149,11 @@ void TPGStyle::PaintStyleText(std::u16string_view s, ICanvas& canvas, int itemNo
 
 void TPGStyle::PaintTextBack(ICanvas& canvas, int itemNo, int offs, TCustomPGData* pgData, int styleNo, int left,
                              int top, int width, int height, TPGTextDrawStates drawState) {
-  DrawItemNo = itemNo;
-  DrawOffs = offs;
-  DrawPGData = pgData;
   bool doDefault = true;
-  if (OnDrawTextBack) OnDrawTextBack(*this, canvas, styleNo, left, top, width, height, drawState, doDefault);
+  if (OnDrawTextBack) {
+    const TDrawContext context(*this, itemNo, offs, pgData);
+    OnDrawTextBack(*this, canvas, styleNo, left, top, width, height, drawState, doDefault);
+  }
 }
 
 void TPGStyle::PaintCheckpoint(ICanvas& canvas, int x, int y, int itemNo, int xShift, bool raiseEvent,

@@ -151,7 +151,8 @@ TEST(ItemSizes, SpacingFramesEveryInlineObject) {
   control.WidthPercent = 50;
   EXPECT_EQ(control.GetMinWidth(nullptr, nullptr, nullptr), 20);
   const TPGFitResult fit = control.FitToWidth(400, nullptr, nullptr, nullptr);
-  EXPECT_EQ(control.Control->Width(), 198);
+  EXPECT_EQ(fit.ContentWidth, 198);
+  EXPECT_EQ(control.Control->Width(), 80);  // fitting leaves the live control to its viewer
   EXPECT_EQ(fit.Descent, 1);
 
   TPGTextItemInfo text;

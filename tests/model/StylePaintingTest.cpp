@@ -268,7 +268,7 @@ TEST(StyleText, EffectsOfTheDefaultDrawing) {
         drawn.push_back(l);
     }
     EXPECT_EQ(drawn, c.drawn) << c.name;
-    EXPECT_EQ(sheet.DrawItemNo, 3) << c.name;
+    EXPECT_EQ(sheet.DrawItemNo, -1) << c.name;  // nothing of one painting stays in the shared sheet
   }
 }
 
@@ -276,14 +276,17 @@ TEST(StyleText, AHandlerSeesTheShownTextAndCanReplaceTheDrawing) {
   TPGStyle sheet;
   sheet.TextStyles[0].StyleEx.Include(pgfsAllCaps);
   std::u16string seen;
-  sheet.OnDrawStyleText = [&](TPGStyle&, const std::u16string& s, ICanvas&, int, int, int, int, int, int,
+  int seenItem = -1;
+  sheet.OnDrawStyleText = [&](TPGStyle& sender, const std::u16string& s, ICanvas&, int, int, int, int, int, int,
                               TPGTextDrawStates, bool& doDefault) {
     seen = s;
+    seenItem = sender.DrawItemNo;
     doDefault = false;
   };
   FakeCanvas canvas;
-  sheet.PaintStyleText(u"ab", canvas, 0, 1, nullptr, 0, 0, 0, 0, 14, 16, {});
+  sheet.PaintStyleText(u"ab", canvas, 5, 1, nullptr, 0, 0, 0, 0, 14, 16, {});
   EXPECT_EQ(seen, u"AB");
+  EXPECT_EQ(seenItem, 5);
   EXPECT_TRUE(canvas.Log.empty());
 }
 
