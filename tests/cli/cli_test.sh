@@ -3,7 +3,8 @@
 # usage: cli_test.sh PAGORA_CLI GROUP [DUMP_FIXTURE]
 #   GROUP: roundtrip, codepage, errors, usage, dump, kinds (which runs DUMP_FIXTURE, the
 #   program that dumps a document holding every kind of item), pgf, render (which
-#   formats and paints README_PGF, the read-me document), or edit (scripts of edits).
+#   formats and paints README_PGF, the read-me document), edit (scripts of edits), or
+#   messages (the interface's languages and their message tables).
 # PYTHON names the interpreter that checks the JSON (python3 when unset).
 set -uo pipefail
 
@@ -487,8 +488,73 @@ expect("".join(i["Text"] for i in doc["items"]) == "Hello worldSecond line", "te
   [ ! -e "$work/out.txt" ] || fail "an edit that could not read wrote output"
 }
 
+test_messages() {
+  run messages
+  expect_status 0 "messages without a language" || return
+  check_json "the list of languages" '
+expect(doc == ["Ukrainian", "Spanish", "Lithuanian", "Persian", "Slovak", "Dutch (NL)", "Czech",
+               "Portuguese (Brazilian)", "Francais", "Italian", "German", "Norsk (Bokm\u00e5l)", "Svenska",
+               "Russian", "English (US)"], "names %r" % doc)
+'
+  # name | charset | code page | right to left
+  local cases=(
+    "Ukrainian|204|1251|False" "Spanish|0|1252|False" "Lithuanian|186|1257|False" "Persian|178|1256|True"
+    "Slovak|238|1250|False" "Dutch (NL)|0|1252|False" "Czech|238|1250|False" "Portuguese (Brazilian)|0|1252|False"
+    "Francais|0|1252|False" "Italian|0|1252|False" "German|0|1252|False" "Norsk (Bokmål)|0|1252|False"
+    "Svenska|0|1252|False" "Russian|204|1251|False" "English (US)|0|1252|False"
+  )
+  local entry name charset codepage rtl
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r name charset codepage rtl <<<"$entry"
+    run messages --language "$name"
+    expect_status 0 "messages of $name" || continue
+    check_json "messages of $name" "
+expect(list(doc) == ['language', 'charset', 'codePage', 'rightToLeft', 'messages'], 'keys %r' % list(doc))
+expect(doc['language'] == '$name', 'language %r' % doc['language'])
+got = (doc['charset'], doc['codePage'], doc['rightToLeft'])
+expect(got == ($charset, $codepage, $rtl), 'charset, code page and direction %r' % (got,))
+m = doc['messages']
+expect(len(m) == 579 and all(isinstance(s, str) for s in m), '%d messages' % len(m))
+expect(m[0] == '' and all(m[n] for n in (1, 195, 230)), 'entry 0 is not empty, or 1, 195 or 230 is')
+"
+  done
+  run messages --language "English (US)"
+  check_json "the English messages" '
+m = doc["messages"]
+expect(m[1] == "&File" and m[209] == "Save changes to %s?" and m[475] == "" and m[485] == "", "entries")
+expect(m[214].startswith("Error loading file.\r\rPossible reasons:\r"), "CR line breaks %r" % m[214])
+expect(m[335] == "Cannot navigate to \"%s\"", "quotes %r" % m[335])
+expect(m[578].endswith("&&t - current time."), "578 %r" % m[578])
+'
+
+  # Unknown names (letter case counts) and options that do not belong: bad usage, no output.
+  local bad=(
+    "english (us)|unknown language 'english (us)'"
+    "English|unknown language 'English'"
+    "|unknown language ''"
+  )
+  local message
+  for entry in "${bad[@]}"; do
+    IFS='|' read -r name message <<<"$entry"
+    run messages --language "$name"
+    expect_status 2 "language '$name'" || continue
+    expect_stderr_has "$message" "language '$name'"
+    expect_stderr_has "usage: pagora-cli" "language '$name'"
+    [ ! -s "$work/stdout" ] || fail "language '$name': wrote to stdout"
+  done
+  printf 'text' >"$work/in.txt"
+  local args
+  for args in "messages --language" "messages $work/in.txt" "messages --codepage 1251" "dump $work/in.txt --language German"; do
+    # shellcheck disable=SC2086
+    run $args
+    expect_status 2 "$args"
+  done
+  run --help
+  grep -qF "pagora-cli messages [--language NAME]" "$work/stdout" || fail "--help does not list messages"
+}
+
 case "$group" in
-  roundtrip | codepage | errors | usage | dump | kinds | pgf | render | edit) "test_$group" ;;
+  roundtrip | codepage | errors | usage | dump | kinds | pgf | render | edit | messages) "test_$group" ;;
   *)
     echo "unknown test group '$group'" >&2
     exit 2

@@ -37,6 +37,7 @@ CliArgs ParseArgs(const std::vector<std::string>& args) {
   else if (command == "render") result.command = Command::Render;
   else if (command == "layout") result.command = Command::Layout;
   else if (command == "edit") result.command = Command::Edit;
+  else if (command == "messages") result.command = Command::Messages;
   else throw UsageError("unknown command '" + command + "'");
 
   std::vector<std::string> files;
@@ -62,8 +63,12 @@ CliArgs ParseArgs(const std::vector<std::string>& args) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    if (name != "--from" && name != "--to" && name != "--codepage" && name != "--width" && name != "--script")
+    if (name != "--from" && name != "--to" && name != "--codepage" && name != "--width" && name != "--script" &&
+        name != "--language")
       throw UsageError("unknown option '" + name + "'");
+    if ((name == "--language") != (result.command == Command::Messages))
+      throw UsageError(name == "--language" ? "--language is an option of messages only"
+                                            : name + " is not an option of messages");
     if (name == "--to" && result.command != Command::Convert && result.command != Command::Edit)
       throw UsageError("--to is an option of convert and edit only");
     if (name == "--script" && result.command != Command::Edit) throw UsageError("--script is an option of edit only");
@@ -77,17 +82,18 @@ CliArgs ParseArgs(const std::vector<std::string>& args) {
     else if (name == "--to") result.to = *value;
     else if (name == "--width") result.width = ParseWidth(*value);
     else if (name == "--script") result.script = *value;
+    else if (name == "--language") result.language = *value;
     else result.codePage = ParseCodePage(*value);
   }
 
   const bool twoFiles =
       result.command == Command::Convert || result.command == Command::Render || result.command == Command::Edit;
-  const std::size_t wanted = twoFiles ? 2 : 1;
+  const std::size_t wanted = result.command == Command::Messages ? 0 : twoFiles ? 2 : 1;
   if (files.size() < wanted) {
     throw UsageError(std::string(command) + (twoFiles ? " needs an input and an output file" : " needs an input file"));
   }
   if (files.size() > wanted) throw UsageError("unexpected argument '" + files[wanted] + "'");
-  result.input = files[0];
+  if (wanted > 0) result.input = files[0];
   if (wanted == 2) result.output = files[1];
   if (result.command == Command::Edit && !result.script) throw UsageError("edit needs --script FILE");
   return result;
@@ -99,7 +105,8 @@ constexpr std::string_view kUsageLines =
     "       pagora-cli dump INPUT [--from FMT] [--codepage N]\n"
     "       pagora-cli render INPUT OUTPUT.png [--width N] [--from FMT] [--codepage N]\n"
     "       pagora-cli layout INPUT [--width N] [--from FMT] [--codepage N]\n"
-    "       pagora-cli edit INPUT OUTPUT --script FILE [--from FMT] [--to FMT] [--codepage N]\n";
+    "       pagora-cli edit INPUT OUTPUT --script FILE [--from FMT] [--to FMT] [--codepage N]\n"
+    "       pagora-cli messages [--language NAME]\n";
 }  // namespace
 
 std::string ShortUsageText() { return std::string(kUsageLines) + "Try 'pagora-cli --help' for more.\n"; }
@@ -132,6 +139,9 @@ std::string UsageText() {
          "Offsets count from 1 before a text item's first character, 0 before other items.\n"
          "Empty lines and lines starting with # are skipped. An edit the document refuses is\n"
          "left undone; a line that is no operation stops the script (status 2, its number).\n"
+         "messages writes the names of the interface's languages, in registration order, as a\n"
+         "JSON array; with --language, that language's charset, code page, direction and its\n"
+         "579 messages (UTF-8, numbered from 0) as a JSON object.\n"
          "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.\n";
 }
 

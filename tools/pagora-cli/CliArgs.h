@@ -8,7 +8,7 @@
 
 namespace pagora::cli {
 
-enum class Command { Help, Convert, Dump, Render, Layout, Edit };
+enum class Command { Help, Convert, Dump, Render, Layout, Edit, Messages };
 
 struct CliArgs {
   Command command = Command::Help;
@@ -18,6 +18,7 @@ struct CliArgs {
   std::optional<std::string> from;    // format names as typed; checked by the format choice
   std::optional<std::string> to;
   std::optional<int> codePage;
+  std::optional<std::string> language;  // messages: the language's name as registered
   int width = 600;                    // render and layout: pixels
 };
 

@@ -1,5 +1,5 @@
 // pagora-cli: the library without a window. Converts documents between formats, dumps
-// them as JSON, formats and renders them, and edits them by script.
+// them as JSON, formats and renders them, edits them by script, and lists the interface's messages.
 #include <exception>
 #include <iostream>
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "CliArgs.h"
 #include "Commands.h"
+#include "MessagesCommand.h"
 
 int main(int argc, char** argv) {
   using namespace pagora::cli;
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         return RunLayout(args, std::cout, std::cerr);
       case Command::Edit:
         return RunEdit(args, std::cin, std::cerr);
+      case Command::Messages:
+        return RunMessages(args, std::cout, std::cerr);
     }
   } catch (const UsageError& e) {
     std::cerr << "pagora-cli: " << e.what() << '\n' << ShortUsageText();
