@@ -172,6 +172,9 @@ void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
     }
   }
   ShowSelection();
+  // A link at the caret shows as hovered.
+  const bool linkShown = !EditorOptions.Contains(pgoNoCaretHighlightJumps) && LinkIndexOf(caret_.Item) >= 0;
+  Control().SetCaretLinkItem(linkShown ? caret_.Item : -1);
   int x = 0, top = 0, height = 0, first = 0, last = 0;
   if (CaretGeometry(x, top, height, first, last)) {
     const int caretHeight = std::min(height + 2, 1000);
@@ -285,6 +288,18 @@ void TPGEditPGData::DoSetProps(int itemNo, const TPGItemProps& props, TPGUndoAct
     record->ItemNo = itemNo;
     record->Action = kind;
     record->OldProps = old;
+    list->AddRecord(std::move(record));
+  }
+}
+
+void TPGEditPGData::DoSetTag(int itemNo, TPGTag tag) {
+  if (TagOf(itemNo) == tag) return;
+  TPGTag old = TagOf(itemNo);
+  SetTagOf(itemNo, std::move(tag));
+  if (TPGUndoList* list = RecordingList()) {
+    auto record = std::make_unique<TPGUndoTagInfo>();
+    record->ItemNo = itemNo;
+    record->OldTag = std::move(old);
     list->AddRecord(std::move(record));
   }
 }

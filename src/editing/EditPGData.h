@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editing/EditorOptions.h"
 #include "editing/UndoList.h"
 #include "layout/Pagora.h"
 
@@ -42,6 +43,8 @@ public:
 
   TPGUndoList UndoStack;
   TPGUndoList RedoStack;
+  // The editor's behaviour switches (the editor control publishes them).
+  TPGEditorOptions EditorOptions = kDefaultEditorOptions;
 
   // ---- the active styles
   [[nodiscard]] int ActiveTextStyleNo() const noexcept { return activeTextStyle_; }
@@ -132,6 +135,7 @@ public:
   void DoSetProps(int itemNo, const TPGItemProps& props, TPGUndoAction kind);
   void DoSetParaNumbers(int first, const std::vector<int>& numbers);
   void DoChangeText(int itemNo, std::string text);
+  void DoSetTag(int itemNo, TPGTag tag);
   // Splits a text item at an offset strictly inside (the rest goes to a copy after it), and
   // the inverse: joins an item with the copy a split made of it.
   void SplitTextItem(int itemNo, int offset);

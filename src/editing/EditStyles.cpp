@@ -30,6 +30,7 @@ void TPGEditPGData::ConvertItemStyle(int n, int styleNo) {
   TPGItemProps props = PropsOf(n);
   props.StyleNo = styleNo;
   props.Flags.Set(pgifUnicode, unicode);
+  if (EditorOptions.Contains(pgoClearTagOnStyleApp)) DoSetTag(n, {});
   if (wasUnicode == unicode) {
     DoSetProps(n, props, pguaStyle);
     return;

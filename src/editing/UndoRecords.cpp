@@ -42,6 +42,8 @@ void TPGUndoItemPropsInfo::Undo(TPGEditPGData& data) { data.DoSetProps(ItemNo, O
 
 void TPGUndoParaListInfo::Undo(TPGEditPGData& data) { data.DoSetParaNumbers(FirstItemNo, Numbers); }
 
+void TPGUndoTagInfo::Undo(TPGEditPGData& data) { data.DoSetTag(ItemNo, std::move(OldTag)); }
+
 void TPGUndoChangeTextInfo::Undo(TPGEditPGData& data) { data.DoChangeText(ItemNo, std::move(Text)); }
 
 }  // namespace pagora

@@ -109,6 +109,14 @@ public:
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this) + Numbers.capacity() * sizeof(int); }
 };
 
+class TPGUndoTagInfo : public TPGUndoItemNoInfo {
+public:
+  TPGTag OldTag;
+  [[nodiscard]] TPGUndoAction Kind() const override { return pguaTag; }
+  void Undo(TPGEditPGData& data) override;
+  [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }
+};
+
 class TPGUndoChangeTextInfo : public TPGUndoItemNoInfo {
 public:
   std::string Text;  // the text before

@@ -162,7 +162,7 @@ private:
   // ---- drawing items
   [[nodiscard]] TPGTextDrawStates BaseTextState(int itemNo) const {
     TPGTextDrawStates state;
-    if (itemNo == s_.HoverItem) state.Include(pgtsHover);
+    if (itemNo == s_.HoverItem || itemNo == s_.CaretLinkItem) state.Include(pgtsHover);
     if (s_.Focused) state.Include(pgtsControlFocused);
     if (options_.Contains(pgoShowSpecialCharacters)) state.Include(pgtsSpecialCharacters);
     return state;
@@ -328,7 +328,7 @@ private:
     TPGItemDrawStates state;
     const bool selected = NonTextSelected(d);
     if (selected) state.Include(pgidsSelected);
-    if (di.ItemNo == s_.HoverItem) state.Include(pgidsHover);
+    if (di.ItemNo == s_.HoverItem || di.ItemNo == s_.CaretLinkItem) state.Include(pgidsHover);
     if (di.ItemNo == s_.CurrentItem) state.Include(pgidsCurrent);
     if (s_.Focused) state.Include(pgidsControlFocused);
     TPGItemPaint paint{c_, style_, &d_, state, s_.ColorMode, di.Width, di.Height, &d_.DeviceScale()};

@@ -18,6 +18,7 @@ struct TPGPaintSettings {
   TPGSelectionRange Selection;
   bool Focused = false;   // the window has the keyboard focus
   int HoverItem = -1;     // the hypertext item under the mouse while hover is active
+  int CaretLinkItem = -1; // the hypertext item holding an editor's caret, shown as hovered
   int CurrentItem = -1;   // the object being resized
   TPGColorMode ColorMode = pgcmColor;
   TCustomPagora* Control = nullptr;  // passed to the style sheet's drawing handlers

@@ -163,6 +163,9 @@ public:
   [[nodiscard]] bool HoverActive() const noexcept { return hoverActive_; }
   [[nodiscard]] bool Selecting() const noexcept { return selecting_; }
   [[nodiscard]] int FocusedJump() const noexcept { return focusedJump_; }   // tab navigation, or -1
+  // The link item shown as hovered because an editor's caret stands in it, or -1.
+  [[nodiscard]] int CaretLinkItem() const noexcept { return caretLinkItem_; }
+  void SetCaretLinkItem(int itemNo);
   [[nodiscard]] bool FullRedraw() const { return FullRedrawOnScroll(); }
 
   // ---- input from the window
@@ -299,6 +302,7 @@ private:
   bool hoverActive_ = false;
   int autoScrollX_ = 0, autoScrollY_ = 0;
   int focusedJump_ = -1;
+  int caretLinkItem_ = -1;
   // Checkpoint events: the last one reported.
   const TPGCPInfo* lastReportedCheckpoint_ = nullptr;
   bool checkpointReported_ = false;

@@ -50,6 +50,13 @@ void TCustomPagora::InvalidateJump(int jump) {
   }
 }
 
+void TCustomPagora::SetCaretLinkItem(int itemNo) {
+  if (itemNo == caretLinkItem_) return;
+  caretLinkItem_ = itemNo;
+  // Item numbers of the old highlight may have moved with an edit: repaint it all.
+  if (Host()) Host()->InvalidateAll();
+}
+
 void TCustomPagora::MoveLinkFocus(bool backwards) {
   const int count = data_->IsFormatted() ? data_->JumpCount() : 0;
   const int old = focusedJump_;

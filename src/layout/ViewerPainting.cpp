@@ -115,6 +115,7 @@ void TCustomPagora::PaintDocument(ICanvas& canvas, const TRect& clip) {
     const auto areas = data_->JumpAreas(hoverJump_);
     if (!areas.empty()) s.HoverItem = data_->DrawItem(areas.front().DrawItemNo).ItemNo;
   }
+  s.CaretLinkItem = caretLinkItem_;
   s.Control = this;
   PaintFormattedData(*data_, canvas, s);
 }

@@ -192,5 +192,35 @@ TEST(UndoLimit, ARefusedOperationsEmptyGroupCostsNoStep) {
   EXPECT_TRUE(f.Data().CanUndo());
 }
 
+TEST(EditorOptions, StyleConversionClearsTagsOnlyWhenAskedAndUndoPutsThemBack) {
+  for (const bool clear : {true, false}) {
+    SCOPED_TRACE(clear ? "clearing" : "keeping");
+    TEditorFixture f;
+    f.Load({"0:abcdef"});
+    f.Data().EditorOptions.Set(pgoClearTagOnStyleApp, clear);
+    f.Data().SetTagOf(0, TPGTag::Str("target"));
+    (void)RunEditScript(f.editor, "select 0 3 0 5\nbold");
+    ASSERT_EQ(f.Describe(), "0:ab|1:cd|0:ef");
+    EXPECT_EQ(f.Data().TagOf(0), TPGTag::Str("target"));  // unchanged parts keep it
+    EXPECT_EQ(f.Data().TagOf(1), clear ? TPGTag{} : TPGTag::Str("target"));
+    EXPECT_EQ(f.Data().TagOf(2), TPGTag::Str("target"));
+    (void)RunEditScript(f.editor, "undo");
+    EXPECT_EQ(f.Describe(), "0:abcdef");
+    EXPECT_EQ(f.Data().TagOf(0), TPGTag::Str("target"));
+  }
+}
+
+TEST(EditorOptions, ALinkAtTheCaretShowsAsHoveredUnlessSwitchedOff) {
+  TEditorFixture f;
+  f.Load({"0:plain |8:link| after"});
+  (void)RunEditScript(f.editor, "caret 1 2");
+  EXPECT_EQ(f.editor.CaretLinkItem(), 1);
+  (void)RunEditScript(f.editor, "caret 0 2");
+  EXPECT_EQ(f.editor.CaretLinkItem(), -1);
+  f.Data().EditorOptions.Include(pgoNoCaretHighlightJumps);
+  (void)RunEditScript(f.editor, "caret 1 2");
+  EXPECT_EQ(f.editor.CaretLinkItem(), -1);
+}
+
 }  // namespace
 }  // namespace pagora
