@@ -185,12 +185,26 @@ public:
   void MousePress(TMouseButton button, TShiftState shift, int x, int y, std::uint64_t timeMs);
   void MouseDoublePress(TMouseButton button, TShiftState shift, int x, int y, std::uint64_t timeMs);
   // True when the key was used.
-  bool KeyDown(int vk, TShiftState shift);
-  // The text a keystroke or an input method committed (after KeyDown when that did not use
-  // the key). The viewer takes no text; true when the text was used.
+  virtual bool KeyDown(int vk, TShiftState shift);
+  virtual void KeyUp(int /*vk*/, TShiftState /*shift*/) {}
+  // The text a keystroke committed (after KeyDown when that did not use the key). The
+  // viewer takes no text; true when the text was used.
   virtual bool InputText(std::u16string_view /*text*/) { return false; }
-  // Which keys the window should route here rather than to dialog navigation.
-  [[nodiscard]] bool WantsKey(int vk, TShiftState shift) const;
+  // An input method's composition: the text being composed, shown at the caret but not yet
+  // in the document, with the cursor's place in it; empty text ends it. Committed text
+  // arrives through CommitComposition and becomes one undoable step.
+  virtual void SetComposition(std::u16string_view /*text*/, int /*cursor*/) {}
+  virtual bool CommitComposition(std::u16string_view /*text*/) { return false; }
+  // What an input method may read around the caret: the caret's paragraph text and the
+  // caret's position in it (UTF-16 units); the viewer offers none.
+  [[nodiscard]] virtual std::u16string SurroundingText(int& cursor) const {
+    cursor = 0;
+    return {};
+  }
+  // The font an input method should compose in (the active text style's in an editor).
+  [[nodiscard]] virtual const TFontInfo* CompositionFont() const { return nullptr; }
+  // Which keys the window should route here rather than to dialog navigation or shortcuts.
+  [[nodiscard]] virtual bool WantsKey(int vk, TShiftState shift) const;
   // byTab: the focus came by Tab (backwards: Shift+Tab), which focuses the first (last) link.
   void FocusIn(bool backwards, bool byTab);
   void FocusOut();

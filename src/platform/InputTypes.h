@@ -15,8 +15,16 @@ using TShiftState = TSet<TShiftStateFlag, std::uint8_t>;
 
 // Virtual key codes, with the window system's values that stored shortcuts use.
 enum TVirtualKey : std::uint16_t {
+  VK_BACK = 8,
   VK_TAB = 9,
   VK_RETURN = 13,
+  VK_SHIFT = 16,
+  VK_CONTROL = 17,
+  VK_MENU = 18,  // Alt
+  VK_PAUSE = 19,
+  VK_CAPITAL = 20,
+  VK_ESCAPE = 27,
+  VK_SPACE = 32,
   VK_PRIOR = 33,  // Page Up
   VK_NEXT = 34,   // Page Down
   VK_END = 35,
@@ -25,8 +33,22 @@ enum TVirtualKey : std::uint16_t {
   VK_UP = 38,
   VK_RIGHT = 39,
   VK_DOWN = 40,
+  VK_SNAPSHOT = 44,  // Print Screen
   VK_INSERT = 45,
+  VK_DELETE = 46,
+  VK_A = 'A',
   VK_C = 'C',
+  VK_V = 'V',
+  VK_X = 'X',
+  VK_Z = 'Z',
+  VK_LWIN = 91,
+  VK_RWIN = 92,
+  VK_APPS = 93,  // the context-menu key
+  VK_F1 = 112,
+  VK_F24 = 135,
+  VK_NUMLOCK = 144,
+  VK_SCROLL = 145,
+  VK_PROCESSKEY = 229,  // a key an input method is using
 };
 
 // Cursor numbers as styles store them; the window system maps them to its cursors.
