@@ -29,7 +29,8 @@ bool TPGEditPGData::InsertDocumentAtCaret(TCustomPGData& source) {
   // Content that begins a paragraph of its own goes before the caret paragraph's marker,
   // which keeps its text.
   if (at > 0 && IsMarker(at - 1) && MustStartPara(&ItemAt(at - 1), source.ItemAt(0))) --at;
-  const bool atParaStart = at == CountItems() || (at < CountItems() && ItemAt(at).StartsPara());
+  // At the document's end the caret stands in the last paragraph, which the content joins.
+  const bool atParaStart = at < CountItems() && ItemAt(at).StartsPara();
   const bool joinsBefore = at > 0 && !atParaStart;
   std::vector<TPGItemEntry> entries = source.TakeItems(0, source.CountItems());
   const int count = static_cast<int>(entries.size());

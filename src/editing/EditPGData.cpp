@@ -119,11 +119,13 @@ void TPGEditPGData::SelectAllItems() {
 void TPGEditPGData::ShowSelection() {
   if (!IsFormatted() || CountItems() == 0) return;
   int ad = -1, ao = 0, cd = -1, co = 0;
-  if (HasSelection() && ItemToDrawPosition(anchor_.Item, anchor_.Offset, ad, ao) &&
-      ItemToDrawPosition(caret_.Item, caret_.Offset, cd, co))
-    SetSelectionBounds(ad, ao, cd, co);
-  else
+  if (!ItemToDrawPosition(caret_.Item, caret_.Offset, cd, co)) {
     Deselect();
+    return;
+  }
+  // Without a selection both ends stand at the caret: a mouse drag starts from there.
+  if (HasSelection() && ItemToDrawPosition(anchor_.Item, anchor_.Offset, ad, ao)) SetSelectionBounds(ad, ao, cd, co);
+  else SetSelectionBounds(cd, co, cd, co);
 }
 
 // ---- active styles
@@ -173,7 +175,8 @@ void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
   }
   ShowSelection();
   // A link at the caret shows as hovered.
-  const bool linkShown = !EditorOptions.Contains(pgoNoCaretHighlightJumps) && LinkIndexOf(caret_.Item) >= 0;
+  const bool linkShown = !EditorOptions.Contains(pgoNoCaretHighlightJumps) &&
+                         ItemAt(caret_.Item).QueryStyledTrait(pgstJump, GetStyle()) && !IsEmptyText(caret_.Item);
   Control().SetCaretLinkItem(linkShown ? caret_.Item : -1);
   int x = 0, top = 0, height = 0, first = 0, last = 0;
   if (CaretGeometry(x, top, height, first, last)) {
@@ -202,6 +205,23 @@ TPGUndoList* TPGEditPGData::RecordingList() {
 
 void TPGEditPGData::OpenUndoGroup(TPGUndoGroupKind kind) {
   recordTarget_ = UndoStack.OpenGroup(kind, caret_.Item, caret_.Offset) ? TPGRecordTarget::Undo : TPGRecordTarget::None;
+}
+
+bool TPGEditPGData::RunOperation(TPGUndoGroupKind kind, const std::function<bool()>& change) {
+  EnsureDocumentNotEmpty();
+  OpenUndoGroup(kind);
+  ++UndoStack.GroupNesting;
+  bool done = false;
+  try {
+    done = change();
+  } catch (...) {
+    --UndoStack.GroupNesting;
+    FinishEdit(true);
+    throw;
+  }
+  --UndoStack.GroupNesting;
+  FinishEdit(done);
+  return done ? true : Refuse();
 }
 
 bool TPGEditPGData::Refuse() {

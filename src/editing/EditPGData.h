@@ -125,6 +125,10 @@ public:
   void ClearUndoHistory();
   // Opens a group on the undo list for an operation of this kind and records into it.
   void OpenUndoGroup(TPGUndoGroupKind kind);
+  // Runs change (made of the recorded primitives) as one operation of this kind: one undo
+  // group, then the reformat, the caret and the change notice. change returns whether it
+  // did anything; refused changes signal it.
+  bool RunOperation(TPGUndoGroupKind kind, const std::function<bool()>& change);
 
   // ---- the recorded primitives (what undo records replay)
   void DoInsertItems(int p, std::vector<TPGItemEntry> entries);

@@ -1,24 +1,208 @@
-// The editing control's core: a viewer whose document is an editor's document. Keyboard,
-// input methods and the clipboard come with the editor control; this much lets the engine
-// run on a control, a command-line tool and tests.
+// The editing control's core: a viewer whose document is an editor's document. It turns
+// keys, typed and composed text and the clipboard into calls of the editing engine, guards
+// every change (read-only, OnChanging), reports changes and caret moves, and offers the
+// operations that editor actions call. The window system's widget only translates events.
 #pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "editing/EditPGData.h"
 #include "layout/Pagora.h"
 
 namespace pagora {
 
+class TGraphic;
+
+// Formats taken from drops (and preferred for own drags), in their stored bit order.
+enum TPGDragDropFormat : std::uint8_t {
+  pgddPGF,
+  pgddRTF,
+  pgddText,
+  pgddUnicodeText,
+  pgddBitmap,
+  pgddMetafile,
+  pgddURL,
+  pgddFiles,
+};
+using TPGDragDropFormats = TSet<TPGDragDropFormat, std::uint8_t>;
+inline constexpr TPGDragDropFormats kDefaultDragDropFormats = TPGDragDropFormats::FromRaw(191);  // all but URLs
+
+enum TPGDropFileAction : std::uint8_t { pgdfNone, pgdfInsert, pgdfLink };
+using TPGGetOutDirection = TPGDirection;
+
 class TCustomPagoraEdit : public TCustomPagora {
 public:
   TCustomPagoraEdit();
+  ~TCustomPagoraEdit() override;
 
   [[nodiscard]] TPGEditPGData& EditData() noexcept { return static_cast<TPGEditPGData&>(PGData()); }
   [[nodiscard]] const TPGEditPGData& EditData() const noexcept { return static_cast<const TPGEditPGData&>(PGData()); }
 
-  bool ReadOnly = false;
+  // ---- properties
+  TPGDragDropFormats AcceptDragDropFormats = kDefaultDragDropFormats;
+  [[nodiscard]] TPGEditorOptions EditorOptions() const noexcept { return EditData().EditorOptions; }
+  void SetEditorOptions(TPGEditorOptions options);
+  [[nodiscard]] bool ReadOnly() const noexcept { return readOnly_; }
+  // Read-only editors let links react to the mouse; editing ones do not.
+  void SetReadOnly(bool on);
   // -1 unlimited, 0 undo off.
   [[nodiscard]] int UndoLimit() const noexcept { return EditData().UndoStack.MaxGroups; }
   void SetUndoLimit(int limit) { EditData().UndoStack.SetLimit(limit); }
+  // Set by every change, cleared when the document is cleared (and by whoever saves it).
+  bool Modified = false;
+  // An editor navigates inside its text: any tab navigation other than none is refused.
+  void SetTabNavigation(TPGTabNavigationType navigation);
+
+  // ---- events (the sender is the editor that owns the outermost document)
+  std::function<void(TCustomPagoraEdit& sender, bool& canEdit)> OnChanging;
+  std::function<void(TCustomPagoraEdit& sender)> OnChange;
+  std::function<void(TCustomPagoraEdit& sender)> OnCaretMove;
+  std::function<void(TCustomPagoraEdit& sender)> OnCurTextStyleChanged;
+  std::function<void(TCustomPagoraEdit& sender)> OnCurParaStyleChanged;
+  using TStyleConversionEvent =
+      std::function<void(TCustomPagoraEdit& sender, int styleNo, int userData, bool appliedToText, int& newStyleNo)>;
+  TStyleConversionEvent OnStyleConversion;
+  TStyleConversionEvent OnParaStyleConversion;
+  std::function<void(TCustomPagoraEdit& sender, bool& doDefault)> OnPaste;
+  std::function<void(TCustomPagoraEdit& sender, TPGGetOutDirection direction)> OnCaretGetOut;
+  std::function<void(TCustomPagoraEdit& sender, const std::vector<std::string>& files, TPGDropFileAction& action,
+                     bool& doDefault)>
+      OnDropFiles;
+
+  // Readers of formats above this layer (RTF, HTML) plug in here: each inserts its data at
+  // the caret and returns false when it could not read it. Unset, those formats are skipped.
+  std::function<bool(TCustomPagoraEdit& editor, std::string_view data)> RTFInserter;
+
+  // ---- the edit protocol
+  // True when an edit may happen now (not read-only, a style sheet, OnChanging agrees);
+  // then the document is made non-empty. False beeps.
+  bool CanEditNow(bool ignoreResizing = false);
+  // After a change made from outside the engine's operations.
+  void DocumentChanged(bool clearRedo = true);
+
+  // ---- inserting
+  bool AddItemAtCaret(std::string name, std::unique_ptr<TCustomPGItemInfo> item);
+  bool AddBreakAtCaret(int width = 1, std::uint8_t style = 0, TColor color = clNone);
+  bool AddPictureAtCaret(std::string name, std::unique_ptr<TGraphic> graphic, TPGVAlign vAlign = pgvaBaseline);
+  bool AddHotPictureAtCaret(std::string name, std::unique_ptr<TGraphic> graphic, TPGVAlign vAlign = pgvaBaseline);
+  // 8-bit text in the system code page, and UTF-16 text; line breaks make paragraphs.
+  bool InsertPlainText(std::string_view text, bool caretBefore = false);
+  bool InsertPlainTextW(std::u16string_view text, bool caretBefore = false);
+  // One text item in the active style carrying tag.
+  bool AddTaggedText(std::u16string_view text, TPGTag tag);
+  bool LoadTextFileAtCaret(const std::string& fileName);
+  bool LoadTextFileAtCaretW(const std::string& fileName);
+  bool LoadPGFAtCaret(std::string_view stream);
+  bool LoadPGFFileAtCaret(const std::string& fileName);
+  bool LoadRTFAtCaret(std::string_view stream);
+  bool LoadRTFFileAtCaret(const std::string& fileName);
+  bool AddPageBreakAtCaret();
+  bool RemovePageBreakAtCaret();
+
+  // ---- deleting and the clipboard
+  void DeleteSelected();
+  void CutSelection();
+  // The formats of the clipboard in their priority: native, RTF, text, picture.
+  void PasteClipboard();
+  bool PastePGFData();
+  bool PasteRTFData();
+  bool PasteUnicodeText();
+  bool PasteAnsiText();
+  bool PasteBitmapPicture(bool textAsName = false);
+  [[nodiscard]] bool ClipboardHasPastable() const;
+  [[nodiscard]] bool ClipboardHasPGFData() const;
+  [[nodiscard]] bool ClipboardHasRTFData() const;
+
+  // ---- undo and redo
+  void UndoLastGroup();
+  void RedoLastGroup();
+  [[nodiscard]] bool UndoAvailable() const;
+  [[nodiscard]] bool RedoAvailable() const;
+  void ClearUndoHistory();
+  void OpenUndoGroup(TPGUndoGroupKind kind) { EditData().OpenUndoGroup(kind); }
+
+  // ---- styles
+  void SetParaStyleOfSelection(int paraNo);
+  void ConvertTextStyleOfSelection(int userData);
+  void ConvertParaStyleOfSelection(int userData);
+  void SetActiveTextStyle(int styleNo) { EditData().SetActiveTextStyleNo(styleNo); }
+  void SetActiveParaStyle(int paraNo) { EditData().SetActiveParaStyleNo(paraNo); }
+  [[nodiscard]] int ActiveTextStyleNo() const noexcept { return EditData().ActiveTextStyleNo(); }
+  [[nodiscard]] int ActiveParaStyleNo() const noexcept { return EditData().ActiveParaStyleNo(); }
+
+  // ---- items
+  bool ChangeItemTag(int itemNo, TPGTag tag);
+  bool ChangeItemText(int itemNo, std::u16string_view text);
+  bool ChangeItemIntProperty(int itemNo, TPGItemIntProp prop, int value);
+  // Replaces a break or picture by a new one of the same class; other items raise
+  // "Can't get or set this kind of information for this item".
+  bool ChangeBreakItem(int itemNo, int width, std::uint8_t style, TColor color, TPGTag tag);
+  bool ChangePictureItem(int itemNo, std::string name, std::unique_ptr<TGraphic> graphic, TPGVAlign vAlign,
+                         TPGTag tag);
+  bool MakePictureHot(int itemNo);
+  bool MakeHotPicturePlain(int itemNo);
+  // The item at the caret.
+  [[nodiscard]] int CaretItem() const noexcept { return EditData().Caret().Item; }
+
+  // ---- the editor chain: a table cell being edited has an editor of its own, and every
+  // operation above goes to the innermost one. None until tables come.
+  [[nodiscard]] virtual TCustomPagoraEdit* InplaceEditor() const { return nullptr; }
+  [[nodiscard]] TCustomPagoraEdit& InnermostEditor();
+  [[nodiscard]] virtual TCustomPagoraEdit& DocumentOwnerEditor() { return *this; }
+  void CopyEditorEvents(const TCustomPagoraEdit& source);
+
+  // ---- selection in item coordinates
+  void Deselect() override;
+  void SelectAll() override;
+  void SelectRange(int firstItem, int firstOffset, int lastItem, int lastOffset) override;
+
+  // ---- input from the window
+  bool KeyDown(int vk, TShiftState shift) override;
+  void KeyUp(int vk, TShiftState shift) override;
+  bool InputText(std::u16string_view text) override;
+  void SetComposition(std::u16string_view text, int cursor) override;
+  bool CommitComposition(std::u16string_view text) override;
+  [[nodiscard]] std::u16string SurroundingText(int& cursor) const override;
+  [[nodiscard]] const TFontInfo* CompositionFont() const override;
+  [[nodiscard]] bool WantsKey(int vk, TShiftState shift) const override;
+  void FocusReceived();
+  // The text being composed, and its cursor.
+  [[nodiscard]] const std::u16string& Composition() const noexcept { return composition_; }
+
+protected:
+  void SelectionChanged() override;
+  void PaintOverlay(ICanvas& canvas) override;
+
+private:
+  // One character of typed text (Algorithm of typed characters).
+  bool TypeCharacter(std::u16string_view character);
+  bool InsertTab();
+  // Switches to the sheet's default Unicode style before text the active style cannot hold.
+  void PrepareForUnicode(std::u16string_view text);
+  // Moves the caret by a navigation key; false for other keys.
+  bool Navigate(int vk, TShiftState shift);
+  // The caret's rectangle moved past the composition's cursor.
+  void PlaceCompositionCaret();
+  // The engine finished an operation that changed the document.
+  void EngineChanged();
+  // A paste path: runs the insertion; any failure beeps and leaves the document as it was.
+  bool GuardedPaste(const std::function<bool()>& insert);
+  bool ReplaceItem(int itemNo, std::unique_ptr<TCustomPGItemInfo> item, std::string text);
+
+  bool readOnly_ = false;
+  bool ctrlJumps_ = false;  // links active because Ctrl is held
+  std::u16string composition_;
+  int compositionCursor_ = 0;
+};
+
+// The editor with its properties published.
+class TPagoraEdit : public TCustomPagoraEdit {
+public:
+  TPagoraEdit();
 };
 
 }  // namespace pagora

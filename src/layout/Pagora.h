@@ -122,17 +122,22 @@ public:
   void Format();
   void FormatKeepingPosition();
   void Clear();
-  void Deselect();
-  void SelectAll();
+  virtual void Deselect();
+  virtual void SelectAll();
   [[nodiscard]] bool HasSelection() const;
   // Items and offsets as the container counts them (1-based in text, 0 and 1 around others).
-  void SelectRange(int firstItem, int firstOffset, int lastItem, int lastOffset);
+  virtual void SelectRange(int firstItem, int firstOffset, int lastItem, int lastOffset);
+  // Whether links react to the mouse: a viewer's always do; an editor's only while it is
+  // read-only or Ctrl is held.
+  [[nodiscard]] bool HypertextActive() const noexcept { return OwnerFlags.Contains(pgofHypertext); }
+  void SetHypertextActive(bool on);
   [[nodiscard]] std::string GetSelectionText() const;          // 8-bit, in the system code page
   [[nodiscard]] std::u16string GetSelectionTextW() const;
   [[nodiscard]] const TGraphic* GetSelectionPicture() const;  // the one selected picture
   // Copies the selection in the formats the options ask for; false when nothing was copied.
   bool CopySelection();
   void SetClipboard(IClipboard* clipboard) noexcept { clipboard_ = clipboard; }
+  [[nodiscard]] IClipboard* Clipboard() const noexcept { return clipboard_; }
 
   // ---- reading and writing, with the control's layout, colour and background where the
   // format keeps them. Loading replaces the document and deselects (the caller formats);
@@ -257,6 +262,8 @@ protected:
   // it, a press inside the selection starts a new one.
   [[nodiscard]] virtual bool CanDragSelection() const { return false; }
   virtual void StartSelectionDrag() {}
+  // The mouse changed the selection (in drawing items): repaint; an editor takes it over.
+  virtual void SelectionChanged();
 
 private:
   friend class TPagoraPGData;
@@ -268,7 +275,6 @@ private:
   void SetHoveredJump(int jump);
   void InvalidateJump(int jump);
   [[nodiscard]] int JumpAtDocumentPoint(TPoint p) const;
-  void SelectionChanged();
   void RaiseSelect();
   [[nodiscard]] bool InsideSelection(int drawItem, int offset) const;
   [[nodiscard]] bool BeforeSelection(TCustomPGFormattedData::TPosition p) const;

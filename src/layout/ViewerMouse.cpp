@@ -123,6 +123,17 @@ void TCustomPagora::SelectionChanged() {
   if (Host()) Host()->InvalidateAll();
 }
 
+void TCustomPagora::SetHypertextActive(bool on) {
+  if (on == HypertextActive()) return;
+  OwnerFlags.Set(pgofHypertext, on);
+  if (!on) SetHoveredJump(-1);
+  if (IHost* host = Host()) {
+    const TPoint p = host->CursorPos();
+    if (on) UpdateHover({}, p.X, p.Y);
+    else host->SetCursor(Cursor);
+  }
+}
+
 void TCustomPagora::RaiseSelect() {
   if (OnSelect && HasWindow() && !destroying_) OnSelect(*this);
 }

@@ -18,6 +18,7 @@ inline constexpr const char* CheckpointAlreadyExists = "Checkpoint already exist
 inline constexpr const char* ParameterCantBeNil = "Parameter can't be NIL";
 inline constexpr const char* CantGetSetInfo = "Can't get or set this kind of information for this item";
 inline constexpr const char* CantPerformUnicode = "Can't perform Unicode operation";
+inline constexpr const char* NotSupportedInEditor = "Not supported in editor";
 inline constexpr const char* SharedItemsReadOnly = "The items of a printable copy cannot be changed";
 inline constexpr const char* TagsTypesMismatch = "Can't assign Pagora to Pagora - tags types mismatch";
 inline constexpr const char* CantRegisterItemType =
