@@ -15,6 +15,8 @@
 
 namespace pagora {
 
+class TPGMarkerItemInfo;
+
 // A place in the document: an item and an offset in it (1 before the first character of a
 // text item, length + 1 after the last; 0 before and 1 after any other item).
 struct TPGItemPosition {
@@ -116,6 +118,11 @@ public:
   bool SetSelectedParaStyle(int paraNo);
   using TParaStyleConversion = std::function<int(int paraNo)>;
   bool ConvertSelectedParaStyle(const TParaStyleConversion& convert);
+  // Lists on the selected paragraphs: a list applied (or the existing markers changed to
+  // it), removed, or each list paragraph moved delta levels (within the list's levels).
+  bool ApplyListToSelection(int listStyle, int level, int restartValue = 1, bool restart = false);
+  bool RemoveListsFromSelection();
+  bool ChangeListLevels(int delta);
 
   // ---- undo and redo
   [[nodiscard]] bool CanUndo() const { return UndoStack.UndoAvailable(); }
@@ -223,6 +230,9 @@ private:
   bool InsertReadDocument(TCustomPGData& source);
   bool InsertDocumentAtCaret(TCustomPGData& source);
   void RenumberLists();
+  // The first item of each paragraph the selection touches, in order.
+  [[nodiscard]] std::vector<int> SelectedParagraphStarts() const;
+  void ReplaceMarker(int p, const std::function<void(TPGMarkerItemInfo&)>& change);
   // Positions as characters counted from the start of item base (other items count one),
   // which merging neighbours does not change.
   [[nodiscard]] std::int64_t LinearOffset(int base, TPGItemPosition p) const;

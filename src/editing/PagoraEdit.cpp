@@ -329,6 +329,23 @@ void TCustomPagoraEdit::ConvertParaStyleOfSelection(int userData) {
   });
 }
 
+// ---------------------------------------------------------------- lists
+
+bool TCustomPagoraEdit::ApplyListStyle(int listStyle, int level, int restartValue, bool restart) {
+  TCustomPagoraEdit& e = InnermostEditor();
+  return e.CanEditNow() && e.EditData().ApplyListToSelection(listStyle, level, restartValue, restart);
+}
+
+bool TCustomPagoraEdit::RemoveLists() {
+  TCustomPagoraEdit& e = InnermostEditor();
+  return e.CanEditNow() && e.EditData().RemoveListsFromSelection();
+}
+
+bool TCustomPagoraEdit::ChangeListLevels(int delta) {
+  TCustomPagoraEdit& e = InnermostEditor();
+  return e.CanEditNow() && e.EditData().ChangeListLevels(delta);
+}
+
 // ---------------------------------------------------------------- items
 
 bool TCustomPagoraEdit::ChangeItemTag(int itemNo, TPGTag tag) {

@@ -134,6 +134,11 @@ public:
   [[nodiscard]] int ActiveTextStyleNo() const noexcept { return EditData().ActiveTextStyleNo(); }
   [[nodiscard]] int ActiveParaStyleNo() const noexcept { return EditData().ActiveParaStyleNo(); }
 
+  // ---- lists on the selected paragraphs
+  bool ApplyListStyle(int listStyle, int level = 0, int restartValue = 1, bool restart = false);
+  bool RemoveLists();
+  bool ChangeListLevels(int delta);
+
   // ---- items
   bool ChangeItemTag(int itemNo, TPGTag tag);
   bool ChangeItemText(int itemNo, std::u16string_view text);

@@ -101,7 +101,7 @@ public:
     static const char* const kKeys[] = {"Left", "Right", "Up", "Down", "Home", "End", "PageUp", "PageDown",
                                         "Enter", "Backspace", "Delete"};
     std::string op;
-    switch (Pick(22)) {
+    switch (Pick(24)) {
       case 0: case 1: case 2: case 3:
         op = std::string("type ") + kTyped[Pick(11)];
         break;
@@ -174,6 +174,15 @@ public:
         d.InsertTextFileAtCaret(path);
         return last_;
       }
+      case 22: {
+        // Lists on the selected paragraphs, with a second level to move to.
+        const int op = Pick(3);
+        last_ = op == 0 ? "apply list" : op == 1 ? "remove lists" : "change list level";
+        if (op == 0) d.ApplyListToSelection(f.listStyle, Pick(2));
+        else if (op == 1) d.RemoveListsFromSelection();
+        else d.ChangeListLevels(Pick(2) ? 1 : -1);
+        return last_;
+      }
       default:
         last_ = "remove page break";
         d.RemovePageBreakAtCaret();
@@ -199,6 +208,7 @@ TEST(EditingProperty, RandomEditsKeepTheDocumentSoundAndUndoRestoresItExactly) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     TRandomEditing random(static_cast<unsigned>(seed));
     test::TEditorFixture f;
+    f.sheet.ListStyles[f.listStyle].AddLevel().ListType = pglstDecimal;
     f.Load(random.RandomDocument());
     TPGEditPGData& d = f.Data();
     // Checkpoints, whose item numbers every insertion and removal must keep exact.

@@ -192,6 +192,32 @@ TEST(UndoLimit, ARefusedOperationsEmptyGroupCostsNoStep) {
   EXPECT_TRUE(f.Data().CanUndo());
 }
 
+TEST(ListOperations, ApplyRemoveAndChangeLevelsOfTheSelectedParagraphsEachOneUndoStep) {
+  TEditorFixture f;
+  f.sheet.ListStyles[f.listStyle].AddLevel().ListType = pglstDecimal;
+  f.Load({"0:one", "0:two", "0:three"});
+  TPGEditPGData& d = f.Data();
+  const std::string start = f.Describe();
+  (void)RunEditScript(f.editor, "select 0 2 1 2");
+  ASSERT_TRUE(d.ApplyListToSelection(f.listStyle, 0));
+  EXPECT_EQ(f.Describe(true), "*|0:one\n*|0:t^wo\n0:three");
+  EXPECT_EQ(d.SelectionStart(), (TPGItemPosition{1, 2}));  // the selection keeps its text
+  ASSERT_TRUE(d.ChangeListLevels(1));
+  EXPECT_EQ(d.ListMarkerInfo(0).LevelNo, 1);
+  EXPECT_EQ(d.ListMarkerInfo(2).LevelNo, 1);
+  EXPECT_FALSE(d.ChangeListLevels(1)) << "no level beyond the list's last";
+  ASSERT_TRUE(d.RemoveListsFromSelection());
+  EXPECT_EQ(f.Describe(), start);
+  // Three operations, three undo steps, back to the plain paragraphs and forward again.
+  ASSERT_TRUE(d.Undo());
+  EXPECT_EQ(d.ListMarkerInfo(0).LevelNo, 1);
+  ASSERT_TRUE(d.Undo());
+  ASSERT_TRUE(d.Undo());
+  EXPECT_EQ(f.Describe(), start);
+  ASSERT_TRUE(d.Redo());
+  EXPECT_EQ(f.Describe(), "*|0:one\n*|0:two\n0:three");
+}
+
 TEST(EditorOptions, StyleConversionClearsTagsOnlyWhenAskedAndUndoPutsThemBack) {
   for (const bool clear : {true, false}) {
     SCOPED_TRACE(clear ? "clearing" : "keeping");

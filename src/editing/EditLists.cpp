@@ -1,0 +1,121 @@
+// List operations on the selected paragraphs: applying a list, removing it, changing levels.
+// Each is one undoable step made of recorded insertions, removals and property changes.
+#include <algorithm>
+
+#include "editing/EditPGData.h"
+#include "model/PGMarker.h"
+#include "model/PGStyle.h"
+
+namespace pagora {
+
+std::vector<int> TPGEditPGData::SelectedParagraphStarts() const {
+  std::vector<int> starts;
+  if (CountItems() == 0) return starts;
+  const int last = SelectionEnd().Item;
+  for (int p = ParaFirstItem(SelectionStart().Item); p <= last && p < CountItems(); p = ParaLastItem(p) + 1)
+    starts.push_back(p);
+  return starts;
+}
+
+void TPGEditPGData::ReplaceMarker(int p, const std::function<void(TPGMarkerItemInfo&)>& change) {
+  std::unique_ptr<TCustomPGItemInfo> copy = CopyItem(ItemAt(p), this, true);
+  change(static_cast<TPGMarkerItemInfo&>(*copy));
+  std::vector<TPGItemEntry> entries(1);
+  entries[0].Item = std::move(copy);
+  entries[0].Text = TextOf(p);
+  DoDeleteItems(p, 1);
+  DoInsertItems(p, std::move(entries));
+}
+
+bool TPGEditPGData::ApplyListToSelection(int listStyle, int level, int restartValue, bool restart) {
+  const TPGStyle* sheet = GetStyle();
+  if (!sheet || !sheet->ListStyles.IsValidIndex(listStyle)) return false;
+  const TPGItemPosition anchor = anchor_, caret = caret_;
+  return RunOperation(pgukList, [&] {
+    const std::vector<int> starts = SelectedParagraphStarts();
+    std::vector<int> insertedAt;  // in the numbering before the operation
+    // From the last paragraph back, so that the item numbers still to come stay valid.
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+      const int p = *it;
+      if (ItemAt(p).QueryTrait(pgitFullWidth) || ParaIsReadOnly(p)) continue;
+      if (IsMarker(p)) {
+        ReplaceMarker(p, [&](TPGMarkerItemInfo& m) {
+          m.ListStyleNo = listStyle;
+          m.LevelNo = level;
+          m.RestartValue = restartValue;
+          m.RestartNumbering = restart;
+        });
+        continue;
+      }
+      auto marker = std::make_unique<TPGMarkerItemInfo>(this, restart, restartValue, level, listStyle);
+      TPGItemProps first = PropsOf(p);
+      marker->ParaNo = first.ParaNo;
+      marker->SetFlag(pgifPageBreakBefore, first.Flags.Contains(pgifPageBreakBefore));
+      first.Flags.Include(pgifContinuesPara).Exclude(pgifPageBreakBefore).Exclude(pgifLineBreakBefore);
+      std::vector<TPGItemEntry> entries(1);
+      entries[0].Item = std::move(marker);
+      DoInsertItems(p, std::move(entries));
+      DoSetProps(p + 1, first, pguaPara);
+      insertedAt.push_back(p);
+    }
+    // The selection keeps its text: each marker put before it moves it on by one item.
+    auto shifted = [&](TPGItemPosition pos) {
+      const auto before = std::count_if(insertedAt.begin(), insertedAt.end(), [&](int p) { return p <= pos.Item; });
+      return TPGItemPosition{pos.Item + static_cast<int>(before), pos.Offset};
+    };
+    anchor_ = Clamped(shifted(anchor));
+    caret_ = Clamped(shifted(caret));
+    RenumberLists();
+    return !starts.empty();
+  });
+}
+
+bool TPGEditPGData::RemoveListsFromSelection() {
+  return RunOperation(pgukList, [&] {
+    const std::vector<int> starts = SelectedParagraphStarts();
+    bool removed = false;
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+      const int p = *it;
+      if (!IsMarker(p) || ParaIsReadOnly(p)) continue;
+      const bool pageBreak = ItemAt(p).HasFlag(pgifPageBreakBefore);
+      DoDeleteItems(p, 1);
+      // The marker's text now begins the paragraph (a marker is never alone).
+      if (p < CountItems() && !ItemAt(p).StartsPara()) {
+        TPGItemProps props = PropsOf(p);
+        props.Flags.Exclude(pgifContinuesPara).Exclude(pgifLineBreakBefore).Set(pgifPageBreakBefore, pageBreak);
+        DoSetProps(p, props, pguaPara);
+      }
+      if (caret_.Item > p) --caret_.Item;
+      else if (caret_.Item == p) caret_ = {p, FirstOffset(std::min(p, CountItems() - 1))};
+      if (anchor_.Item > p) --anchor_.Item;
+      else if (anchor_.Item == p) anchor_ = {p, FirstOffset(std::min(p, CountItems() - 1))};
+      removed = true;
+    }
+    caret_ = Clamped(caret_);
+    anchor_ = Clamped(anchor_);
+    RenumberLists();
+    return removed;
+  });
+}
+
+bool TPGEditPGData::ChangeListLevels(int delta) {
+  const TPGStyle* sheet = GetStyle();
+  if (!sheet) return false;
+  return RunOperation(pgukList, [&] {
+    bool changed = false;
+    for (int p : SelectedParagraphStarts()) {
+      if (!IsMarker(p) || ParaIsReadOnly(p)) continue;
+      const auto& marker = static_cast<const TPGMarkerItemInfo&>(ItemAt(p));
+      if (!sheet->ListStyles.IsValidIndex(marker.ListStyleNo)) continue;
+      const int levels = static_cast<int>(sheet->ListStyles[marker.ListStyleNo].Levels.size());
+      const int level = std::clamp(marker.LevelNo + delta, 0, std::max(levels - 1, 0));
+      if (level == marker.LevelNo) continue;
+      ReplaceMarker(p, [level](TPGMarkerItemInfo& m) { m.LevelNo = level; });
+      changed = true;
+    }
+    RenumberLists();
+    return changed;
+  });
+}
+
+}  // namespace pagora
