@@ -346,8 +346,12 @@ TQtCanvas::TQtCanvas(QPainter& painter, TQtFontCache* cache)
   painter.setBackgroundMode(Qt::TransparentMode);
   painter.setBrushOrigin(0, 0);
   // The clip box is in the painter's coordinates, as everything the core draws.
+  // A widget's size is already in its painter's coordinates, whatever it is painted into
+  // (its backing store or another device, at any device pixel ratio); an image's or
+  // pixmap's is in device pixels.
   bool invertible = false;
-  const QTransform toLogical = painter.deviceTransform().inverted(&invertible);
+  const bool widget = device_->devType() == QInternal::Widget;
+  const QTransform toLogical = (widget ? painter.worldTransform() : painter.deviceTransform()).inverted(&invertible);
   QRect box = ToQRect(DeviceRect(*device_));
   if (invertible) box = toLogical.mapRect(box);
   if (painter.hasClipping()) box &= painter.clipBoundingRect().toAlignedRect();

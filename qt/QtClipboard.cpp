@@ -4,11 +4,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QMimeData>
 
 #include <algorithm>
 #include <cstring>
 
+#include "model/PGFFormat.h"
 #include "platform/CodePages.h"
 #include "platform/TextEncoding.h"
 
@@ -42,6 +44,45 @@ QString ToQString(const std::u16string& text) {
 }
 
 std::u16string ToU16(const QString& text) { return {text.utf16(), text.utf16() + text.size()}; }
+
+// Other programs offer text as text/plain, which Qt reads as UTF-8, or name the charset.
+bool OffersText(const QMimeData& data) { return data.hasText() || data.hasFormat(kUTF8TextMimeType); }
+
+// A picture type Qt can read, other than the one Qt itself publishes images as.
+bool IsReadableImageType(const QString& type) {
+  static const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+  return type.startsWith(QLatin1String("image/")) && readable.contains(type.toLatin1());
+}
+
+bool OffersImage(const QMimeData& data) {
+  if (data.hasImage()) return true;
+  const QStringList types = data.formats();
+  return std::any_of(types.begin(), types.end(), IsReadableImageType);
+}
+
+// Qt's image when it has one; else the first picture file offered that decodes (within
+// Qt's allocation limit for image readers).
+QImage OfferedImage(const QMimeData& data) {
+  if (data.hasImage()) {
+    QImage image = qvariant_cast<QImage>(data.imageData());
+    if (!image.isNull()) return image;
+  }
+  for (const QString& type : data.formats()) {
+    if (!IsReadableImageType(type)) continue;
+    QImage image = QImage::fromData(data.data(type));
+    if (!image.isNull()) return image;
+  }
+  return {};
+}
+
+// The native block cut to its length prefix; empty when the prefix claims more bytes
+// than the block has (another program's, or a truncated transfer).
+std::string CheckedPGFBlock(std::string block) {
+  std::string_view pgf;
+  if (!UnwrapPGFFromClipboard(block, pgf)) return {};
+  block.resize(4 + pgf.size());
+  return block;
+}
 
 }  // namespace
 
@@ -111,13 +152,15 @@ bool TQtClipboard::HasFormat(TClipFormat format) const {
   const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
   if (!data) return false;
   switch (format) {
-    case TClipFormat::PGF: return data->hasFormat(kPGFMimeType);
+    case TClipFormat::PGF:
+      // A block that cannot be read is not offered, so that a paste takes the next format.
+      return data->hasFormat(kPGFMimeType) && !GetData(format).empty();
     case TClipFormat::RTF:
       return data->hasFormat(kRTFMimeType) || data->hasFormat(kRTFAltMimeType) || data->hasFormat(kRichTextMimeType);
     case TClipFormat::HTML: return data->hasFormat(kHTMLMimeType);
     case TClipFormat::Text:
-    case TClipFormat::UnicodeText: return data->hasText();
-    case TClipFormat::Bitmap: return data->hasImage();
+    case TClipFormat::UnicodeText: return OffersText(*data);
+    case TClipFormat::Bitmap: return OffersImage(*data);
   }
   return false;
 }
@@ -127,22 +170,22 @@ std::string TQtClipboard::GetData(TClipFormat format) const {
   const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
   if (!data) return {};
   switch (format) {
-    case TClipFormat::PGF: return ToStdString(data->data(kPGFMimeType));
+    case TClipFormat::PGF: return CheckedPGFBlock(ToStdString(data->data(kPGFMimeType)));
     case TClipFormat::RTF:
       for (const char* type : {kRTFMimeType, kRTFAltMimeType, kRichTextMimeType})
         if (data->hasFormat(type)) return ToStdString(data->data(type));
       return {};
     case TClipFormat::HTML: return ToStdString(data->data(kHTMLMimeType));
     case TClipFormat::Text:
-      return data->hasText() ? UTF16ToCodePage(CP_ACP, ToU16(data->text())) : std::string();
+      return OffersText(*data) ? UTF16ToCodePage(CP_ACP, ToU16(data->text())) : std::string();
     case TClipFormat::UnicodeText: {
-      if (!data->hasText()) return {};
+      if (!OffersText(*data)) return {};
       std::string bytes = BytesFromU16(ToU16(data->text()));
       bytes.append(2, '\0');
       return bytes;
     }
     case TClipFormat::Bitmap: {
-      const QImage image = qvariant_cast<QImage>(data->imageData());
+      const QImage image = OfferedImage(*data);
       if (image.isNull()) return {};
       QByteArray bmp;
       QBuffer buffer(&bmp);

@@ -15,9 +15,12 @@ inline constexpr const char* kRTFMimeType = "text/rtf";
 inline constexpr const char* kRTFAltMimeType = "application/rtf";
 inline constexpr const char* kRichTextMimeType = "text/richtext";  // read only
 inline constexpr const char* kHTMLMimeType = "text/html";
+inline constexpr const char* kUTF8TextMimeType = "text/plain;charset=utf-8";  // read only
 
 // Text and Unicode text both become text/plain (UTF-8); Unicode text wins when both are set.
-// A bitmap is read back as the bytes of a BMP file.
+// A bitmap is read back as the bytes of a BMP file, from Qt's image or a picture file
+// another program offers (image/png and the like). A native block whose length prefix
+// does not fit it is not offered.
 class TQtClipboard : public IClipboard {
 public:
   TQtClipboard();

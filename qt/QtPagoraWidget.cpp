@@ -24,11 +24,13 @@
 #include <string>
 
 #include "layout/Pagora.h"
+#include "model/PGStyle.h"
 #include "platform/PagoraError.h"
 #include "qt/QtCanvas.h"
 #include "qt/QtClipboard.h"
 #include "qt/QtCursors.h"
 #include "qt/QtInput.h"
+#include "qt/QtInputMethod.h"
 #include "qt/QtScrollBars.h"
 
 namespace pagora {
@@ -72,6 +74,24 @@ std::u16string Utf16Of(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
+QString QStringOf(const std::u16string& text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What an input method reads again when the caret moves or the text around it changes.
+constexpr Qt::InputMethodQueries kCaretQueries = Qt::ImQueryInput | Qt::ImFont;
+
+// Text a key types that a control taking text should have rather than a shortcut: no
+// Ctrl or Alt unless both (AltGr), and no control characters.
+bool TypesText(const QKeyEvent& k) {
+  const Qt::KeyboardModifiers mods = k.modifiers();
+  const bool ctrl = mods.testFlag(Qt::ControlModifier), alt = mods.testFlag(Qt::AltModifier);
+  if (ctrl != alt) return false;
+  const QString text = k.text();
+  return !text.isEmpty() &&
+         std::none_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 }  // namespace
 
 // What the widget keeps beside its core; here so that the header needs neither the model
@@ -98,6 +118,7 @@ struct TQtPagoraWidget::TState {
   QRect caret;  // in the viewport
   QBasicTimer caretTimer;
   QRect inputMethodCursor;  // in the viewport
+  bool composing = false;   // the core shows a preedit
   std::unique_ptr<TCustomPagora> core;  // last: it goes first, after DetachHost
 };
 
@@ -162,6 +183,11 @@ void TQtPagoraWidget::UpdateNow() {
 void TQtPagoraWidget::ScrollContents(int dx, int dy) {
   // The rectangle form moves pixels only; children would otherwise move too.
   viewport()->scroll(dx, dy, viewport()->rect());
+  // The caret travels with the contents under it (its pixels just did), as the input
+  // method's cursor does, until the core places them again.
+  d_->caret.translate(dx, dy);
+  d_->inputMethodCursor.translate(dx, dy);
+  UpdateInputMethod();
 }
 
 void TQtPagoraWidget::SetScrollBar(TScrollBarKind kind, const TScrollBarInfo& info) {
@@ -258,6 +284,7 @@ void TQtPagoraWidget::SetCaretPos(TPoint topLeft) {
   UpdateCaret(false);
   d_->caret.moveTopLeft(QPoint(topLeft.X, topLeft.Y));
   UpdateCaret(true);
+  UpdateInputMethod();
 }
 
 void TQtPagoraWidget::ShowCaret() {
@@ -303,8 +330,24 @@ void TQtPagoraWidget::EnableInputMethod(bool on) {
 
 void TQtPagoraWidget::SetInputMethodCursor(const TRect& cursor) {
   d_->inputMethodCursor = QRect(cursor.Left, cursor.Top, cursor.Width(), cursor.Height());
-  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+  UpdateInputMethod();
 }
+
+void TQtPagoraWidget::UpdateInputMethod() {
+  // Candidate windows follow the caret; the surrounding text and font follow too.
+  if (hasFocus() && testAttribute(Qt::WA_InputMethodEnabled)) QGuiApplication::inputMethod()->update(kCaretQueries);
+}
+
+void TQtPagoraWidget::EndComposition(bool commit) {
+  if (!d_->composing) return;
+  // The input method may answer with a commit event of what it had composed.
+  if (commit) QGuiApplication::inputMethod()->commit();
+  if (!d_->composing) return;
+  d_->composing = false;
+  d_->core->SetComposition(u"", 0);
+}
+
+bool TQtPagoraWidget::Composing() const noexcept { return d_->composing; }
 
 void TQtPagoraWidget::Beep() { QApplication::beep(); }
 
@@ -337,7 +380,9 @@ bool TQtPagoraWidget::event(QEvent* e) {
     const std::optional<TKeyStroke> key = KeyStrokeOf(k);
     const bool wanted = key && d_->core->WantsKey(key->Vk, key->Shift);
     // Keys the core wants are not application shortcuts, and Tab is not focus navigation.
-    if (e->type() == QEvent::ShortcutOverride && wanted) {
+    // Nor are keys that type, while the core takes text.
+    const bool typed = testAttribute(Qt::WA_InputMethodEnabled) && TypesText(k);
+    if (e->type() == QEvent::ShortcutOverride && (wanted || typed)) {
       e->accept();
       return true;
     }
@@ -389,6 +434,8 @@ void TQtPagoraWidget::NotifyResized() {
 }
 
 void TQtPagoraWidget::mousePressEvent(QMouseEvent* e) {
+  // A click may move the caret: what is being composed goes in where it was.
+  EndComposition(true);
   d_->buttonsDown = e->buttons();
   const std::optional<TMouseButton> button = MouseButtonOf(e->button());
   if (!button) return QAbstractScrollArea::mousePressEvent(e);
@@ -446,16 +493,53 @@ void TQtPagoraWidget::keyPressEvent(QKeyEvent* e) {
     e->ignore();
 }
 
+void TQtPagoraWidget::keyReleaseEvent(QKeyEvent* e) {
+  // A held key repeats its press only, as the core expects; Qt pairs each with a release.
+  if (e->isAutoRepeat()) return e->ignore();
+  if (const std::optional<TKeyStroke> key = KeyStrokeOf(*e)) d_->core->KeyUp(key->Vk, key->Shift);
+  e->accept();
+}
+
 void TQtPagoraWidget::inputMethodEvent(QInputMethodEvent* e) {
-  // Only committed text reaches the core; a composition in progress is the input method's.
-  if (!e->commitString().isEmpty()) d_->core->InputText(Utf16Of(e->commitString()));
+  // The committed text goes in as one step; the preedit is the core's to show, never part
+  // of the document. One event may commit and begin the next composition.
+  if (!e->commitString().isEmpty()) d_->core->CommitComposition(Utf16Of(e->commitString()));
+  const TPreedit preedit = PreeditOf(*e);
+  if (!preedit.Text.empty()) {
+    d_->composing = true;
+    d_->core->SetComposition(preedit.Text, preedit.Cursor);
+  } else if (d_->composing) {
+    d_->composing = false;
+    d_->core->SetComposition(u"", 0);
+  }
   e->accept();
 }
 
 QVariant TQtPagoraWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+  const bool enabled = testAttribute(Qt::WA_InputMethodEnabled);
   switch (query) {
-    case Qt::ImEnabled: return testAttribute(Qt::WA_InputMethodEnabled);
+    case Qt::ImEnabled: return enabled;
     case Qt::ImCursorRectangle: return d_->inputMethodCursor.translated(viewport()->pos());
+    case Qt::ImAnchorRectangle: return d_->inputMethodCursor.translated(viewport()->pos());
+    case Qt::ImHints: return static_cast<int>(Qt::ImhMultiLine);
+    case Qt::ImFont: {
+      const TFontInfo* font = d_->core->CompositionFont();
+      if (!font) return QAbstractScrollArea::inputMethodQuery(query);
+      const TPGStyle* sheet = d_->core->Style;
+      const int resolution = sheet && sheet->TextStyles.FontResolution != 0 ? sheet->TextStyles.FontResolution
+                                                                              : d_->measureCanvas->FontPixelsPerInch();
+      return CompositionQFont(*font, resolution, d_->fonts, d_->measureImage);
+    }
+    case Qt::ImSurroundingText:
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition: {
+      if (!enabled) return QAbstractScrollArea::inputMethodQuery(query);
+      int cursor = 0;
+      const std::u16string text = d_->core->SurroundingText(cursor);
+      if (query == Qt::ImSurroundingText) return QStringOf(text);
+      // The core reports the caret only; the anchor is taken to be there too.
+      return std::clamp(cursor, 0, static_cast<int>(text.size()));
+    }
     default: return QAbstractScrollArea::inputMethodQuery(query);
   }
 }
@@ -467,6 +551,8 @@ void TQtPagoraWidget::focusInEvent(QFocusEvent* e) {
 }
 
 void TQtPagoraWidget::focusOutEvent(QFocusEvent* e) {
+  // The preedit is shown only at this control's caret.
+  EndComposition(true);
   QAbstractScrollArea::focusOutEvent(e);
   d_->core->FocusOut();
 }

@@ -76,6 +76,8 @@ public:
   [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   // The caret's rectangle in the viewport while it is drawn (blinking on); empty otherwise.
   [[nodiscard]] QRect DrawnCaret() const;
+  // Whether an input method is composing text here (the core shows its preedit).
+  [[nodiscard]] bool Composing() const noexcept;
 
 signals:
   void PopupMenuRequested(QPoint screen);
@@ -91,6 +93,7 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
@@ -106,6 +109,11 @@ private:
   void NotifyResized();
   // Repaints where the caret is; restarting the blink shows it at once.
   void UpdateCaret(bool restartBlink);
+  // Tells the input method that the caret, the text around it or its font changed.
+  void UpdateInputMethod();
+  // Ends a composition in progress: the input method is asked to commit it first when
+  // commit is set; what it keeps is dropped.
+  void EndComposition(bool commit);
 
   std::unique_ptr<TState> d_;
 };

@@ -273,6 +273,21 @@ const TFontInfo* TCustomPagoraEdit::CompositionFont() const {
   return Style && Style->TextStyles.IsValidIndex(style) ? &Style->TextStyles[style] : nullptr;
 }
 
+void TCustomPagoraEdit::FocusIn(bool backwards, bool byTab) {
+  TCustomPagora::FocusIn(backwards, byTab);
+  FocusReceived();
+}
+
+void TCustomPagoraEdit::AfterVScroll() {
+  TCustomPagora::AfterVScroll();
+  if (EditData().IsFormatted()) EditData().UpdateCaret(false, true);
+}
+
+void TCustomPagoraEdit::AfterHScroll() {
+  TCustomPagora::AfterHScroll();
+  if (EditData().IsFormatted()) EditData().UpdateCaret(false, true);
+}
+
 void TCustomPagoraEdit::FocusReceived() {
   EditData().EnsureDocumentNotEmpty();
   EditData().UpdateCaret(false, true);

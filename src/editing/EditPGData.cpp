@@ -181,13 +181,14 @@ void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
   int x = 0, top = 0, height = 0, first = 0, last = 0;
   if (CaretGeometry(x, top, height, first, last)) {
     const int caretHeight = std::min(height + 2, 1000);
-    const int y = top - VerticalScrollPosition();
-    caretRect_ = TRect{x - Control().HPos(), y, x - Control().HPos() + 1, y + caretHeight};
     if (scrollIntoView) {
       const int view = VerticalScrollPosition(), area = LayoutSettings().AreaHeight;
       if (top < view + 5) ScrollToPosition(std::max(0, top - 5));
       else if (top + caretHeight > view + area - 5) ScrollToPosition(std::max(0, top + caretHeight - area + 5));
     }
+    // Placed where the window shows it after any scrolling above.
+    const int y = top - VerticalScrollPosition();
+    caretRect_ = TRect{x - Control().HPos(), y, x - Control().HPos() + 1, y + caretHeight};
   }
   if (OnCaretMove) OnCaretMove();
 }

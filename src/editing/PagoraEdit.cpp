@@ -6,7 +6,10 @@
 
 #include "graphics/Graphic.h"
 #include "model/BreakItem.h"
+#include "model/BulletItems.h"
+#include "model/ControlItem.h"
 #include "model/PictureItems.h"
+#include "platform/EmbeddedControl.h"
 #include "platform/FileIO.h"
 #include "platform/PagoraError.h"
 #include "platform/TextEncoding.h"
@@ -89,6 +92,10 @@ bool TCustomPagoraEdit::CanEditNow(bool /*ignoreResizing*/) {
 }
 
 void TCustomPagoraEdit::EngineChanged() {
+  // What the reformat changed is painted again; nothing else is.
+  int top = 0, bottom = 0;
+  EditData().TakeChangedRows(top, bottom);
+  InvalidateDocumentRows(top, bottom);
   Modified = true;
   if (OnChange && Style) OnChange(DocumentOwnerEditor());
 }
@@ -128,6 +135,47 @@ bool TCustomPagoraEdit::AddHotPictureAtCaret(std::string name, std::unique_ptr<T
   item->Image = std::move(graphic);
   item->VAlign = vAlign;
   return AddItemAtCaret(std::move(name), std::move(item));
+}
+
+bool TCustomPagoraEdit::AddBulletAtCaret(std::string name, int imageIndex, TPGImageList* imageList) {
+  auto item = std::make_unique<TPGBulletItemInfo>(&EditData());
+  item->ImageIndex = imageIndex;
+  item->ImageList = imageList;
+  return AddItemAtCaret(std::move(name), std::move(item));
+}
+
+bool TCustomPagoraEdit::AddHotspotAtCaret(std::string name, int imageIndex, int hotImageIndex, TPGImageList* imageList) {
+  auto item = std::make_unique<TPGHotspotItemInfo>(&EditData());
+  item->ImageIndex = imageIndex;
+  item->HoverImageIndex = hotImageIndex;
+  item->ImageList = imageList;
+  return AddItemAtCaret(std::move(name), std::move(item));
+}
+
+bool TCustomPagoraEdit::AddControlAtCaret(std::string name, std::unique_ptr<IEmbeddedControl> control,
+                                          TPGVAlign vAlign) {
+  if (!control) return false;
+  auto item = std::make_unique<TPGControlItemInfo>(&EditData());
+  item->Control = std::move(control);
+  item->VAlign = vAlign;
+  return AddItemAtCaret(std::move(name), std::move(item));
+}
+
+void TCustomPagoraEdit::InputLanguageChanged(TFontCharset charset) {
+  if (!EditorOptions().Contains(pgoAutoSwitchLang) || !Style) return;
+  TPGEditPGData& data = InnermostEditor().EditData();
+  const int active = data.ActiveTextStyleNo();
+  if (!Style->TextStyles.IsValidIndex(active) || Style->TextStyles[active].Unicode) return;
+  if (Style->TextStyles[active].Charset == charset) return;
+  int variant = Style->TextStyles.FindCharsetVariant(active, charset);
+  if (variant < 0) {
+    TFontInfo& added = Style->TextStyles.Add();
+    added.Assign(Style->TextStyles[active]);
+    added.Charset = charset;
+    added.Standard = false;
+    variant = Style->TextStyles.Count() - 1;
+  }
+  data.SetActiveTextStyleNo(variant);
 }
 
 void TCustomPagoraEdit::PrepareForUnicode(std::u16string_view text) {

@@ -16,6 +16,8 @@
 namespace pagora {
 
 class TGraphic;
+class TPGImageList;
+class IEmbeddedControl;
 
 // Formats taken from drops (and preferred for own drags), in their stored bit order.
 enum TPGDragDropFormat : std::uint8_t {
@@ -89,6 +91,9 @@ public:
   bool AddBreakAtCaret(int width = 1, std::uint8_t style = 0, TColor color = clNone);
   bool AddPictureAtCaret(std::string name, std::unique_ptr<TGraphic> graphic, TPGVAlign vAlign = pgvaBaseline);
   bool AddHotPictureAtCaret(std::string name, std::unique_ptr<TGraphic> graphic, TPGVAlign vAlign = pgvaBaseline);
+  bool AddBulletAtCaret(std::string name, int imageIndex, TPGImageList* imageList);
+  bool AddHotspotAtCaret(std::string name, int imageIndex, int hotImageIndex, TPGImageList* imageList);
+  bool AddControlAtCaret(std::string name, std::unique_ptr<IEmbeddedControl> control, TPGVAlign vAlign = pgvaBaseline);
   // 8-bit text in the system code page, and UTF-16 text; line breaks make paragraphs.
   bool InsertPlainText(std::string_view text, bool caretBefore = false);
   bool InsertPlainTextW(std::u16string_view text, bool caretBefore = false);
@@ -174,12 +179,19 @@ public:
   [[nodiscard]] std::u16string SurroundingText(int& cursor) const override;
   [[nodiscard]] const TFontInfo* CompositionFont() const override;
   [[nodiscard]] bool WantsKey(int vk, TShiftState shift) const override;
+  void FocusIn(bool backwards, bool byTab) override;
   void FocusReceived();
+  // The keyboard's input language changed to one written in charset: with the option, the
+  // active 8-bit style becomes its variant in that charset (added when there is none).
+  void InputLanguageChanged(TFontCharset charset);
   // The text being composed, and its cursor.
   [[nodiscard]] const std::u16string& Composition() const noexcept { return composition_; }
 
 protected:
   void SelectionChanged() override;
+  // The caret moves with the content when it scrolls.
+  void AfterVScroll() override;
+  void AfterHScroll() override;
   void PaintOverlay(ICanvas& canvas) override;
 
 private:

@@ -152,6 +152,8 @@ void TCustomPGFormattedData::Clear() {
 }
 
 void TCustomPGFormattedData::LayoutAll() {
+  changedTop_ = 0;
+  changedBottom_ = INT64_MAX;
   std::vector<TPGParaBlock> blocks;
   for (int first = 0; first < CountItems();) {
     int last = first;
@@ -454,7 +456,24 @@ TPGDirtyBlocks::TRange TCustomPGFormattedData::WholeParagraphs(TPGDirtyBlocks::T
   return r;
 }
 
+void TCustomPGFormattedData::NoteChangedBlocks(int first, int count, bool heightChanged) {
+  const int from = std::max(first - 1, 0);
+  changedTop_ = std::min<std::int64_t>(changedTop_, std::int64_t{TopMargin()} + blocks_.TopOf(from));
+  changedBottom_ = heightChanged ? INT64_MAX
+                                 : std::max<std::int64_t>(changedBottom_, std::int64_t{TopMargin()} +
+                                                                              blocks_.TopOf(std::min(first + count, blocks_.Count())));
+}
+
+void TCustomPGFormattedData::TakeChangedRows(int& top, int& bottom) {
+  top = static_cast<int>(std::clamp<std::int64_t>(changedTop_, 0, INT32_MAX));
+  bottom = static_cast<int>(std::clamp<std::int64_t>(changedBottom_, 0, INT32_MAX));
+  if (changedTop_ > changedBottom_) top = bottom = 0;
+  changedTop_ = INT64_MAX;
+  changedBottom_ = INT64_MIN;
+}
+
 void TCustomPGFormattedData::Relayout(int firstBlock, int lastBlock) {
+  const int oldHeight = blocks_.Height();
   const int firstItem = blocks_.FirstItemOf(firstBlock);
   const int endItem = blocks_.FirstItemOf(lastBlock + 1);
   std::vector<TPGMarkerNumbering> oldMarkers, newMarkers;
@@ -470,12 +489,16 @@ void TCustomPGFormattedData::Relayout(int firstBlock, int lastBlock) {
   }
   // A marker that changed list, level or restart changes the numbers of those after it.
   if (oldMarkers != newMarkers) NoteMarkersChangedFrom(firstItem);
+  const int count = static_cast<int>(blocks.size());
   blocks_.Replace(firstBlock, lastBlock - firstBlock + 1, std::move(blocks));
+  NoteChangedBlocks(firstBlock, count, blocks_.Height() != oldHeight);
 }
 
 void TCustomPGFormattedData::RelayoutRenumberedMarkers() {
   if (markersChangedFrom_ < 0) return;
   const int from = blocks_.BlockOfItem(std::min(markersChangedFrom_, CountItems() - 1), nullptr);
+  // Markers after it may show other numbers in boxes of the same size: repaint them all.
+  NoteChangedBlocks(from, blocks_.Count() - from, true);
   // A marker's text is painted as it is now; what the layout holds of it is its box.
   auto sameBox = [](const TPGMarkerBox& a, const TPGMarkerBox& b) {
     return a.Width == b.Width && a.Height == b.Height && a.Descent == b.Descent && a.Offset == b.Offset &&

@@ -3,6 +3,7 @@
 // an edit reformats what it touched and little else.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -66,6 +67,9 @@ public:
   // Reformats what the tracked insertions and removals touched.
   void FormatChanged();
   void ClearFormatting();
+  // The document rows (from top to bottom, document y) that reformatting changed since the
+  // last call, for repainting only those; empty (top >= bottom) when none did.
+  void TakeChangedRows(int& top, int& bottom);
   // Clears the document, deselecting and unformatting it first.
   void Clear() override;
   [[nodiscard]] bool IsFormatted() const noexcept { return formatted_; }
@@ -189,8 +193,13 @@ private:
   [[nodiscard]] TPGParaBlock LayoutParagraph(int firstItem, int lastItem);
   [[nodiscard]] int ParagraphMinWidth(int firstItem, int lastItem);
 
+  // Widens the changed rows to blocks first..first+count-1 (and the block before, whose
+  // spacing may follow), or to the document's end when the blocks' heights changed.
+  void NoteChangedBlocks(int first, int count, bool heightChanged);
+
   TPGParaBlocks blocks_;
   bool formatted_ = false;
+  std::int64_t changedTop_ = INT64_MAX, changedBottom_ = INT64_MIN;
   TPGDirtyBlocks dirty_;  // blocks waiting to be laid out again
   int markersChangedFrom_ = -1;  // the first item whose list markers may be renumbered, or -1
   int documentWidth_ = 0;

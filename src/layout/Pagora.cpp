@@ -140,7 +140,11 @@ void TCustomPagora::Format() {
   }
   choosingStep_ = false;
   LayoutChanged();
-  if (Options.Contains(pgoFormatInvalidate)) Host()->InvalidateAll();
+  if (Options.Contains(pgoFormatInvalidate)) {
+    Host()->InvalidateAll();
+    int top = 0, bottom = 0;
+    data_->TakeChangedRows(top, bottom);  // repainted already
+  }
 }
 
 void TCustomPagora::FormatKeepingPosition() {
@@ -213,6 +217,16 @@ int TCustomPagora::DocumentTopInWindow() const { return VPos() * VStep() - VAlig
 TPoint TCustomPagora::ClientToDocument(TPoint p) const { return {p.X + HPos(), p.Y + DocumentTopInWindow()}; }
 
 TPoint TCustomPagora::DocumentToClient(TPoint p) const { return {p.X - HPos(), p.Y - DocumentTopInWindow()}; }
+
+void TCustomPagora::InvalidateDocumentRows(int top, int bottom) {
+  IHost* host = Host();
+  if (!host || top >= bottom) return;
+  const std::int64_t shown = DocumentTopInWindow();
+  const TSize client = ClientSize();
+  const auto y0 = static_cast<int>(std::clamp<std::int64_t>(top - shown, 0, client.cy));
+  const auto y1 = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{bottom} - shown, 0, client.cy));
+  if (y0 < y1) host->Invalidate({0, y0, client.cx, y1});
+}
 
 TCustomPGFormattedData::TPosition TCustomPagora::FindDrawItemAtClientPoint(int x, int y, bool strict) {
   const TPoint p = ClientToDocument({x, y});

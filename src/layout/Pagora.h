@@ -157,6 +157,8 @@ public:
   [[nodiscard]] int DocumentTopInWindow() const;  // VPos × step − VAlignOffset
   [[nodiscard]] TPoint ClientToDocument(TPoint p) const;
   [[nodiscard]] TPoint DocumentToClient(TPoint p) const;
+  // Repaints the document rows top..bottom (document y) where they show.
+  void InvalidateDocumentRows(int top, int bottom);
   // Hit tests at a window point.
   [[nodiscard]] TCustomPGFormattedData::TPosition FindDrawItemAtClientPoint(int x, int y, bool strict);
   [[nodiscard]] int FindItemAtClientPoint(int x, int y) const;  // the item under the point, or -1
@@ -211,7 +213,7 @@ public:
   // Which keys the window should route here rather than to dialog navigation or shortcuts.
   [[nodiscard]] virtual bool WantsKey(int vk, TShiftState shift) const;
   // byTab: the focus came by Tab (backwards: Shift+Tab), which focuses the first (last) link.
-  void FocusIn(bool backwards, bool byTab);
+  virtual void FocusIn(bool backwards, bool byTab);
   void FocusOut();
   void TimerFired(int id);
   // A message posted through the host, back on the window's thread.

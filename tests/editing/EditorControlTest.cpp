@@ -2,6 +2,7 @@
 // and its priority, read-only and refusals, and the order of an edit's events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,58 @@ TEST_F(EditorControl, OnChangingRefusesAndTheEventsOfAnEditComeInOrder) {
   Press(Key(VK_END));
   EXPECT_EQ(events, (std::vector<std::string>{"changing", "caret", "change (modified)", "text style", "caret"}));
   EXPECT_TRUE(f.editor.Modified);
+}
+
+TEST_F(EditorControl, AnInputLanguageChangeSelectsTheStyleInItsCharsetWhenAsked) {
+  f.Load({"0:ab"});
+  (void)RunEditScript(f.editor, "caret 0 2");
+  f.editor.InputLanguageChanged(RUSSIAN_CHARSET);
+  EXPECT_EQ(f.editor.ActiveTextStyleNo(), 0) << "only with the option";
+  f.Data().EditorOptions.Include(pgoAutoSwitchLang);
+  const int styles = f.sheet.TextStyles.Count();
+  f.editor.InputLanguageChanged(RUSSIAN_CHARSET);
+  const int variant = f.editor.ActiveTextStyleNo();
+  EXPECT_EQ(variant, styles) << "a variant added once";
+  EXPECT_EQ(f.sheet.TextStyles[variant].Charset, RUSSIAN_CHARSET);
+  EXPECT_FALSE(f.sheet.TextStyles[variant].Standard);
+  f.editor.SetActiveTextStyle(0);
+  f.editor.InputLanguageChanged(RUSSIAN_CHARSET);
+  EXPECT_EQ(f.editor.ActiveTextStyleNo(), variant) << "then found again";
+  EXPECT_EQ(f.sheet.TextStyles.Count(), styles + 1);
+}
+
+TEST_F(EditorControl, AnEditRepaintsTheRowsItChangedAndWhatMovedBelowThem) {
+  f.Load({"0:one", "0:two", "0:three", "0:four", "0:five"});
+  (void)RunEditScript(f.editor, "caret 2 3");
+  int top = 0, bottom = 0;
+  f.Data().TakeChangedRows(top, bottom);  // the load's whole layout, repainted by whoever loaded
+  const TSize client = f.host.Client;
+  auto repainted = [&](const TStroke& s) {
+    f.host.Invalidated.clear();
+    f.host.InvalidateAllCount = 0;
+    Press(s);
+    TRect all{0, 0, 0, 0};
+    for (const TRect& r : f.host.Invalidated) {
+      if (all.Right == 0) all = r;
+      all.Top = std::min(all.Top, r.Top);
+      all.Bottom = std::max(all.Bottom, r.Bottom);
+      all.Right = std::max(all.Right, r.Right);
+    }
+    EXPECT_EQ(f.host.InvalidateAllCount, 0);
+    return all;
+  };
+  const int third = f.Data().DrawItem(f.Data().FirstDrawItemOf(2)).Top;
+  const int fifth = f.Data().DrawItem(f.Data().FirstDrawItemOf(4)).Top;
+  // A character: the paragraph and its neighbours, not what lies further down.
+  const TRect typed = repainted(Char(u'x'));
+  EXPECT_LT(typed.Top, third);
+  EXPECT_LE(typed.Bottom, fifth);
+  EXPECT_GT(typed.Bottom, third);
+  EXPECT_EQ(typed.Right, client.cx);
+  // A new paragraph moves everything below it.
+  const TRect split = repainted(Key(VK_RETURN));
+  EXPECT_LT(split.Top, third);
+  EXPECT_EQ(split.Bottom, client.cy);
 }
 
 TEST_F(EditorControl, TabNavigationIsRefusedInAnEditor) {

@@ -92,6 +92,20 @@ TEST(QtClipboard, ReadsWhatOthersOffer) {
   EXPECT_EQ(clipboard.GetData(TClipFormat::HTML), "");
 }
 
+// Only the bytes the length prefix counts are the native block; a prefix larger than the
+// block means no block at all.
+TEST(QtClipboard, ReadsANativeBlockWithinItsLength) {
+  TQtClipboard clipboard;
+  Offer(kPGFMimeType, Bytes("\x03\0\0\0abcTRAILING"s));
+  EXPECT_TRUE(clipboard.HasFormat(TClipFormat::PGF));
+  EXPECT_EQ(clipboard.GetData(TClipFormat::PGF), "\x03\0\0\0abc"s);
+  for (const std::string& broken : {"\x04\0\0\0abc"s, "\xFF\xFF\xFF\xFF"s, "\x01\0"s}) {
+    Offer(kPGFMimeType, Bytes(broken));
+    EXPECT_FALSE(clipboard.HasFormat(TClipFormat::PGF));
+    EXPECT_EQ(clipboard.GetData(TClipFormat::PGF), "");
+  }
+}
+
 TEST(QtClipboard, OnlyClearingOrSettingReplacesTheClipboard) {
   TQtClipboard clipboard;
   Offer("text/plain", "kept");

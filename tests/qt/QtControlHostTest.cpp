@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QtViewerWindow.h"
 #include "platform/PagoraError.h"
@@ -17,9 +18,15 @@ namespace {
 
 class TTypingCore : public TCustomPagora {
 public:
-  std::u16string Typed;
+  std::u16string Typed, Committed;
+  std::vector<std::u16string> Compositions;
   bool InputText(std::u16string_view text) override {
     Typed += text;
+    return true;
+  }
+  void SetComposition(std::u16string_view text, int /*cursor*/) override { Compositions.emplace_back(text); }
+  bool CommitComposition(std::u16string_view text) override {
+    Committed += text;
     return true;
   }
   using TCustomPagora::PlaceCaret;
@@ -54,7 +61,9 @@ TEST_F(QtControlHost, HostsTheCoreItIsGivenAndPassesItTypedAndCommittedText) {
   QInputMethodEvent committed;
   committed.setCommitString(u"\u00e9\u4e2d"_qs);
   QApplication::sendEvent(widget_.get(), &committed);
-  EXPECT_EQ(core_->Typed, u"ab\u00e9\u4e2d");
+  EXPECT_EQ(core_->Typed, u"ab");
+  EXPECT_EQ(core_->Committed, u"\u00e9\u4e2d");
+  EXPECT_EQ(core_->Compositions, (std::vector<std::u16string>{u"e", u""}));  // the commit ended it
 }
 
 TEST_F(QtControlHost, DrawsTheCaretTheCorePlacesWhileFocusedAndTellsTheInputMethod) {

@@ -44,8 +44,28 @@ TEST(QtInput, QtKeysAsVirtualKeys) {
       {Qt::Key_Insert, Qt::ControlModifier, TKeyStroke{VK_INSERT, ctrl}},
       {Qt::Key_C, Qt::ControlModifier, TKeyStroke{VK_C, ctrl}},
       {Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, TKeyStroke{VK_C, TShiftState{ssCtrl, ssAlt}}},
-      {Qt::Key_F1, Qt::NoModifier, std::nullopt},
-      {Qt::Key_Shift, Qt::ShiftModifier, std::nullopt},
+      {Qt::Key_Backspace, Qt::AltModifier, TKeyStroke{VK_BACK, TShiftState{ssAlt}}},
+      {Qt::Key_Delete, Qt::ShiftModifier, TKeyStroke{VK_DELETE, shift}},
+      {Qt::Key_Escape, Qt::NoModifier, TKeyStroke{VK_ESCAPE, none}},
+      {Qt::Key_Space, Qt::NoModifier, TKeyStroke{VK_SPACE, none}},
+      {Qt::Key_F1, Qt::NoModifier, TKeyStroke{VK_F1, none}},
+      {Qt::Key_F24, Qt::NoModifier, TKeyStroke{VK_F24, none}},
+      {Qt::Key_Shift, Qt::ShiftModifier, TKeyStroke{VK_SHIFT, shift}},
+      {Qt::Key_Control, Qt::ControlModifier, TKeyStroke{VK_CONTROL, ctrl}},
+      {Qt::Key_Alt, Qt::AltModifier, TKeyStroke{VK_MENU, TShiftState{ssAlt}}},
+      {Qt::Key_Meta, Qt::MetaModifier, TKeyStroke{VK_LWIN, none}},
+      {Qt::Key_Super_R, Qt::NoModifier, TKeyStroke{VK_RWIN, none}},
+      {Qt::Key_Menu, Qt::NoModifier, TKeyStroke{VK_APPS, none}},
+      {Qt::Key_Pause, Qt::NoModifier, TKeyStroke{VK_PAUSE, none}},
+      {Qt::Key_CapsLock, Qt::NoModifier, TKeyStroke{VK_CAPITAL, none}},
+      {Qt::Key_Print, Qt::NoModifier, TKeyStroke{VK_SNAPSHOT, none}},
+      {Qt::Key_NumLock, Qt::NoModifier, TKeyStroke{VK_NUMLOCK, none}},
+      {Qt::Key_ScrollLock, Qt::NoModifier, TKeyStroke{VK_SCROLL, none}},
+      // AltGr is Ctrl+Alt, pressed alone or holding another key.
+      {Qt::Key_AltGr, Qt::NoModifier, TKeyStroke{VK_MENU, TShiftState{ssCtrl, ssAlt}}},
+      {Qt::Key_Q, Qt::GroupSwitchModifier, TKeyStroke{'Q', TShiftState{ssCtrl, ssAlt}}},
+      {Qt::Key_Exclam, Qt::ShiftModifier, std::nullopt},  // text only
+      {Qt::Key_VolumeUp, Qt::NoModifier, std::nullopt},
   };
   for (const TKeyCase& c : cases) EXPECT_EQ(KeyStrokeOf(c.Key, c.Modifiers), c.Expected) << "Qt key " << c.Key;
 }

@@ -33,6 +33,7 @@ struct TUnicodeStyle : TPGStyle {
 inline void LoadText(TCustomPagora& core, const std::string& utf8, int textStyle = 0) {
   TPGTextReadOptions options;
   options.TextStyle = textStyle;
+  core.Clear();  // an editor that had the focus holds an empty paragraph already
   ASSERT_TRUE(ReadPlainTextUTF8(core.PGData(), utf8, options));
   core.Format();
 }
