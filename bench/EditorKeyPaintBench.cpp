@@ -120,7 +120,8 @@ void BM_KeyToPaint(benchmark::State& state) {
       break;
     }
     const TRect after = d.CaretRect();
-    const QRect letter(before.Left, before.Top, std::max(after.Left - before.Left, 1), before.Height());
+    // The caret reaches a pixel below its line: the letter's cell is the line's height.
+    const QRect letter(before.Left, before.Top, std::max(after.Left - before.Left, 1), std::max(before.Height() - 2, 1));
     if (!QRegion(letter).subtracted(w.paints.Painted).isEmpty()) {
       state.SkipWithError("the typed letter was not repainted: the widget was not told the text changed");
       break;

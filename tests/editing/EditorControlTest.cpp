@@ -231,6 +231,13 @@ TEST_F(EditorControl, AnEditRepaintsTheRowsItChangedAndWhatMovedBelowThem) {
   const TRect split = repainted(Key(VK_RETURN));
   EXPECT_LT(split.Top, third);
   EXPECT_EQ(split.Bottom, client.cy);
+  // At the document's end too.
+  (void)RunEditScript(f.editor, "caret 99 99");
+  f.Data().TakeChangedRows(top, bottom);
+  const int last = f.Data().DrawItem(f.Data().DrawItemCount() - 1).Top;
+  const TRect atEnd = repainted(Char(u'y'));
+  EXPECT_LE(atEnd.Top, last);
+  EXPECT_GT(atEnd.Bottom, last);
 }
 
 TEST_F(EditorControl, TabNavigationIsRefusedInAnEditor) {
