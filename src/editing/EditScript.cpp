@@ -1,6 +1,8 @@
 #include "editing/EditScript.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 #include <vector>
 
 #include "editing/PagoraEdit.h"
@@ -48,13 +50,9 @@ void ToggleFontStyle(TPGEditPGData& data, TFontStyle fontStyle) {
 bool RunEditOperation(TCustomPagoraEdit& editor, std::string_view line, std::string& message) {
   TPGEditPGData& d = editor.EditData();
   if (line.starts_with("type ")) {
-    const std::u16string text = UTF8ToUTF16(line.substr(5));
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      // A surrogate pair is one keystroke.
-      const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size();
-      d.TypeText(std::u16string_view(text).substr(i, pair ? 2 : 1));
-      if (pair) ++i;
-    }
+    // As the keyboard types it: character by character through the editor, a surrogate
+    // pair being one keystroke.
+    (void)editor.InputText(UTF8ToUTF16(line.substr(5)));
     return true;
   }
   const std::vector<std::string_view> w = Words(line);
@@ -74,22 +72,21 @@ bool RunEditOperation(TCustomPagoraEdit& editor, std::string_view line, std::str
       else if (name.starts_with("Ctrl+")) ctrl = true, name.remove_prefix(5);
       else break;
     }
-    if (name == "Left") d.MoveCaretLeft(shift, ctrl);
-    else if (name == "Right") d.MoveCaretRight(shift, ctrl);
-    else if (name == "Up") d.MoveCaretUp(shift);
-    else if (name == "Down") d.MoveCaretDown(shift);
-    else if (name == "Home") d.MoveCaretHome(shift, ctrl);
-    else if (name == "End") d.MoveCaretEnd(shift, ctrl);
-    else if (name == "PageUp") d.MoveCaretPageUp(shift);
-    else if (name == "PageDown") d.MoveCaretPageDown(shift);
-    else if (name == "Enter") d.SplitParagraph(shift);
-    else if (name == "Backspace") d.DeleteBackward(ctrl);
-    else if (name == "Delete") d.DeleteForward(ctrl);
-    else if (name == "Tab") d.TypeText(u"\t");
-    else {
+    static constexpr std::pair<std::string_view, int> kKeys[] = {
+        {"Left", VK_LEFT},       {"Right", VK_RIGHT}, {"Up", VK_UP},       {"Down", VK_DOWN},
+        {"Home", VK_HOME},       {"End", VK_END},     {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT},
+        {"Enter", VK_RETURN},    {"Backspace", VK_BACK}, {"Delete", VK_DELETE}, {"Tab", VK_TAB},
+    };
+    const auto key = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const auto& k) { return k.first == name; });
+    if (key == std::end(kKeys)) {
       message = "unknown key '" + std::string(w[1]) + "'";
       return false;
     }
+    // Through the editor's key map, as a window delivers the key; Tab types when the key
+    // itself does nothing.
+    TShiftState state;
+    state.Set(ssShift, shift).Set(ssCtrl, ctrl);
+    if (!editor.KeyDown(key->second, state) && key->second == VK_TAB) (void)editor.InputText(u"\t");
     return true;
   }
   if (op == "caret" || op == "select") {
