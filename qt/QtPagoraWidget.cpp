@@ -503,7 +503,11 @@ void TQtPagoraWidget::keyReleaseEvent(QKeyEvent* e) {
 void TQtPagoraWidget::inputMethodEvent(QInputMethodEvent* e) {
   // The committed text goes in as one step; the preedit is the core's to show, never part
   // of the document. One event may commit and begin the next composition.
-  if (!e->commitString().isEmpty()) d_->core->CommitComposition(Utf16Of(e->commitString()));
+  // An input method may first take back characters around the caret (a correction).
+  if (e->replacementLength() > 0 || e->replacementStart() != 0)
+    d_->core->ReplaceAroundCaret(e->replacementStart(), e->replacementLength(), Utf16Of(e->commitString()));
+  else if (!e->commitString().isEmpty())
+    d_->core->CommitComposition(Utf16Of(e->commitString()));
   const TPreedit preedit = PreeditOf(*e);
   if (!preedit.Text.empty()) {
     d_->composing = true;

@@ -218,6 +218,18 @@ bool TCustomPagoraEdit::CommitComposition(std::u16string_view text) {
   return InsertPlainTextW(clean);
 }
 
+bool TCustomPagoraEdit::ReplaceAroundCaret(int from, int length, std::u16string_view text) {
+  TCustomPagoraEdit& e = InnermostEditor();
+  if (&e != this) return e.ReplaceAroundCaret(from, length, text);
+  if (!CanEditNow()) return false;
+  EditData().SelectAroundCaret(from, length);
+  if (text.empty()) {
+    if (EditData().HasSelection()) EditData().DeleteSelectedContent();
+    return true;
+  }
+  return CommitComposition(text);
+}
+
 void TCustomPagoraEdit::PlaceCompositionCaret() {
   TRect caret = EditData().CaretRect();
   if (!composition_.empty() && Style && Host()) {

@@ -71,6 +71,9 @@ public:
   // Selects from anchor to caret (each clamped).
   void SetSelection(int anchorItem, int anchorOffset, int caretItem, int caretOffset);
   void SelectAllItems();
+  // Selects characters from..from+length counted from the caret (negative: before it),
+  // kept inside the caret's paragraph: what an input method asks to replace.
+  void SelectAroundCaret(int from, int length);
   // The caret's drawing item and its stops on its line (computed from the layout).
   [[nodiscard]] int CaretDrawItemIndex() const;
   [[nodiscard]] std::vector<TPGCharPos> CaretStops();

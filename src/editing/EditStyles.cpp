@@ -22,6 +22,18 @@ TPGItemPosition TPGEditPGData::PositionAtLinear(int base, std::int64_t n) const 
   return {CountItems() - 1, EndOffset(CountItems() - 1)};
 }
 
+void TPGEditPGData::SelectAroundCaret(int from, int length) {
+  if (CountItems() == 0) return;
+  const TPGItemPosition caret = Normalized(caret_);
+  const int first = ParaFirstItem(caret.Item), last = ParaLastItem(caret.Item);
+  const std::int64_t end = LinearOffset(first, {last, EndOffset(last)});
+  const std::int64_t at = LinearOffset(first, caret);
+  const std::int64_t a = std::clamp<std::int64_t>(at + from, 0, end);
+  const std::int64_t b = std::clamp<std::int64_t>(a + std::max(length, 0), a, end);
+  anchor_ = Clamped(PositionAtLinear(first, a));
+  caret_ = Clamped(PositionAtLinear(first, b));
+}
+
 void TPGEditPGData::ConvertItemStyle(int n, int styleNo) {
   const TPGStyle* style = GetStyle();
   if (!style || !style->TextStyles.IsValidIndex(styleNo) || !ItemAt(n).IsText()) return;

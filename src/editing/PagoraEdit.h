@@ -176,6 +176,7 @@ public:
   bool InputText(std::u16string_view text) override;
   void SetComposition(std::u16string_view text, int cursor) override;
   bool CommitComposition(std::u16string_view text) override;
+  bool ReplaceAroundCaret(int from, int length, std::u16string_view text) override;
   [[nodiscard]] std::u16string SurroundingText(int& cursor) const override;
   [[nodiscard]] const TFontInfo* CompositionFont() const override;
   [[nodiscard]] bool WantsKey(int vk, TShiftState shift) const override;

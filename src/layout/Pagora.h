@@ -202,6 +202,9 @@ public:
   // arrives through CommitComposition and becomes one undoable step.
   virtual void SetComposition(std::u16string_view /*text*/, int /*cursor*/) {}
   virtual bool CommitComposition(std::u16string_view /*text*/) { return false; }
+  // An input method replacing length characters from `from` (relative to the caret, in
+  // UTF-16 units, within the caret's paragraph) by text, as one step.
+  virtual bool ReplaceAroundCaret(int /*from*/, int /*length*/, std::u16string_view /*text*/) { return false; }
   // What an input method may read around the caret: the caret's paragraph text and the
   // caret's position in it (UTF-16 units); the viewer offers none.
   [[nodiscard]] virtual std::u16string SurroundingText(int& cursor) const {

@@ -263,6 +263,20 @@ TEST_F(EditorControl, ACompositionIsShownButNeverInTheDocumentAndItsCommitIsOneS
   EXPECT_EQ(cursor, 1);
 }
 
+TEST_F(EditorControl, AnInputMethodReplacesCharactersAroundTheCaretAsOneStep) {
+  f.Load({"2:abcdef", "2:next"});
+  (void)RunEditScript(f.editor, "caret 0 4");
+  const std::string before = Pgf();
+  EXPECT_TRUE(f.editor.ReplaceAroundCaret(-2, 3, u"XY"));  // "bcd" becomes "XY"
+  EXPECT_EQ(f.Data().TextOfW(0), u"aXYef");
+  EXPECT_EQ(f.Data().Caret(), (TPGItemPosition{0, 4}));
+  (void)f.editor.KeyDown(VK_Z, kCtrl);
+  EXPECT_EQ(Pgf(), before);
+  // Never beyond the caret's paragraph.
+  EXPECT_TRUE(f.editor.ReplaceAroundCaret(-100, 1000, u""));
+  EXPECT_EQ(f.Describe(), "2:\n2:next");
+}
+
 TEST_F(EditorControl, PasteTakesTheFirstFormatOfItsOrder) {
   f.Load({"0:ab"});
   (void)RunEditScript(f.editor, "caret 0 2");

@@ -228,6 +228,16 @@ TEST(QtEditorWidget, KeysReachTheCoreDownTextUp) {
 
 // ---------------------------------------------------------------- input methods
 
+TEST(QtEditorWidget, ACommitMayReplaceCharactersBeforeTheCaret) {
+  TEditorWindow w("teh");
+  const int steps = w.UndoSteps();
+  QInputMethodEvent correction;
+  correction.setCommitString(QStringLiteral("the"), -3, 3);  // an input method's autocorrection
+  QApplication::sendEvent(&w.Widget(), &correction);
+  EXPECT_EQ(w.Text(), "the");
+  EXPECT_EQ(w.UndoSteps(), steps + 1);
+}
+
 TEST(QtEditorWidget, PreeditStaysOutOfTheDocumentAndCommitIsOneStep) {
   TEditorWindow w("ab");
   const std::string pgf = w.PGF();
