@@ -524,6 +524,27 @@ TCustomPagoraEdit& TCustomPagoraEdit::InnermostEditor() {
   return *e;
 }
 
+TCustomPagoraEdit& TCustomPagoraEdit::OutermostEditor() {
+  TCustomPagoraEdit* e = this;
+  while (TCustomPagoraEdit* outer = e->HostEditor()) e = outer;
+  return *e;
+}
+
+bool TCustomPagoraEdit::FindCaretItemOfClass(const std::function<bool(const TCustomPGItemInfo&)>& isClass,
+                                             TCustomPagoraEdit*& editor, int& itemNo) {
+  editor = nullptr;
+  itemNo = -1;
+  for (TCustomPagoraEdit* e = &OutermostEditor(); e; e = e->InplaceEditor()) {
+    const TPGEditPGData& data = e->EditData();
+    const int item = data.Caret().Item;
+    if (item >= 0 && item < data.CountItems() && isClass(data.ItemAt(item))) {
+      editor = e;
+      itemNo = item;
+    }
+  }
+  return editor != nullptr;
+}
+
 void TCustomPagoraEdit::CopyEditorEvents(const TCustomPagoraEdit& source) {
   OnStyleConversion = source.OnStyleConversion;
   OnParaStyleConversion = source.OnParaStyleConversion;

@@ -162,6 +162,13 @@ public:
   // operation above goes to the innermost one. None until tables come.
   [[nodiscard]] virtual TCustomPagoraEdit* InplaceEditor() const { return nullptr; }
   [[nodiscard]] TCustomPagoraEdit& InnermostEditor();
+  // The editor whose in-place editor this is, or none; the outermost of the chain.
+  [[nodiscard]] virtual TCustomPagoraEdit* HostEditor() const { return nullptr; }
+  [[nodiscard]] TCustomPagoraEdit& OutermostEditor();
+  // Searches the chain from the outermost editor inward for the innermost editor whose
+  // caret item is of a class (isClass decides); false when none is.
+  bool FindCaretItemOfClass(const std::function<bool(const TCustomPGItemInfo&)>& isClass, TCustomPagoraEdit*& editor,
+                            int& itemNo);
   [[nodiscard]] virtual TCustomPagoraEdit& DocumentOwnerEditor() { return *this; }
   void CopyEditorEvents(const TCustomPagoraEdit& source);
 

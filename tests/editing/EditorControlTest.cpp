@@ -240,6 +240,19 @@ TEST_F(EditorControl, AnEditRepaintsTheRowsItChangedAndWhatMovedBelowThem) {
   EXPECT_GT(atEnd.Bottom, last);
 }
 
+TEST_F(EditorControl, FindsTheCaretItemOfAClass) {
+  f.Load({"0:ab|8:link"});
+  (void)RunEditScript(f.editor, "caret 1 2");
+  TCustomPagoraEdit* editor = nullptr;
+  int item = -1;
+  auto isLinkText = [&](const TCustomPGItemInfo& i) { return i.IsText() && i.StyleNo == test::kLink; };
+  EXPECT_TRUE(f.editor.FindCaretItemOfClass(isLinkText, editor, item));
+  EXPECT_EQ(editor, &f.editor);
+  EXPECT_EQ(item, 1);
+  EXPECT_FALSE(f.editor.FindCaretItemOfClass([](const TCustomPGItemInfo& i) { return !i.IsText(); }, editor, item));
+  EXPECT_EQ(&f.editor.OutermostEditor(), &f.editor);
+}
+
 TEST_F(EditorControl, TabNavigationIsRefusedInAnEditor) {
   EXPECT_THROW(f.editor.SetTabNavigation(pgtnTab), EPagoraError);
   EXPECT_NO_THROW(f.editor.SetTabNavigation(pgtnNone));
