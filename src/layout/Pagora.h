@@ -83,6 +83,10 @@ public:
   TCustomPagora(const TCustomPagora&) = delete;
   TCustomPagora& operator=(const TCustomPagora&) = delete;
 
+  // A token that lives as long as this control: whoever keeps a reference to the control
+  // without owning it (actions, panels) watches it to forget the control when it goes.
+  [[nodiscard]] std::weak_ptr<const void> AliveToken() const noexcept { return aliveToken_; }
+
   [[nodiscard]] TPagoraPGData& PGData() noexcept { return *data_; }
   [[nodiscard]] const TPagoraPGData& PGData() const noexcept { return *data_; }
 
@@ -328,6 +332,7 @@ private:
   int autoScrollX_ = 0, autoScrollY_ = 0;
   int focusedJump_ = -1;
   int caretLinkItem_ = -1;
+  std::shared_ptr<const void> aliveToken_ = std::make_shared<int>(0);
   // Checkpoint events: the last one reported.
   const TPGCPInfo* lastReportedCheckpoint_ = nullptr;
   bool checkpointReported_ = false;

@@ -1,0 +1,62 @@
+// How actions and dialogs reach the user: message boxes, file dialogs, the font and colour
+// dialogs, the program's own forms as plain models in and out, and a few desktop services.
+// The window system implements it; tests script it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/FontInfo.h"
+#include "platform/Colors.h"
+
+namespace pagora {
+
+enum class TPGMessageKind : std::uint8_t { Information, Warning, Error, Confirmation };
+// Buttons of a message box, and the answer.
+enum class TPGMessageButtons : std::uint8_t { Ok, OkCancel, YesNo, YesNoCancel };
+enum class TPGMessageResult : std::uint8_t { Ok, Cancel, Yes, No };
+
+struct TPGFileDialogArgs {
+  std::string Title;
+  std::vector<std::string> Filters;  // "description|mask;mask" lines, in order
+  int FilterIndex = 1;               // 1-based, as chosen (in and out)
+  std::string FileName;              // proposed, and chosen
+  std::string DefaultExt;
+  std::string InitialDir;
+};
+
+// The list form: a caption, a label, entries each with a code; the chosen entry (in and out).
+struct TPGListFormModel {
+  std::string Caption;
+  std::string Label;
+  std::vector<std::string> Entries;
+  std::vector<int> Codes;
+  int Selected = 0;
+};
+
+class IPGUiServices {
+public:
+  virtual ~IPGUiServices() = default;
+
+  // Texts are UTF-8 and already localized; "\r" line breaks are the caller's to keep.
+  virtual TPGMessageResult MessageBox(const std::string& caption, const std::string& text, TPGMessageKind kind,
+                                      TPGMessageButtons buttons) = 0;
+  virtual bool OpenFileDialog(TPGFileDialogArgs& args) = 0;
+  virtual bool SaveFileDialog(TPGFileDialogArgs& args) = 0;
+  virtual bool FontDialog(TFontInfo& font) = 0;
+  virtual bool ColorDialog(TColor& color) = 0;
+  virtual bool ListForm(TPGListFormModel& model) = 0;
+  virtual void Beep() = 0;
+  // While on, the pointer shows that the program is busy.
+  virtual void SetBusy(bool on) = 0;
+  virtual bool OpenURL(const std::string& url) = 0;
+  // Seconds since the epoch, for dates and times in headers and footers.
+  [[nodiscard]] virtual std::int64_t Now() const = 0;
+};
+
+// The services actions use: set by the program at start-up (and by tests).
+[[nodiscard]] IPGUiServices* UiServices() noexcept;
+void SetUiServices(IPGUiServices* services) noexcept;
+
+}  // namespace pagora
