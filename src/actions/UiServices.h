@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/FontFormModel.h"
 #include "model/FontInfo.h"
 #include "platform/Colors.h"
 
@@ -27,6 +28,16 @@ struct TPGFileDialogArgs {
 };
 
 // The list form: a caption, a label, entries each with a code; the chosen entry (in and out).
+// The colour picker: the wide button's colour (none: "Transparent", else "Auto" with it), the
+// current colour shown pressed, and the colour chosen (out).
+struct TPGColorPickerModel {
+  TColor DefaultColor = clNone;
+  TColor Current = clNone;
+  TColor Chosen = clNone;
+  bool UnderCaller = false;  // placed under the control that opened it, else at the mouse
+  int CallerLeft = 0, CallerTop = 0, CallerRight = 0, CallerBottom = 0;  // screen pixels
+};
+
 struct TPGListFormModel {
   std::string Caption;
   std::string Label;
@@ -47,6 +58,10 @@ public:
   virtual bool FontDialog(TFontInfo& font) = 0;
   virtual bool ColorDialog(TColor& color) = 0;
   virtual bool ListForm(TPGListFormModel& model) = 0;
+  // The program's own forms, added with the actions that open them; a service without one
+  // answers as if the user cancelled.
+  virtual bool FontForm(TPGFontFormModel& /*model*/) { return false; }
+  virtual bool ColorPicker(TPGColorPickerModel& /*model*/) { return false; }
   virtual void Beep() = 0;
   // While on, the pointer shows that the program is busy.
   virtual void SetBusy(bool on) = 0;

@@ -73,36 +73,36 @@ void TCustomPagora::Deliver(std::unique_ptr<IPostedMessage> message) {
   auto* m = dynamic_cast<TPGMessageData*>(message.get());
   if (!m || destroying_) return;
   switch (m->Kind) {
-    case TPGMessageKind::DblClickWord: {
+    case TPGPostedMessageKind::DblClickWord: {
       auto& d = static_cast<TPGDblClickMessageData&>(*m);
       if (OnPGDblClick) OnPGDblClick(*this, d.Word, d.Style);
       break;
     }
-    case TPGMessageKind::Jump:
+    case TPGPostedMessageKind::Jump:
       if (OnJump) OnJump(*this, static_cast<TPGJumpMessageData&>(*m).Id);
       break;
-    case TPGMessageKind::PGMouseUp:
-    case TPGMessageKind::PGMouseDown: {
+    case TPGPostedMessageKind::PGMouseUp:
+    case TPGPostedMessageKind::PGMouseDown: {
       auto& d = static_cast<TPGMouseUpDownMessageData&>(*m);
-      auto& handler = m->Kind == TPGMessageKind::PGMouseUp ? OnPGMouseUp : OnPGMouseDown;
+      auto& handler = m->Kind == TPGPostedMessageKind::PGMouseUp ? OnPGMouseUp : OnPGMouseDown;
       if (handler) handler(*this, d.Button, d.Shift, d.ItemNo, d.X, d.Y);
       break;
     }
-    case TPGMessageKind::Click:
+    case TPGPostedMessageKind::Click:
       if (OnClick) OnClick(*this);
       break;
-    case TPGMessageKind::DblClick:
+    case TPGPostedMessageKind::DblClick:
       if (OnDblClick) OnDblClick(*this);
       break;
-    case TPGMessageKind::MouseMove: {
+    case TPGPostedMessageKind::MouseMove: {
       auto& d = static_cast<TPGMouseMoveMessageData&>(*m);
       if (OnMouseMove) OnMouseMove(*this, d.Shift, d.X, d.Y);
       break;
     }
-    case TPGMessageKind::DragDrop:
-    case TPGMessageKind::EndDrag: {
+    case TPGPostedMessageKind::DragDrop:
+    case TPGPostedMessageKind::EndDrag: {
       auto& d = static_cast<TPGDNDMessageData&>(*m);
-      if (m->Kind == TPGMessageKind::DragDrop) {
+      if (m->Kind == TPGPostedMessageKind::DragDrop) {
         if (OnDragDrop) OnDragDrop(*this, d.X, d.Y);
       } else if (OnEndDrag) {
         OnEndDrag(*this, d.X, d.Y);

@@ -10,7 +10,7 @@
 
 namespace pagora {
 
-enum class TPGMessageKind : std::uint8_t {
+enum class TPGPostedMessageKind : std::uint8_t {
   DblClickWord = 0,  // OnPGDblClick (word, style)
   Jump = 1,          // OnJump (number)
   PGMouseUp = 2,
@@ -23,38 +23,38 @@ enum class TPGMessageKind : std::uint8_t {
 };
 
 struct TPGMessageData : IPostedMessage {
-  explicit TPGMessageData(TPGMessageKind kind) : Kind(kind) {}
-  TPGMessageKind Kind;
+  explicit TPGMessageData(TPGPostedMessageKind kind) : Kind(kind) {}
+  TPGPostedMessageKind Kind;
 };
 
 struct TPGDblClickMessageData : TPGMessageData {
   TPGDblClickMessageData(std::u16string word, int style)
-      : TPGMessageData(TPGMessageKind::DblClickWord), Word(std::move(word)), Style(style) {}
+      : TPGMessageData(TPGPostedMessageKind::DblClickWord), Word(std::move(word)), Style(style) {}
   std::u16string Word;
   int Style;
 };
 
 struct TPGJumpMessageData : TPGMessageData {
-  explicit TPGJumpMessageData(int id) : TPGMessageData(TPGMessageKind::Jump), Id(id) {}
+  explicit TPGJumpMessageData(int id) : TPGMessageData(TPGPostedMessageKind::Jump), Id(id) {}
   int Id;
 };
 
 // Click (4) and double click (5) carry nothing more.
 struct TPGClickMessageData : TPGMessageData {
   explicit TPGClickMessageData(bool doubleClick)
-      : TPGMessageData(doubleClick ? TPGMessageKind::DblClick : TPGMessageKind::Click) {}
+      : TPGMessageData(doubleClick ? TPGPostedMessageKind::DblClick : TPGPostedMessageKind::Click) {}
 };
 
 struct TPGMouseMoveMessageData : TPGMessageData {
   TPGMouseMoveMessageData(TShiftState shift, int x, int y)
-      : TPGMessageData(TPGMessageKind::MouseMove), Shift(shift), X(x), Y(y) {}
+      : TPGMessageData(TPGPostedMessageKind::MouseMove), Shift(shift), X(x), Y(y) {}
   TShiftState Shift;
   int X, Y;
 };
 
 struct TPGMouseUpDownMessageData : TPGMessageData {
   TPGMouseUpDownMessageData(bool down, TMouseButton button, TShiftState shift, int itemNo, int x, int y)
-      : TPGMessageData(down ? TPGMessageKind::PGMouseDown : TPGMessageKind::PGMouseUp),
+      : TPGMessageData(down ? TPGPostedMessageKind::PGMouseDown : TPGPostedMessageKind::PGMouseUp),
         Button(button), Shift(shift), ItemNo(itemNo), X(x), Y(y) {}
   TMouseButton Button;
   TShiftState Shift;
@@ -64,7 +64,7 @@ struct TPGMouseUpDownMessageData : TPGMessageData {
 // Drag drop (7) and end drag (8) at a point.
 struct TPGDNDMessageData : TPGMessageData {
   TPGDNDMessageData(bool endDrag, int x, int y)
-      : TPGMessageData(endDrag ? TPGMessageKind::EndDrag : TPGMessageKind::DragDrop), X(x), Y(y) {}
+      : TPGMessageData(endDrag ? TPGPostedMessageKind::EndDrag : TPGPostedMessageKind::DragDrop), X(x), Y(y) {}
   int X, Y;
 };
 

@@ -35,6 +35,12 @@ char16_t MapChar(char16_t c, bool upper) noexcept {
 char16_t UpperChar(char16_t c) noexcept { return MapChar(c, true); }
 char16_t LowerChar(char16_t c) noexcept { return MapChar(c, false); }
 
+bool IsAlphanumericChar(char32_t c) noexcept {
+  if (c < 0x80) return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
+  return iswalnum_l(static_cast<wint_t>(c), UnicodeLocale()) != 0;
+}
+
 int CompareTextNoCase(std::u16string_view a, std::u16string_view b) noexcept {
   const std::size_t n = a.size() < b.size() ? a.size() : b.size();
   for (std::size_t i = 0; i < n; ++i) {

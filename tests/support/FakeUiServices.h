@@ -1,0 +1,95 @@
+// User-interface services for action tests: answers scripted in advance, every call recorded.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "actions/UiServices.h"
+
+namespace pagora::test {
+
+class FakeUiServices : public IPGUiServices {
+public:
+  struct MessageCall {
+    std::string Caption, Text;
+    TPGMessageKind Kind;
+    TPGMessageButtons Buttons;
+  };
+
+  // ---- scripted answers, taken in order; when none is left: Ok, false, no change
+  std::deque<TPGMessageResult> MessageAnswers;
+  // A dialog answered "true" gets the scripted value written into its argument first.
+  struct FileAnswer {
+    bool Accept = false;
+    std::string FileName;
+    int FilterIndex = 1;
+  };
+  std::deque<FileAnswer> FileAnswers;
+  struct ListAnswer {
+    bool Accept = false;
+    int Selected = 0;
+  };
+  std::deque<ListAnswer> ListAnswers;
+  std::deque<bool> FontAnswers, ColorAnswers;
+  std::int64_t Clock = 0;
+  bool OpenURLResult = true;
+
+  // ---- what was asked
+  std::vector<MessageCall> Messages;
+  std::vector<TPGFileDialogArgs> OpenDialogs, SaveDialogs;
+  std::vector<TPGListFormModel> ListForms;  // as shown, before the answer
+  std::vector<std::string> OpenedURLs;
+  int Beeps = 0, FontDialogs = 0, ColorDialogs = 0;
+  std::vector<bool> BusyChanges;
+
+  TPGMessageResult MessageBox(const std::string& caption, const std::string& text, TPGMessageKind kind,
+                              TPGMessageButtons buttons) override {
+    Messages.push_back({caption, text, kind, buttons});
+    return Take(MessageAnswers, TPGMessageResult::Ok);
+  }
+  bool OpenFileDialog(TPGFileDialogArgs& args) override { return FileDialog(args, OpenDialogs); }
+  bool SaveFileDialog(TPGFileDialogArgs& args) override { return FileDialog(args, SaveDialogs); }
+  bool FontDialog(TFontInfo& /*font*/) override {
+    ++FontDialogs;
+    return Take(FontAnswers, false);
+  }
+  bool ColorDialog(TColor& /*color*/) override {
+    ++ColorDialogs;
+    return Take(ColorAnswers, false);
+  }
+  bool ListForm(TPGListFormModel& model) override {
+    ListForms.push_back(model);
+    const ListAnswer answer = Take(ListAnswers, ListAnswer{});
+    if (answer.Accept) model.Selected = answer.Selected;
+    return answer.Accept;
+  }
+  void Beep() override { ++Beeps; }
+  void SetBusy(bool on) override { BusyChanges.push_back(on); }
+  bool OpenURL(const std::string& url) override {
+    OpenedURLs.push_back(url);
+    return OpenURLResult;
+  }
+  [[nodiscard]] std::int64_t Now() const override { return Clock; }
+
+private:
+  template <class T>
+  static T Take(std::deque<T>& answers, T fallback) {
+    if (answers.empty()) return fallback;
+    T answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  bool FileDialog(TPGFileDialogArgs& args, std::vector<TPGFileDialogArgs>& calls) {
+    calls.push_back(args);
+    const FileAnswer answer = Take(FileAnswers, FileAnswer{});
+    if (answer.Accept) {
+      args.FileName = answer.FileName;
+      args.FilterIndex = answer.FilterIndex;
+    }
+    return answer.Accept;
+  }
+};
+
+}  // namespace pagora::test
