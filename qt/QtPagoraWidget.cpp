@@ -486,7 +486,9 @@ void TQtPagoraWidget::keyPressEvent(QKeyEvent* e) {
   const std::optional<TKeyStroke> key = KeyStrokeOf(*e);
   // Qt gives the key and the text it types in one event; the core takes them in turn.
   bool used = key && d_->core->KeyDown(key->Vk, key->Shift);
-  if (!used && !e->text().isEmpty()) used = d_->core->InputText(Utf16Of(e->text()));
+  // Ctrl alone types nothing (a shortcut nobody took); Ctrl with Alt is AltGr, which does.
+  const bool ctrlAlone = e->modifiers().testFlag(Qt::ControlModifier) && !e->modifiers().testFlag(Qt::AltModifier);
+  if (!used && !ctrlAlone && !e->text().isEmpty()) used = d_->core->InputText(Utf16Of(e->text()));
   if (used)
     e->accept();
   else

@@ -1,0 +1,46 @@
+// The user-interface services on Qt: message boxes, file, font and colour dialogs, the list
+// form, and the desktop's beep, busy cursor, URL handler and clock. Dialogs take the layout
+// direction and the OK and Cancel captions of the current language.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "actions/UiServices.h"
+
+namespace pagora {
+
+class TQtUiServices : public IPGUiServices {
+public:
+  // Dialogs open over parent (none: over the active window).
+  explicit TQtUiServices(QWidget* parent = nullptr);
+  ~TQtUiServices() override;
+  TQtUiServices(const TQtUiServices&) = delete;
+  TQtUiServices& operator=(const TQtUiServices&) = delete;
+
+  TPGMessageResult MessageBox(const std::string& caption, const std::string& text, TPGMessageKind kind,
+                              TPGMessageButtons buttons) override;
+  bool OpenFileDialog(TPGFileDialogArgs& args) override;
+  bool SaveFileDialog(TPGFileDialogArgs& args) override;
+  bool FontDialog(TFontInfo& font) override;
+  bool ColorDialog(TColor& color) override;
+  bool ListForm(TPGListFormModel& model) override;
+  bool FontForm(TPGFontFormModel& model) override;
+  bool ColorPicker(TPGColorPickerModel& model) override;
+  void Beep() override;
+  void SetBusy(bool on) override;
+  bool OpenURL(const std::string& url) override;
+  [[nodiscard]] std::int64_t Now() const override;
+
+  // How many SetBusy(true) are not yet ended.
+  [[nodiscard]] int BusyDepth() const noexcept { return busy_; }
+
+private:
+  [[nodiscard]] QWidget* DialogParent() const;
+  bool FileDialog(TPGFileDialogArgs& args, bool save);
+
+  QPointer<QWidget> parent_;
+  int busy_ = 0;
+};
+
+}  // namespace pagora
