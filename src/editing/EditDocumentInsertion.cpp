@@ -60,8 +60,26 @@ bool TPGEditPGData::InsertDocumentAtCaret(TCustomPGData& source) {
     entries.front().Item->SetFlag(pgifLineBreakBefore, false);
   }
   const bool restContinues = at < CountItems() && !ItemAt(at).StartsPara();
+  // At the start of the caret's own paragraph the text of that paragraph goes on after what
+  // is inserted, as it does after a caret inside it (an empty paragraph is filled, not pushed
+  // down).
+  const bool caretParaFollows = !restContinues && at == p.Item && at < CountItems() && ItemAt(at).IsText() &&
+                                !IsMarker(at);
   DoInsertItems(at, std::move(entries));
   const int after = at + count;  // the first item after the inserted ones
+  if (caretParaFollows && !MustStartPara(&ItemAt(after - 1), ItemAt(after)) && !IsMarker(after - 1)) {
+    TPGItemProps props = PropsOf(after);
+    // A page break before the caret's paragraph now goes before what was inserted.
+    if (props.Flags.Contains(pgifPageBreakBefore) && ItemAt(at).StartsPara() && !ItemAt(at).HasFlag(pgifPageBreakBefore)) {
+      TPGItemProps first = PropsOf(at);
+      first.Flags.Set(pgifPageBreakBefore, true);
+      DoSetProps(at, first, pguaPageBreak);
+    }
+    props.Flags.Set(pgifContinuesPara, true).Set(pgifLineBreakBefore, false).Set(pgifPageBreakBefore, false);
+    props.ParaNo = ParaOf(after - 1);
+    DoSetProps(after, props, pguaNewLine);
+    SpreadParaStyle(after);
+  }
   // The rest of the caret's paragraph goes on in the last paragraph read, in its style.
   if (after < CountItems() && restContinues) {
     if (MustStartPara(&ItemAt(after - 1), ItemAt(after))) SetStartsPara(after, true, ParaOf(after));

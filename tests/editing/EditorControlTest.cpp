@@ -322,6 +322,18 @@ TEST_F(EditorControl, PasteTakesTheFirstFormatOfItsOrder) {
   EXPECT_EQ(f.Describe(true), "0:a|1:boldRtext^|0:b");  // typed in the style at the caret
 }
 
+TEST_F(EditorControl, PastedParagraphsFillAnEmptyParagraphAndJoinTheCaretsParagraph) {
+  f.Load({"0:hello world"});
+  (void)RunEditScript(f.editor, "selectall");
+  (void)f.editor.KeyDown(VK_X, kCtrl);
+  EXPECT_EQ(f.Describe(), "0:");
+  (void)f.editor.KeyDown(VK_V, kCtrl);
+  EXPECT_EQ(f.Describe(true), "0:hello world^") << "no empty paragraph left behind";
+  (void)RunEditScript(f.editor, "caret 0 1");
+  (void)f.editor.KeyDown(VK_V, kCtrl);
+  EXPECT_EQ(f.Describe(true), "0:hello world^hello world");
+}
+
 TEST_F(EditorControl, BadClipboardDataInsertsNothingBeepsAndKeepsTheHistory) {
   f.Load({"0:ab"});
   (void)RunEditScript(f.editor, "caret 0 2\ntype x");

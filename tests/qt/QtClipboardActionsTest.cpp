@@ -96,8 +96,8 @@ TEST_F(QtClipboardActions, TheirQActionsRunThemOnTheEditor) {
   Trigger("Redo");
   EXPECT_EQ(window_.Text(), "");
   Trigger("Paste");
-  // The paragraph copied whole comes before the empty one the cut left.
-  EXPECT_EQ(window_.Text(), "HELLO WORLD\n");
+  // The paragraph copied whole fills the empty one the cut left.
+  EXPECT_EQ(window_.Text(), "HELLO WORLD");
 
   // Paste Special asks which format, in the real list form.
   QGuiApplication::clipboard()->setText(QStringLiteral(" again"));
@@ -112,7 +112,7 @@ TEST_F(QtClipboardActions, TheirQActionsRunThemOnTheEditor) {
     dialog->accept();
   });
   Trigger("PasteSpecial");
-  EXPECT_EQ(window_.Text(), "HELLO WORLD again\n");
+  EXPECT_EQ(window_.Text(), "HELLO WORLD again");
 }
 
 TEST_F(QtClipboardActions, TheirShortcutsWorkWhereverTheFocusIs) {
@@ -139,9 +139,9 @@ TEST_F(QtClipboardActions, TheirShortcutsWorkWhereverTheFocusIs) {
         {Qt::Key_Z, Qt::ControlModifier, "hello world", "hello world"},
         {Qt::Key_Y, Qt::ControlModifier, "", "hello world"},
         {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "", "hello world"},  // nothing to redo
-        {Qt::Key_V, Qt::ControlModifier, "hello world\n", "hello world"},
+        {Qt::Key_V, Qt::ControlModifier, "hello world", "hello world"},
         {Qt::Key_Z, Qt::ControlModifier, "", "hello world"},
-        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, inEditor ? "hello world\n" : "", "hello world"},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, inEditor ? "hello world" : "", "hello world"},
     };
     QGuiApplication::clipboard()->clear();
     for (const auto& step : steps) {
