@@ -2,8 +2,10 @@
 // line maps back, the save-changes question, round trips of PGF and of text in every encoding,
 // saves that fail, files that cannot be opened, New, Insert File, custom formats and enabling.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -509,6 +511,28 @@ TEST(FailedSaves, DocumentLargerThanTheReadersTakeIsNotWritten) {
   EXPECT_FALSE(b.save.SaveDocument(0, true));
   EXPECT_EQ(b.folder.Get("doc.txt"), "old");
   EXPECT_EQ(b.MessageTexts(), std::vector<std::string>{LanguageMessage(216)});
+}
+
+TEST(FailedSaves, AFullDiskKeepsTheOldFile) {
+  FileBench b;
+  b.folder.Put("doc.txt", "old");
+  b.Write({std::u16string(4000, u'x')});
+  b.save.SetDocumentInfo(b.f.editor, b.folder.Path("doc.txt"), false, false, true, 0, ffeTextUTF8);
+  // A file-size limit makes writing stop part way as a full disk does (EFBIG for ENOSPC).
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = b.save.SaveDocument(0, true);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(b.folder.Get("doc.txt"), "old");
+  EXPECT_EQ(b.MessageTexts(), std::vector<std::string>{LanguageMessage(216)});
+  EXPECT_EQ(std::distance(fs::directory_iterator(b.folder.Root()), fs::directory_iterator{}), 1)
+      << "no partial temporary file is left behind";
 }
 
 // Files that cannot be opened leave the document, its look and its record as they were.
