@@ -92,15 +92,19 @@ TpgActionFontStyle::TpgActionFontStyle(TPGActionList* owner, TFontStyle bit, std
   MessageIndex = message;
 }
 
-void TpgActionFontStyle::UpdateTarget(TCustomPagora* target) {
+void TpgActionTextStyles::UpdateToggle(TCustomPagora* target, const std::function<bool(const TFontInfo&)>& isOn) {
   try {
     const TFontInfo* current = CurrentTextStyle(GetControl(target));
     SetEnabled(ActionSettings().ActionsEnabled && !Disabled && current);
-    SetChecked(Enabled() && current->Style.Contains(Bit));
+    SetChecked(Enabled() && isOn(*current));
   } catch (const std::exception&) {
     SetEnabled(false);
     SetChecked(false);
   }
+}
+
+void TpgActionFontStyle::UpdateTarget(TCustomPagora* target) {
+  UpdateToggle(target, [this](const TFontInfo& f) { return f.Style.Contains(Bit); });
 }
 
 void TpgActionFontStyle::ConvertTextStyle(TCustomPagoraEdit&, TFontInfo& styleInfo, int, int) {
@@ -114,14 +118,7 @@ TpgActionFontStyleEx::TpgActionFontStyleEx(TPGActionList* owner, TPGFontStyle bi
 }
 
 void TpgActionFontStyleEx::UpdateTarget(TCustomPagora* target) {
-  try {
-    const TFontInfo* current = CurrentTextStyle(GetControl(target));
-    SetEnabled(ActionSettings().ActionsEnabled && !Disabled && current);
-    SetChecked(Enabled() && current->StyleEx.Contains(Bit));
-  } catch (const std::exception&) {
-    SetEnabled(false);
-    SetChecked(false);
-  }
+  UpdateToggle(target, [this](const TFontInfo& f) { return f.StyleEx.Contains(Bit); });
 }
 
 void TpgActionFontStyleEx::ConvertTextStyle(TCustomPagoraEdit&, TFontInfo& styleInfo, int, int) {
@@ -134,14 +131,7 @@ TpgActionTextBiDi::TpgActionTextBiDi(TPGActionList* owner, TPGBiDiMode mode, std
 }
 
 void TpgActionTextBiDi::UpdateTarget(TCustomPagora* target) {
-  try {
-    const TFontInfo* current = CurrentTextStyle(GetControl(target));
-    SetEnabled(ActionSettings().ActionsEnabled && !Disabled && current);
-    SetChecked(Enabled() && current->BiDiMode == Mode);
-  } catch (const std::exception&) {
-    SetEnabled(false);
-    SetChecked(false);
-  }
+  UpdateToggle(target, [this](const TFontInfo& f) { return f.BiDiMode == Mode; });
 }
 
 void TpgActionTextBiDi::ConvertTextStyle(TCustomPagoraEdit&, TFontInfo& styleInfo, int, int) { styleInfo.BiDiMode = Mode; }

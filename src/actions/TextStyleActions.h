@@ -29,6 +29,10 @@ public:
 
   // The conversion with this action's ConvertTextStyle.
   void ApplyTextConversion(TCustomPagoraEdit& editor, int userData);
+
+protected:
+  // The toggles' state: enabled with a style sheet, checked when the current text style is on.
+  void UpdateToggle(TCustomPagora* target, const std::function<bool(const TFontInfo&)>& isOn);
 };
 
 // Bold, italic, underline, strike-out: on when the current style lacks the bit, else off.
