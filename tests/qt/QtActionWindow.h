@@ -48,23 +48,10 @@ public:
   TCustomPagoraEdit& Edit() { return static_cast<TCustomPagoraEdit&>(editor_->Core()); }
   TPGEditPGData& Data() { return Edit().EditData(); }
 
-  void CaretAtEnd() {
-    const int last = Data().CountItems() - 1;
-    if (last >= 0) Data().SetCaret(last, Data().EndOffset(last));
-    Data().UpdateCaret();
-  }
+  void CaretAtEnd() { CaretAtDocumentEnd(Data()); }
 
   // The document as UTF-8 text, paragraphs joined by '\n'.
-  std::string Text() {
-    std::string out;
-    TPGTextWriteOptions options;
-    options.Encoding = TPGTextEncoding::UTF8;
-    EXPECT_TRUE(WritePlainText(Data(), out, options));
-    std::string text;
-    for (char c : out)
-      if (c != '\r') text += c;
-    return text;
-  }
+  std::string Text() { return DocumentText(Data()); }
 
 private:
   TUnicodeStyle style_;

@@ -60,23 +60,10 @@ public:
   TCustomPagoraEdit& Edit() { return static_cast<TCustomPagoraEdit&>(widget_.Core()); }
   TPGEditPGData& Data() { return Edit().EditData(); }
 
-  void CaretAtEnd() {
-    const int last = Data().CountItems() - 1;
-    if (last >= 0) Data().SetCaret(last, Data().EndOffset(last));
-    Data().UpdateCaret();
-  }
+  void CaretAtEnd() { test::CaretAtDocumentEnd(Data()); }
 
   // The document as UTF-8 text, paragraphs joined by '\n'.
-  std::string Text() {
-    std::string out;
-    TPGTextWriteOptions options;
-    options.Encoding = TPGTextEncoding::UTF8;
-    EXPECT_TRUE(WritePlainText(Data(), out, options));
-    std::string text;
-    for (char c : out)
-      if (c != '\r') text += c;
-    return text;
-  }
+  std::string Text() { return test::DocumentText(Data()); }
 
   std::string PGF() {
     std::string stream;

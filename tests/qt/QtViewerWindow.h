@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "editing/EditPGData.h"
 #include "layout/Pagora.h"
 #include "model/PGStyle.h"
 #include "model/PlainText.h"
@@ -29,6 +30,25 @@ struct TUnicodeStyle : TPGStyle {
     for (int i = 0; i < TextStyles.Count(); ++i) TextStyles[i].Unicode = true;
   }
 };
+
+// A document as UTF-8 text, paragraphs joined by '\n'.
+inline std::string DocumentText(TCustomPGData& data) {
+  std::string out;
+  TPGTextWriteOptions options;
+  options.Encoding = TPGTextEncoding::UTF8;
+  EXPECT_TRUE(WritePlainText(data, out, options));
+  std::string text;
+  for (char c : out)
+    if (c != '\r') text += c;
+  return text;
+}
+
+// Places the caret of an editor's document at its end and shows it there.
+inline void CaretAtDocumentEnd(TPGEditPGData& data) {
+  const int last = data.CountItems() - 1;
+  if (last >= 0) data.SetCaret(last, data.EndOffset(last));
+  data.UpdateCaret();
+}
 
 inline void LoadText(TCustomPagora& core, const std::string& utf8, int textStyle = 0) {
   TPGTextReadOptions options;
