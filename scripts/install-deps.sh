@@ -24,6 +24,8 @@ packages=(
   fonts-tlwg-garuda-ttf fonts-lohit-deva fonts-alee fonts-noto-color-emoji
   # end-to-end tests in a real window
   xvfb xauth xdotool xclip x11-utils x11-apps
+  # checks of the desktop files: the launcher entry, the document type and how it is detected
+  desktop-file-utils shared-mime-info libglib2.0-bin libxml2-utils
 )
 
 missing=()
