@@ -1,0 +1,385 @@
+// The word processor's main window.
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <vector>
+
+#include "actions/FileActions.h"
+#include "actions/Hyperlinks.h"
+#include "actions/LanguageCharsets.h"
+#include "actions/Localization.h"
+#include "actions/MainWindowCaption.h"
+#include "actions/MessageFormat.h"
+#include "app/ActionsModule.h"
+#include "app/FontBoxes.h"
+#include "app/LanguageDialog.h"
+#include "editing/EditorOptions.h"
+#include "editing/PagoraEdit.h"
+#include "qt/QtPagoraWidget.h"
+
+namespace pagora::app {
+
+namespace {
+
+constexpr const char* kGeometryKey = "MainWindow/geometry";
+// The program's name in captions of its own messages.
+constexpr const char* kProgramName = "Pagora";
+
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// The style sheet of a new document: one Unicode text style and one paragraph style, so
+// text typed, pasted or loaded in any script is kept.
+void SetUpStyleSheet(TPGStyle& style) {
+  style.TextStyles.Clear();
+  TFontInfo& normal = style.TextStyles.Add();
+  normal.StyleName = "Normal";
+  normal.FontName = "Arial";
+  normal.Unicode = true;
+  style.ParaStyles.Clear();
+  style.ParaStyles.Add().StyleName = "Left";
+  style.FullRedraw = true;
+  style.HoverColor = clRed;
+  style.CheckpointColor = clLime;
+}
+
+// Drops separators at either end and doubled ones, and sub-menus left empty.
+void Tidy(QWidget& container) {
+  bool previousWasSeparator = true;  // nothing before the first entry
+  QAction* lastSeparator = nullptr;
+  for (QAction* action : container.actions()) {
+    if (QMenu* sub = action->menu()) {
+      Tidy(*sub);
+      if (sub->actions().isEmpty()) {
+        container.removeAction(action);
+        continue;
+      }
+    }
+    if (action->isSeparator()) {
+      if (previousWasSeparator) {
+        container.removeAction(action);
+        continue;
+      }
+      previousWasSeparator = true;
+      lastSeparator = action;
+    } else {
+      previousWasSeparator = false;
+      lastSeparator = nullptr;
+    }
+  }
+  if (lastSeparator) container.removeAction(lastSeparator);
+}
+
+}  // namespace
+
+TMainWindow::TMainWindow(TActionsModule& actions, QSettings* placement, QWidget* parent)
+    : QMainWindow(parent), actions_(actions), placement_(placement), ui_(this) {
+  setObjectName(QStringLiteral("Form3"));
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("pagora")));  // installed with the launcher entry
+  SetUpStyleSheet(style_);
+  SetUiServices(&ui_);
+  SetUpEditor();
+
+  qtActions_.Targets().SetMainWindow(this);
+  qtActions_.SetIconProvider([&actions](int imageIndex) {
+    const std::string name = actions.IconName(imageIndex);
+    return name.empty() ? QIcon() : QIcon::fromTheme(Q(name));
+  });
+  qtActions_.BindAll(actions_.List(), this);
+  // Shortcuts work wherever the focus is in the window, menus shown or not.
+  for (const auto& action : actions_.List().Actions())
+    if (QAction* q = qtActions_.QtActionOf(*action)) addAction(q);
+
+  BuildMenus();
+  BuildToolBars();
+  BuildStatusBar();
+  HookColorButtons();
+  contextMenu_ = std::make_unique<TQtActionMenu>(actions_.List(), qtActions_, this);
+  contextMenu_->Attach(*editorWidget_);
+
+  actions_.Save->OnDocumentFileChange = [this](TpgActionSave&, TCustomPagoraEdit&, const std::string& fileName,
+                                               TpgFileSaveFilter, bool isNew) {
+    setWindowTitle(Q(MainWindowCaption(fileName, isNew)));
+    // The print actions take the name as their job title when they arrive.
+  };
+  setWindowTitle(Q(MainWindowCaption(ActionSettings().DefaultFileName, true)));
+  ActionEvents().OnDownload = [this](TpgAction&, const std::string& source) {
+    if (source.empty()) statusBar()->clearMessage();
+    else statusBar()->showMessage(Q("Downloading " + source + "..."));
+  };
+
+  Localize();
+  PlaceWindow();
+  ShowCaretFont();
+  editorWidget_->setFocus();
+}
+
+TMainWindow::~TMainWindow() {
+  ActionEvents().OnDownload = nullptr;
+  actions_.Save->OnDocumentFileChange = nullptr;
+  for (TpgActionCustomColor* color : {static_cast<TpgActionCustomColor*>(actions_.FontColor),
+                                      static_cast<TpgActionCustomColor*>(actions_.FontBackColor)}) {
+    color->OnShowColorPicker = nullptr;
+    color->OnHideColorPicker = nullptr;
+  }
+  if (UiServices() == &ui_) SetUiServices(nullptr);
+  contextMenu_.reset();
+  delete editorWidget_;  // before the style sheet it uses
+}
+
+TCustomPagoraEdit& TMainWindow::Editor() const {
+  return static_cast<TCustomPagoraEdit&>(editorWidget_->Core());
+}
+
+void TMainWindow::SetUpEditor() {
+  editorWidget_ = new TQtPagoraWidget(std::make_unique<TPagoraEdit>(), this);
+  editorWidget_->setObjectName(QStringLiteral("PagoraEdit1"));
+  // The document's own paragraphs say which way they read, not the interface's language.
+  editorWidget_->setLayoutDirection(Qt::LeftToRight);
+  setCentralWidget(editorWidget_);
+  TCustomPagoraEdit& editor = Editor();
+  editor.SetStyle(&style_);
+  editor.SetEditorOptions(TPGEditorOptions{pgoCtrlJumps});
+  editor.Options = TPGOptions{pgoAllowSelection,      pgoScrollToEnd,       pgoShowCheckpoints, pgoShowPageBreaks,
+                              pgoTagsArePChars,       pgoAutoCopyText,      pgoAutoCopyUnicodeText,
+                              pgoAutoCopyPGF,         pgoAutoCopyImage,     pgoAutoCopyRTF,     pgoFormatInvalidate,
+                              pgoDblClickSelectsWord, pgoRClickDeselects};
+  editor.PGFOptions = TPGFOptions{pgfoSavePicturesBody, pgfoSaveControlsBody, pgfoSaveBinary,     pgfoSaveBack,
+                                  pgfoLoadBack,         pgfoSaveTextStyles,   pgfoSaveParaStyles, pgfoSaveLayout,
+                                  pgfoLoadLayout};
+  editor.OnCurTextStyleChanged = [this](TCustomPagoraEdit&) { ShowCaretFont(); };
+  editor.OnJump = [this](TCustomPagora& control, int id) { FollowLink(JumpTarget(control, id)); };
+  editor.Format();
+
+  panel_.SetDefaultControl(&editor);
+  panel_.Settings().DialogFontName = "Tahoma";
+  panel_.Settings().TableGridStyle = TPenStyle::Solid;
+  panel_.Settings().ShowSoftPageBreaks = true;
+}
+
+void TMainWindow::Fill(QWidget& container, std::span<const TLayoutEntry> entries) {
+  std::vector<QWidget*> open{&container};
+  for (const TLayoutEntry entry : entries) {
+    QWidget& into = *open.back();
+    if (entry == "-") {
+      auto* separator = new QAction(&into);
+      separator->setSeparator(true);
+      into.addAction(separator);
+    } else if (entry.starts_with('>')) {
+      // Sub-menus keep their stored captions in every language.
+      auto* sub = new QMenu(Q(std::string(entry.substr(1))), &into);
+      sub->setObjectName(Q(std::string(entry.substr(1))).remove('&'));
+      into.addAction(sub->menuAction());
+      open.push_back(sub);
+    } else if (entry == "<") {
+      if (open.size() > 1) open.pop_back();
+    } else if (TpgCustomAction* action = actions_.Find(entry)) {
+      if (QAction* q = qtActions_.QtActionOf(*action)) into.addAction(q);
+    }
+  }
+}
+
+void TMainWindow::BuildMenus() {
+  for (const TMenuLayout& layout : MainMenuLayout()) {
+    const QString name = Q(std::string(layout.Name));
+    auto* menu = new QMenu(Q(std::string(layout.StoredText)), this);
+    menu->setObjectName(name);
+    Fill(*menu, layout.Entries);
+    if (name == QLatin1String("mitFile")) {
+      menu->addSeparator();
+      exit_ = menu->addAction(QStringLiteral("Exit"));
+      exit_->setObjectName(QStringLiteral("mitExit"));
+      exit_->setShortcut(QKeySequence::Quit);
+      connect(exit_, &QAction::triggered, this, &QWidget::close);
+    }
+    Tidy(*menu);
+    if (menu->actions().isEmpty()) {
+      delete menu;
+      continue;
+    }
+    menuBar()->addMenu(menu);
+    menus_[name] = menu;
+    menuMessages_[name] = layout.Message;
+  }
+}
+
+void TMainWindow::BuildToolBars() {
+  for (const TToolBarLayout& layout : ToolBarLayout()) {
+    const QString name = Q(std::string(layout.Name));
+    auto* bar = new QToolBar(name, this);
+    bar->setObjectName(name);
+    Fill(*bar, layout.Entries);
+    Tidy(*bar);
+    if (bar->actions().isEmpty()) {
+      delete bar;
+      continue;
+    }
+    // Formatting starts the second row, where the font boxes follow it.
+    if (name == QLatin1String("Formatting")) addToolBarBreak();
+    addToolBar(bar);
+    toolBars_.push_back(bar);
+  }
+  auto* fontBar = new QToolBar(QStringLiteral("Font"), this);
+  fontBar->setObjectName(QStringLiteral("Font"));
+  fontBoxes_ = new TFontBoxes(*fontBar);
+  fontBoxes_->OnApplyName = [this](const std::string& name) { ApplyFontName(name); };
+  fontBoxes_->OnApplySize = [this](int size) { ApplyFontSize(size); };
+  fontBoxes_->OnBeep = [] {
+    if (IPGUiServices* ui = UiServices()) ui->Beep();
+  };
+  fontBoxes_->OnDone = [this] { editorWidget_->setFocus(); };
+  addToolBar(fontBar);
+}
+
+void TMainWindow::BuildStatusBar() {
+  // Menu entries and tool buttons show their long hints here as the mouse passes them.
+  languageButton_ = new QPushButton(QStringLiteral("Language"), this);
+  languageButton_->setObjectName(QStringLiteral("Button1"));
+  QFont small = languageButton_->font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  languageButton_->setFont(small);
+  languageButton_->setFocusPolicy(Qt::NoFocus);
+  connect(languageButton_, &QPushButton::clicked, this, &TMainWindow::ChooseLanguage);
+  statusBar()->addPermanentWidget(languageButton_);
+}
+
+QToolButton* TMainWindow::ButtonOf(const TpgCustomAction& action) const {
+  QAction* q = qtActions_.QtActionOf(action);
+  if (!q) return nullptr;
+  for (QToolBar* bar : toolBars_)
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(q))) return button;
+  return nullptr;
+}
+
+void TMainWindow::HookColorButtons() {
+  // The picker opens under its tool button, which stays down while it is open.
+  for (TpgActionCustomColor* color : {static_cast<TpgActionCustomColor*>(actions_.FontColor),
+                                      static_cast<TpgActionCustomColor*>(actions_.FontBackColor)}) {
+    color->OnShowColorPicker = [this, color](TpgCustomAction&) {
+      QToolButton* button = ButtonOf(*color);
+      color->HasCallerRect = button && button->isVisible();
+      if (!color->HasCallerRect) return;
+      const QPoint topLeft = button->mapToGlobal(QPoint(0, 0));
+      color->CallerLeft = topLeft.x();
+      color->CallerTop = topLeft.y();
+      color->CallerRight = topLeft.x() + button->width();
+      color->CallerBottom = topLeft.y() + button->height();
+      button->setDown(true);
+    };
+    color->OnHideColorPicker = [this, color](TpgCustomAction&) {
+      if (QToolButton* button = ButtonOf(*color)) button->setDown(false);
+    };
+  }
+}
+
+QMenu* TMainWindow::Menu(const QString& name) const {
+  const auto found = menus_.find(name);
+  return found == menus_.end() ? nullptr : found->second;
+}
+
+void TMainWindow::Localize() {
+  // Qt's fonts cover every script, so the language's charset needs no font change here.
+  LocalizeActions(actions_.List());
+  for (const auto& [name, menu] : menus_) menu->setTitle(Q(LanguageMessage(menuMessages_[name])));
+  exit_->setText(Q(LanguageMessage(10)));
+  // The two Font entries differ by what they open.
+  actions_.Fonts->SetCaption(actions_.Fonts->Caption() + " (Standard)");
+  actions_.FontEx->SetCaption(actions_.FontEx->Caption() + " (Advanced)");
+
+  const Qt::LayoutDirection direction = CurrentLanguageIsRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+  QGuiApplication::setLayoutDirection(direction);
+  setLayoutDirection(direction);
+  qtActions_.RequestUpdate();
+}
+
+void TMainWindow::ChooseLanguage() {
+  const std::optional<std::string> chosen = app::ChooseLanguage(this);
+  if (!chosen) return;
+  SelectLanguage(*chosen);
+  Localize();
+}
+
+bool TMainWindow::OpenDocument(const std::string& fileName) {
+  const QString suffix = QFileInfo(Q(fileName)).suffix().toLower();
+  TpgFileOpenFilter format = ffiTextAuto;
+  if (suffix == QLatin1String("pgf")) format = ffiPGF;
+  else if (suffix == QLatin1String("rtf")) format = ffiRTF;
+  else if (suffix == QLatin1String("xml")) format = ffiXML;
+  const bool opened = actions_.Open->LoadFile(Editor(), fileName, format, 0);
+  ShowCaretFont();
+  return opened;
+}
+
+void TMainWindow::FollowLink(const std::string& target) {
+  if (target.empty()) return;
+  IPGUiServices* ui = UiServices();
+  if (!ui) return;
+  if (!OpensWithoutAsking(target) &&
+      ui->MessageBox(kProgramName, "This link does not lead to a web or mail address:\r" + target + "\rOpen it?",
+                     TPGMessageKind::Confirmation, TPGMessageButtons::YesNo) != TPGMessageResult::Yes)
+    return;
+  if (!ui->OpenURL(target))
+    ui->MessageBox(LanguageMessage(213), FormatMessage(LanguageMessage(335), {target}), TPGMessageKind::Warning,
+                   TPGMessageButtons::Ok);
+}
+
+void TMainWindow::ApplyFontName(const std::string& name) {
+  TpgActionFontEx& fontEx = *actions_.FontEx;
+  fontEx.UserInterface = false;
+  fontEx.ValidProperties = TPGFontExProperties{pgfeFontName};
+  fontEx.Font.Name = name;
+  qtActions_.Execute(fontEx);
+  fontEx.ValidProperties = kAllFontExProperties;
+  fontEx.UserInterface = true;
+}
+
+void TMainWindow::ApplyFontSize(int size) {
+  TpgActionFontEx& fontEx = *actions_.FontEx;
+  fontEx.UserInterface = false;
+  fontEx.ValidProperties = TPGFontExProperties{pgfeSize};
+  fontEx.Font.Size = size;
+  qtActions_.Execute(fontEx);
+  fontEx.ValidProperties = kAllFontExProperties;
+  fontEx.UserInterface = true;
+}
+
+void TMainWindow::ShowCaretFont() {
+  if (!fontBoxes_) return;
+  const int styleNo = Editor().ActiveTextStyleNo();
+  if (styleNo < 0 || styleNo >= style_.TextStyles.Count()) return;
+  const TFontInfo& font = style_.TextStyles[styleNo];
+  fontBoxes_->ShowFont(font.FontName, font.Size);
+}
+
+void TMainWindow::PlaceWindow() {
+  if (placement_ && restoreGeometry(placement_->value(kGeometryKey).toByteArray())) return;
+  // Wide enough for a page's width of text with the window's frame and scroll bar.
+  const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+  QSize size(dpi * 827 / 100 + 80, dpi * 9);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+  resize(size);
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+  if (!actions_.Save->CanCloseDocument(Editor())) {
+    event->ignore();
+    return;
+  }
+  if (placement_) placement_->setValue(kGeometryKey, saveGeometry());
+  event->accept();
+}
+
+}  // namespace pagora::app

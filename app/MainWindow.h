@@ -1,0 +1,100 @@
+// The word processor's main window: the editor with its menus, tool bars, status bar and
+// context menu, the caption that names the document, the font boxes, links, the language
+// choice, and the question before closing over unsaved changes.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "actions/ControlPanel.h"
+#include "app/MenuLayout.h"
+#include "model/PGStyle.h"
+#include "qt/QtActionMenu.h"
+#include "qt/QtActions.h"
+#include "qt/QtUiServices.h"
+
+class QMenu;
+class QPushButton;
+class QSettings;
+class QToolBar;
+class QToolButton;
+
+namespace pagora {
+class TCustomPagoraEdit;
+class TQtPagoraWidget;
+}  // namespace pagora
+
+namespace pagora::app {
+
+class TActionsModule;
+class TFontBoxes;
+
+class TMainWindow : public QMainWindow {
+public:
+  // The actions must outlive the window. placement, when given, keeps the window's size and
+  // position from one run to the next.
+  TMainWindow(TActionsModule& actions, QSettings* placement = nullptr, QWidget* parent = nullptr);
+  ~TMainWindow() override;
+  TMainWindow(const TMainWindow&) = delete;
+  TMainWindow& operator=(const TMainWindow&) = delete;
+
+  [[nodiscard]] TCustomPagoraEdit& Editor() const;
+  [[nodiscard]] TQtPagoraWidget& EditorWidget() const noexcept { return *editorWidget_; }
+  [[nodiscard]] TQtActions& QtActions() noexcept { return qtActions_; }
+  [[nodiscard]] TFontBoxes& FontBoxes() const noexcept { return *fontBoxes_; }
+  // A top-level menu by its object name ("mitFile"...); none when it holds nothing yet.
+  [[nodiscard]] QMenu* Menu(const QString& name) const;
+  [[nodiscard]] QPushButton& LanguageButton() const noexcept { return *languageButton_; }
+
+  // Opens a document without a dialog, in the format its extension names (text in the
+  // encoding found in it otherwise); the user is told when it cannot be read.
+  bool OpenDocument(const std::string& fileName);
+  // Captions, hints and menus in the current language, laid out in its direction.
+  void Localize();
+  // Asks for a language; a chosen one becomes current and the window follows it.
+  void ChooseLanguage();
+  // An activated link: web and mail addresses open on the desktop, anything else only
+  // after the user agreed.
+  void FollowLink(const std::string& target);
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void SetUpEditor();
+  void BuildMenus();
+  void BuildToolBars();
+  void BuildStatusBar();
+  void HookColorButtons();
+  void ApplyFontName(const std::string& name);
+  void ApplyFontSize(int size);
+  void ShowCaretFont();
+  void PlaceWindow();
+  // Fills a menu or tool bar from its layout: missing actions left out, and no separator
+  // at either end or twice in a row.
+  void Fill(QWidget& container, std::span<const TLayoutEntry> entries);
+  [[nodiscard]] QToolButton* ButtonOf(const TpgCustomAction& action) const;
+
+  TActionsModule& actions_;
+  QSettings* placement_ = nullptr;
+  // The style sheet outlives the editor widget, which the destructor deletes first.
+  TPGStyle style_;
+  TPGAControlPanel panel_;
+  TQtUiServices ui_;
+  TQtActions qtActions_;
+  std::unique_ptr<TQtActionMenu> contextMenu_;
+  TQtPagoraWidget* editorWidget_ = nullptr;
+  TFontBoxes* fontBoxes_ = nullptr;
+  QPushButton* languageButton_ = nullptr;
+  QAction* exit_ = nullptr;
+  std::map<QString, QMenu*> menus_;
+  std::map<QString, int> menuMessages_;
+  std::vector<QToolBar*> toolBars_;
+};
+
+}  // namespace pagora::app
