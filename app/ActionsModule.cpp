@@ -55,12 +55,12 @@ TActionsModule::TActionsModule() {
   Add<TpgActionFontItalic>(text, {'I', kCtrl}, "format-text-italic");
   Add<TpgActionFontUnderline>(text, {'U', kCtrl}, "format-text-underline");
   Add<TpgActionFontStrikeout>(text, {}, "format-text-strikethrough");
-  Add<TpgActionFontGrow>(text);
-  Add<TpgActionFontShrink>(text);
-  Add<TpgActionFontGrowOnePoint>(text);
-  Add<TpgActionFontShrinkOnePoint>(text);
+  Add<TpgActionFontGrow>(text, {}, "format-font-size-more");
+  Add<TpgActionFontShrink>(text, {}, "format-font-size-less");
+  Add<TpgActionFontGrowOnePoint>(text, {}, "format-font-size-more");
+  Add<TpgActionFontShrinkOnePoint>(text, {}, "format-font-size-less");
   Add<TpgActionFontAllCaps>(text);
-  Add<TpgActionFontOverline>(text);
+  Add<TpgActionFontOverline>(text, {}, "format-text-overline");
   FontColor = &Add<TpgActionFontColor>(text, {}, "format-text-color");
   FontBackColor = &Add<TpgActionFontBackColor>(text, {}, "format-fill-color");
 

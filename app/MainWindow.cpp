@@ -25,6 +25,7 @@
 #include "actions/MessageFormat.h"
 #include "app/ActionsModule.h"
 #include "app/FontBoxes.h"
+#include "app/Icons.h"
 #include "app/LanguageDialog.h"
 #include "editing/EditorOptions.h"
 #include "editing/PagoraEdit.h"
@@ -85,9 +86,9 @@ void Tidy(QWidget& container) {
 }  // namespace
 
 TMainWindow::TMainWindow(TActionsModule& actions, QSettings* placement, QWidget* parent)
-    : QMainWindow(parent), actions_(actions), placement_(placement), ui_(this) {
+    : QMainWindow(parent), actions_(actions), placement_(placement), ui_(this), recentFiles_(placement) {
   setObjectName(QStringLiteral("Form3"));
-  setWindowIcon(QIcon::fromTheme(QStringLiteral("pagora")));  // installed with the launcher entry
+  setWindowIcon(ProgramIcon(QStringLiteral("pagora")));  // installed with the launcher entry
   SetUpStyleSheet(style_);
   SetUiServices(&ui_);
   SetUpEditor();
@@ -95,7 +96,7 @@ TMainWindow::TMainWindow(TActionsModule& actions, QSettings* placement, QWidget*
   qtActions_.Targets().SetMainWindow(this);
   qtActions_.SetIconProvider([&actions](int imageIndex) {
     const std::string name = actions.IconName(imageIndex);
-    return name.empty() ? QIcon() : QIcon::fromTheme(Q(name));
+    return ProgramIcon(Q(name));
   });
   qtActions_.BindAll(actions_.List(), this);
   // Shortcuts work wherever the focus is in the window, menus shown or not.
@@ -103,6 +104,7 @@ TMainWindow::TMainWindow(TActionsModule& actions, QSettings* placement, QWidget*
     if (QAction* q = qtActions_.QtActionOf(*action)) addAction(q);
 
   BuildMenus();
+  ShowRecentFiles();
   BuildToolBars();
   BuildStatusBar();
   HookColorButtons();
@@ -113,6 +115,12 @@ TMainWindow::TMainWindow(TActionsModule& actions, QSettings* placement, QWidget*
                                                TpgFileSaveFilter, bool isNew) {
     setWindowTitle(Q(MainWindowCaption(fileName, isNew)));
     // The print actions take the name as their job title when they arrive.
+    // Opened or saved: nothing unsaved left (a recovered document has its file but is modified).
+    if (!isNew && listOpened_ && !Editor().Modified) {
+      recentFiles_.Add(Q(fileName));
+      ShowRecentFiles();
+    }
+    if (OnDocumentFileChange) OnDocumentFileChange(fileName, isNew);
   };
   setWindowTitle(Q(MainWindowCaption(ActionSettings().DefaultFileName, true)));
   ActionEvents().OnDownload = [this](TpgAction&, const std::string& source) {
@@ -311,15 +319,60 @@ void TMainWindow::ChooseLanguage() {
   Localize();
 }
 
-bool TMainWindow::OpenDocument(const std::string& fileName) {
+bool TMainWindow::OpenDocument(const std::string& fileName, bool listAsRecent) {
   const QString suffix = QFileInfo(Q(fileName)).suffix().toLower();
   TpgFileOpenFilter format = ffiTextAuto;
   if (suffix == QLatin1String("pgf")) format = ffiPGF;
   else if (suffix == QLatin1String("rtf")) format = ffiRTF;
   else if (suffix == QLatin1String("xml")) format = ffiXML;
+  listOpened_ = listAsRecent;
   const bool opened = actions_.Open->LoadFile(Editor(), fileName, format, 0);
+  listOpened_ = true;
   ShowCaretFont();
   return opened;
+}
+
+void TMainWindow::OpenRecent(const QString& fileName) {
+  if (!QFileInfo::exists(fileName)) {
+    recentFiles_.Remove(fileName);
+    ShowRecentFiles();
+    if (IPGUiServices* ui = UiServices())
+      ui->MessageBox(kProgramName, "This file no longer exists and leaves the list of recent files:\r" +
+                                       fileName.toStdString(),
+                     TPGMessageKind::Warning, TPGMessageButtons::Ok);
+    return;
+  }
+  if (!actions_.Save->CanCloseDocument(Editor())) return;
+  OpenDocument(fileName.toStdString());
+  editorWidget_->setFocus();
+}
+
+void TMainWindow::ShowRecentFiles() {
+  QMenu* file = Menu(QStringLiteral("mitFile"));
+  if (!file || !exit_) return;
+  for (QAction* action : recentActions_) delete action;
+  recentActions_.clear();
+  const QStringList& files = recentFiles_.Files();
+  for (int i = 0; i < files.size(); ++i) {
+    // "&1 name": the number is the accelerator; the status bar shows the whole path.
+    QString caption = QFileInfo(files[i]).fileName();
+    caption.replace('&', QStringLiteral("&&"));
+    auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption), file);
+    action->setObjectName(QStringLiteral("mitRecent%1").arg(i + 1));
+    action->setData(files[i]);
+    action->setStatusTip(files[i]);
+    const QString name = files[i];
+    // Queued: opening may replace this very menu entry while it is being triggered.
+    connect(action, &QAction::triggered, this, [this, name] { OpenRecent(name); }, Qt::QueuedConnection);
+    file->insertAction(exit_, action);
+    recentActions_.push_back(action);
+  }
+  if (!files.isEmpty()) {
+    auto* separator = new QAction(file);
+    separator->setSeparator(true);
+    file->insertAction(exit_, separator);
+    recentActions_.push_back(separator);
+  }
 }
 
 void TMainWindow::FollowLink(const std::string& target) {
@@ -379,6 +432,7 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   if (placement_) placement_->setValue(kGeometryKey, saveGeometry());
+  if (OnDocumentClosed) OnDocumentClosed();
   event->accept();
 }
 

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -13,6 +14,7 @@
 
 #include "actions/ControlPanel.h"
 #include "app/MenuLayout.h"
+#include "app/RecentFiles.h"
 #include "model/PGStyle.h"
 #include "qt/QtActionMenu.h"
 #include "qt/QtActions.h"
@@ -50,10 +52,16 @@ public:
   // A top-level menu by its object name ("mitFile"...); none when it holds nothing yet.
   [[nodiscard]] QMenu* Menu(const QString& name) const;
   [[nodiscard]] QPushButton& LanguageButton() const noexcept { return *languageButton_; }
+  [[nodiscard]] TActionsModule& Actions() const noexcept { return actions_; }
+  [[nodiscard]] const TRecentFiles& RecentFiles() const noexcept { return recentFiles_; }
 
   // Opens a document without a dialog, in the format its extension names (text in the
   // encoding found in it otherwise); the user is told when it cannot be read.
-  bool OpenDocument(const std::string& fileName);
+  // listAsRecent false keeps the file out of the recent files (the read-me at start-up).
+  bool OpenDocument(const std::string& fileName, bool listAsRecent = true);
+  // A recent file chosen in the File menu: after the save-changes question it opens; one that
+  // no longer exists is reported and leaves the list.
+  void OpenRecent(const QString& fileName);
   // Captions, hints and menus in the current language, laid out in its direction.
   void Localize();
   // Asks for a language; a chosen one becomes current and the window follows it.
@@ -61,6 +69,11 @@ public:
   // An activated link: web and mail addresses open on the desktop, anything else only
   // after the user agreed.
   void FollowLink(const std::string& target);
+
+  // After every new document, opened file and save attempt; isNew: no file of its own (yet).
+  std::function<void(const std::string& fileName, bool isNew)> OnDocumentFileChange;
+  // The window closes normally, the user having agreed to lose any unsaved changes.
+  std::function<void()> OnDocumentClosed;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -75,6 +88,7 @@ private:
   void ApplyFontSize(int size);
   void ShowCaretFont();
   void PlaceWindow();
+  void ShowRecentFiles();
   // Fills a menu or tool bar from its layout: missing actions left out, and no separator
   // at either end or twice in a row.
   void Fill(QWidget& container, std::span<const TLayoutEntry> entries);
@@ -92,6 +106,9 @@ private:
   TFontBoxes* fontBoxes_ = nullptr;
   QPushButton* languageButton_ = nullptr;
   QAction* exit_ = nullptr;
+  TRecentFiles recentFiles_;
+  bool listOpened_ = true;
+  std::vector<QAction*> recentActions_;  // in the File menu before Exit
   std::map<QString, QMenu*> menus_;
   std::map<QString, int> menuMessages_;
   std::vector<QToolBar*> toolBars_;

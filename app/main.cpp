@@ -1,6 +1,7 @@
 // pagora [FILE]: the word processor. Start-up runs in a fixed order: the languages (English
 // current), the action settings and picture classes, then the application, the actions and
-// the main window, which opens FILE or the read-me.
+// the main window with its recovery records (work a crash or a killed run left is offered
+// first), which opens FILE or the read-me.
 #include <QApplication>
 #include <QSettings>
 
@@ -13,6 +14,7 @@
 #include "actions/UiServices.h"
 #include "app/ActionsModule.h"
 #include "app/CommandLine.h"
+#include "app/DocumentSafety.h"
 #include "app/MainWindow.h"
 #include "app/ReadmeLocation.h"
 #include "graphics/Pictures.h"
@@ -64,10 +66,21 @@ int main(int argc, char** argv) {
   QSettings placement;
   app::TMainWindow window(actions, &placement);
   window.show();
+  app::TDocumentSafety safety(window);
+  safety.CatchEndSignals();
 
-  if (line.Files.empty()) {
+  if (safety.OfferRecovery()) {
+    // The recovered work stays in the one editor; files named on the command line wait.
+    if (!line.Files.empty()) {
+      std::string rest;
+      for (const std::string& file : line.Files) rest += "\r" + file;
+      if (IPGUiServices* ui = UiServices())
+        ui->MessageBox("Pagora", "The recovered document is open; these files were not opened:" + rest,
+                       TPGMessageKind::Information, TPGMessageButtons::Ok);
+    }
+  } else if (line.Files.empty()) {
     const QString readme = app::ReadmePath(QCoreApplication::applicationDirPath(), QStringLiteral(PAGORA_DATA_DIR));
-    window.OpenDocument(readme.toStdString());
+    window.OpenDocument(readme.toStdString(), false);
   } else {
     window.OpenDocument(line.Files.front());
     if (line.Files.size() > 1) {

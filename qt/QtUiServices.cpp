@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -256,8 +258,18 @@ void TQtUiServices::SetBusy(bool on) {
   }
 }
 
+QUrl DesktopUrlOf(const std::string& target) {
+  const QString text = QStringOf(target);
+  if (text.trimmed().isEmpty()) return {};
+  // A scheme is a letter and then letters, digits, "+", "-" or "." before the colon; a path
+  // has none, and QUrl would take "docs/a b.pgf" as a relative URL the desktop cannot open.
+  static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+  if (scheme.match(text).hasMatch()) return QUrl(text, QUrl::StrictMode);
+  return QUrl::fromLocalFile(QDir::cleanPath(QDir::current().absoluteFilePath(text)));
+}
+
 bool TQtUiServices::OpenURL(const std::string& url) {
-  const QUrl address(QStringOf(url), QUrl::StrictMode);
+  const QUrl address = DesktopUrlOf(url);
   if (!address.isValid() || address.isEmpty()) return false;
   return QDesktopServices::openUrl(address);
 }

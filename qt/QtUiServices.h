@@ -4,11 +4,16 @@
 #pragma once
 
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include "actions/UiServices.h"
 
 namespace pagora {
+
+// The address OpenURL hands the desktop: a target with a scheme as it is (invalid when it is
+// malformed), a plain path (absolute, or relative to the current folder) as a file: URL.
+[[nodiscard]] QUrl DesktopUrlOf(const std::string& target);
 
 class TQtUiServices : public IPGUiServices {
 public:

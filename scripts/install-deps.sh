@@ -13,6 +13,8 @@ packages=(
   libpng-dev libjpeg-dev libgif-dev zlib1g-dev libcurl4-openssl-dev libexpat1-dev
   # Qt 6 for the platform layer, the viewer and the word processor
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools libgl-dev
+  # SVG icons (the program's bundled tool-bar icons are SVG)
+  qt6-svg-dev
   # the text engine's shaped clusters, which the Qt canvas measures with, and its shaper
   qt6-base-private-dev libharfbuzz-dev
   # fonts the layout relies on (metric-compatible Arial, Times New Roman, Courier New)

@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Pagora and starts it. Until the word processor's window
-# exists, this shows the program's read-me document: in the viewer when there is a desktop,
-# else through the command-line tool (its text, its layout, and the document painted as a
-# picture).
+# Installs what is missing, builds Pagora and starts it: the word processor with its read-me
+# document when there is a desktop, else the read-me through the command-line tool (its text,
+# its layout, and the document painted as a picture).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAGORA_BUILD_TESTS=OFF -DPAGORA_BUILD_BENCH=OFF
-cmake --build build/release -j "$(nproc)" --target pagora-cli viewer readme_pgf
+cmake --build build/release -j "$(nproc)" --target pagora pagora-cli readme_pgf
 
 readme=build/release/app/readme.pgf
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "== Showing $readme in the viewer (Ctrl+Q quits)"
-  exec build/release/examples/viewer/viewer "$readme"
+  # Started without a file, the program opens the read-me beside it (and keeps it off the
+  # recent files).
+  echo "== Starting the word processor with $readme (Ctrl+Q quits)"
+  exec build/release/app/pagora
 fi
 
 cli=build/release/tools/pagora-cli/pagora-cli

@@ -28,9 +28,10 @@ fail() {
   exit 1
 }
 
-# Waits up to about 5 s for the clipboard to hold exactly $1 (carriage returns dropped).
+# Waits up to about 15 s for the clipboard to hold exactly $1 (carriage returns dropped): a
+# machine busy with other tests may be slow to answer.
 clipboard_is() {
-  for _ in $(seq 15); do
+  for _ in $(seq 45); do
     copied=$(timeout 2 xclip -o -selection clipboard 2>/dev/null | tr -d '\r') || true
     if [ "$copied" = "$1" ]; then return 0; fi
     sleep 0.3
@@ -72,7 +73,7 @@ timeout 15 xdotool type --delay 30 "$line" || fail "xdotool could not type '$lin
 # Painted: the line as text shows about 180 dark pixels, the caret alone a few dozen.
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT
 shown=''
-for _ in $(seq 10); do
+for _ in $(seq 40); do
   xwd -root -silent >"$work/screen.xwd"
   dark=0
   eval "$("$python" "$here/screen_check.py" "$work/screen.xwd" "$X" "$Y" "$WIDTH" "$HEIGHT")"

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -163,6 +164,33 @@ TEST_F(QtUiServices, ClockAndRefusedAddresses) {
   EXPECT_GT(ui_.Now(), 1600000000);
   EXPECT_FALSE(ui_.OpenURL(""));
   EXPECT_FALSE(ui_.OpenURL("http://exa mple.com/%zz"));
+}
+
+TEST(QtUiServicesAddress, PlainPathsBecomeFileUrlsAndAddressesStay) {
+  const QString here = QDir::currentPath();
+  const auto fileUrl = [](const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); };
+  const struct {
+    const char* target;
+    QString expected;  // empty: no address at all
+  } cases[] = {
+      {"/tmp/a b.pgf", QStringLiteral("file:///tmp/a%20b.pgf")},
+      {"/tmp/100%.txt", QStringLiteral("file:///tmp/100%25.txt")},
+      {"docs/readme.pgf", fileUrl(here + "/docs/readme.pgf")},
+      {"./a#b.txt", fileUrl(here + "/a#b.txt")},
+      {"../up.txt", fileUrl(QDir::cleanPath(here + "/../up.txt"))},
+      {"https://example.com/a?b=c#d", QStringLiteral("https://example.com/a?b=c#d")},
+      {"mailto:someone@example.com", QStringLiteral("mailto:someone@example.com")},
+      {"file:///tmp/x.pgf", QStringLiteral("file:///tmp/x.pgf")},
+      {"", QString()},
+      {"   ", QString()},
+      {"http://exa mple.com/%zz", QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const QUrl url = DesktopUrlOf(c.target);
+    if (c.expected.isEmpty()) EXPECT_TRUE(!url.isValid() || url.isEmpty());
+    else EXPECT_EQ(url.toString(QUrl::FullyEncoded), c.expected);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The word processor in a real X server, with a fresh home: it opens its read-me; a new
+# document gets two sentences, the last word made bold, is saved through the save dialog and
+# the program quits, and the saved PGF (read by pagora-cli dump) has that word bold and the rest
+# not. Then work that was never saved survives kill -9: the next start asks about it, Enter
+# recovers it, and saving it through the dialog keeps the text and ends the recovery record.
+# Every wait has a time limit, so a broken program fails the test instead of hanging it.
+#
+#   app_recovery_test.sh PAGORA PAGORA_CLI
+set -euo pipefail
+pagora=$1 cli=$2
+python=${PYTHON:-python3}
+work=$(mktemp -d)
+xvfb_pid='' app_pid=''
+
+cleanup() {
+  if [ -n "$app_pid" ]; then kill -9 "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$work/app.err" ]; then sed 's/^/pagora: /' "$work/app.err" >&2; fi
+  exit 1
+}
+
+export LC_ALL=C.UTF-8
+# A home of the test's own: settings, recent files and recovery records start empty.
+export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$HOME" "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
+records="$XDG_STATE_HOME/pagora/recovery"
+# Short, so the test need not wait the minute a user's work waits.
+export PAGORA_RECOVERY_INTERVAL_MS=300
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  if grep -q '^[0-9]' "$work/display"; then break; fi
+  sleep 0.1
+done
+grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
+
+start_pagora() {
+  # Leaks of the X session's libraries are not the program's (see viewer_test.sh). No timeout
+  # wrapper: kill -9 must reach the program itself; cleanup ends it whatever happens.
+  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$pagora" >>"$work/app.out" 2>>"$work/app.err" &
+  app_pid=$!
+}
+
+# Waits for a visible window whose title matches $1 and focuses it; its id in $wid.
+window_named() {
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1) || true
+  [ -n "$wid" ] || fail "no window titled like '$1'"
+  timeout 5 xdotool windowactivate --sync "$wid" 2>/dev/null || timeout 5 xdotool windowfocus --sync "$wid" || true
+  sleep 0.3
+}
+
+# Saves through the save dialog (Qt's own on Xvfb, the file name field focused) as $1.
+save_as() {
+  timeout 5 xdotool key ctrl+s || fail "xdotool could not press Ctrl+S"
+  window_named 'Save'
+  timeout 10 xdotool type --delay 20 "$1" || fail "xdotool could not type the file name"
+  timeout 5 xdotool key Return || fail "xdotool could not press Enter in the dialog"
+  for _ in $(seq 100); do
+    if [ -s "$1" ]; then break; fi
+    sleep 0.1
+  done
+  [ -s "$1" ] || fail "the save dialog did not save $1"
+  # The caption names the saved file; the window has the keyboard again.
+  window_named "^$(basename "$1" | sed 's/\./\\./g') - Pagora"
+}
+
+# Ctrl+Q, then the program must end by itself with status 0.
+quit_pagora() {
+  timeout 5 xdotool key ctrl+q || fail "xdotool could not press Ctrl+Q"
+  for _ in $(seq 100); do
+    if ! kill -0 "$app_pid" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "pagora did not quit on Ctrl+Q"
+  status=0
+  wait "$app_pid" || status=$?
+  app_pid=''
+  [ "$status" -eq 0 ] || fail "pagora ended with status $status"
+}
+
+# Checks a saved document: its text, and which words are bold ($3, space-separated).
+check_saved() {
+  timeout 20 "$cli" dump "$1" >"$work/dump.json" 2>"$work/dump.err" ||
+    fail "pagora-cli could not read $1: $(cat "$work/dump.err")"
+  TEXT="$2" BOLD="$3" "$python" - "$work/dump.json" <<'EOF' || fail "$1 is not what was typed"
+import json, os, sys
+doc = json.load(open(sys.argv[1], encoding="utf-8"))
+text, bold = "", []
+for item in doc["items"]:
+    if item["Kind"] != "TPGTextItemInfo":
+        continue
+    text += item["Text"]
+    if "fsBold" in doc["textStyles"][item["StyleNo"]]["Style"]:
+        bold += item["Text"].split()
+if text != os.environ["TEXT"] or bold != os.environ["BOLD"].split():
+    print("saved %r with bold %r" % (text, bold), file=sys.stderr)
+    sys.exit(1)
+EOF
+}
+
+# 1. Type, make the last word bold, save through the dialog, quit.
+start_pagora
+window_named '^readme\.pgf'
+timeout 5 xdotool key ctrl+n || fail "xdotool could not press Ctrl+N"
+window_named '^Untitled'
+sentences='Pagora keeps the work. Nothing is lost'
+timeout 15 xdotool type --delay 30 "$sentences" || fail "xdotool could not type"
+timeout 5 xdotool key shift+ctrl+Left sleep 0.2 key ctrl+b || fail "xdotool could not select and embolden"
+save_as "$work/first.pgf"
+quit_pagora
+check_saved "$work/first.pgf" "$sentences" "lost"
+
+# 2. Unsaved work, written aside on the short interval, then the process is killed.
+start_pagora
+window_named '^readme\.pgf'
+timeout 5 xdotool key ctrl+n || fail "xdotool could not press Ctrl+N"
+window_named '^Untitled'
+unsaved='Work nobody saved'
+timeout 15 xdotool type --delay 30 "$unsaved" || fail "xdotool could not type"
+# A record written after the last key, so it holds all that was typed.
+sleep 0.1
+touch "$work/typed"
+written=''
+for _ in $(seq 50); do
+  written=$(find "$records" -name '*.pgrecovery' -newer "$work/typed" 2>/dev/null | head -1)
+  if [ -n "$written" ]; then break; fi
+  sleep 0.1
+done
+[ -n "$written" ] || fail "no recovery record in $records after typing"
+kill -9 "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=''
+
+# 3. The next start asks; Enter recovers into the editor, which saves it through the dialog.
+start_pagora
+window_named '^Pagora$'
+timeout 5 xdotool key Return || fail "xdotool could not press Enter at the question"
+window_named '^Untitled\.pgf \(\*\)'
+save_as "$work/recovered.pgf"
+check_saved "$work/recovered.pgf" "$unsaved" ""
+compgen -G "$records/*.pgrecovery" >/dev/null && fail "the record stayed after the recovered work was saved"
+quit_pagora
+echo "ok: saved bold text through the dialog, recovered unsaved work after kill -9"
