@@ -12,6 +12,7 @@
 #include "model/DocumentCheck.h"
 #include "model/PGFFormat.h"
 #include "model/PGStyle.h"
+#include "tables/TableRegistration.h"
 
 using namespace pagora;
 
@@ -30,6 +31,7 @@ void Check(const TCustomPGData& doc, const char* when) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool registered = [] {
     RegisterAllGraphicClasses();
+    RegisterTableItemType();
     return true;
   }();
   (void)registered;

@@ -1,0 +1,147 @@
+// The table item: a grid of rows whose slots hold cells (documents) or are covered by a
+// spanning cell, the table's properties, its computed geometry and its state.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/PGItem.h"
+#include "platform/Colors.h"
+#include "tables/TableCell.h"
+#include "tables/TableTypes.h"
+
+namespace pagora {
+
+class TPGTableItemInfo;
+
+// One row: slots holding a cell, or nothing where a spanning cell covers the slot.
+class TPGTableRow {
+public:
+  std::vector<std::unique_ptr<TPGTableCellData>> Slots;
+  TPGCellVAlign VAlign = pgcTop;  // what cells of the row with pgcVDefault use
+};
+
+// Column and row edges and sizes in pixels relative to the table's top-left corner;
+// layout fills it.
+struct TPGTableItemFormattingInfo {
+  std::vector<int> ColumnWidths, ColumnOffsets, RowSizes, RowOffsets;
+  int TotalWidth = 0;
+  int TotalHeight = 0;
+  void Clear();
+};
+
+// A cell found by FindCoveringCell, with its own slot.
+struct TPGCellRef {
+  TPGTableCellData* Cell = nullptr;
+  int Row = -1;
+  int Col = -1;
+};
+
+class TPGTableItemInfo : public TPGFullLineItemInfo {
+public:
+  explicit TPGTableItemInfo(TCustomPGData* container = nullptr);
+  TPGTableItemInfo(int rows, int cols, TCustomPGData* container);
+  ~TPGTableItemInfo() override;
+
+  // ---- published, in their stored order
+  TPGTableOptions Options = kDefaultTableOptions;
+  TPGTablePrintOptions PrintOptions = kDefaultTablePrintOptions;
+  int BestWidth = 0;
+  TColor Color = clWindow;
+  TPGItemBackgroundStyle BackgroundStyle = pgbsColor;
+  int HeadingRowCount = 0;
+  std::string TextRowSeparator = "\r\n";
+  std::string TextColSeparator = "\r\n";
+  int BorderWidth = 0;
+  TColor BorderColor = clWindowText;
+  TColor BorderLightColor = clBtnHighlight;
+  TPGTableBorderStyle BorderStyle = pgtbRaised;
+  int BorderVSpacing = 2;
+  int BorderHSpacing = 2;
+  int CellBorderWidth = 0;
+  TColor CellBorderColor = clWindowText;
+  TColor CellBorderLightColor = clBtnHighlight;
+  int CellPadding = 1;
+  TPGTableBorderStyle CellBorderStyle = pgtbLowered;
+  int VRuleWidth = 0;
+  TColor VRuleColor = clWindowText;
+  int HRuleWidth = 0;
+  TColor HRuleColor = clWindowText;
+  int CellVSpacing = 2;
+  int CellHSpacing = 2;
+  bool VOutermostRule = false;
+  bool HOutermostRule = false;
+
+  std::string BackgroundImageFileName;  // string property 3 ("filename")
+
+  // ---- grid
+  std::vector<std::unique_ptr<TPGTableRow>> Rows;
+  TPGTableItemFormattingInfo Geometry;
+
+  // ---- state
+  TCustomPGData* HostData = nullptr;  // the document the table stands in
+  bool Attached = false;
+  bool LayoutChanged = true;
+  bool CellsNotAnnounced = true;
+  int ChosenRow = -1, ChosenCol = -1;
+  int PosX = 0, PosY = 0;  // the table's drawing item in the host, set when placed
+
+  [[nodiscard]] int RowCount() const noexcept { return static_cast<int>(Rows.size()); }
+  [[nodiscard]] int ColCount() const noexcept { return Rows.empty() ? 0 : static_cast<int>(Rows[0]->Slots.size()); }
+  [[nodiscard]] bool IsEmptyTable() const noexcept { return ColCount() == 0; }
+
+  // Replaces the grid by rows x cols new cells (none for a zero count).
+  void ResetGrid(int rows, int cols);
+  // The cell whose own slot this is; nothing for a covered slot. Out of range throws.
+  [[nodiscard]] TPGTableCellData* GetCellAt(int row, int col) const;
+  // The cell covering the slot and its own slot; no cell when the slot is outside the grid
+  // or the grid is damaged.
+  [[nodiscard]] TPGCellRef FindCoveringCell(int row, int col) const;
+  // Row and column of a cell of this table, or (-1, -1).
+  [[nodiscard]] bool GetCellPosition(const TCustomPGData* cell, int& row, int& col) const;
+  // Merges the rows x cols rectangle at (row, col) into its top-left cell. The rectangle
+  // is clamped to the grid; a non-positive size after that throws. A rectangle that would
+  // cut through a spanning cell is left alone (false).
+  bool MergeCells(int row, int col, int rows, int cols);
+  // The alignment a cell uses: its own, else its row's, else middle.
+  [[nodiscard]] TPGCellVAlign EffectiveVAlign(const TPGTableCellData& cell, int row) const;
+  // Top of a row inside the table; TotalHeight at or beyond the end.
+  [[nodiscard]] int RowTop(int row) const;
+  // The table's item number in its host, or -1.
+  [[nodiscard]] int ItemNoInHost() const;
+  // How many tables hold this one (0 for a table in a top document).
+  [[nodiscard]] int NestingLevel() const;
+
+  // ---- the generic item operations
+  [[nodiscard]] bool QueryTrait(TPGItemTrait trait) const override;
+  [[nodiscard]] bool QueryStyledTrait(TPGItemStyledTrait trait, const TPGStyle* style) const override;
+  [[nodiscard]] int BoxWidth() const override { return Geometry.TotalWidth; }
+  [[nodiscard]] int BoxHeight() const override { return Geometry.TotalHeight; }
+  void BeforeInsert(TCustomPGData* container, std::string& text, bool safe) override;
+  void CopyPropertiesFrom(const TCustomPGItemInfo& source) override;
+  [[nodiscard]] bool HoldsControl(const IEmbeddedControl* control) const override;
+  [[nodiscard]] std::string AsText(int lineWidth, TCustomPGData* container, const std::string& text,
+                                   const std::string& path, bool textOnly, bool unicode) const override;
+  void MarkUsedStyles(TPGStyleUsage& usage) const override;
+  void RenumberStyles(const TPGStyleRenumbering& renumbering) override;
+  bool SetStrProp(TPGItemStrProp prop, const std::string& value) override;
+  bool GetStrProp(TPGItemStrProp prop, std::string& value) const override;
+  void PrepareForRead(TPGLoadFormat format) override;
+  void FinishRead(TPGLoadFormat format) override;
+  [[nodiscard]] int SubDocumentCount() const override;
+  [[nodiscard]] TCustomPGData* SubDocument(int index) const override;
+  [[nodiscard]] int SubDocumentIndexOf(const TCustomPGData* cell) const;
+  [[nodiscard]] std::unique_ptr<TCustomPGItemInfo> CreateEmpty(TCustomPGData* container) const override;
+
+  // ---- the native format (TablePGF.cpp)
+  void PGFPropertyLines(std::vector<std::string>& lines) const override;
+  void WritePGFRecord(TPGFWriter& writer, int itemNo, int paraNo, const std::string& name) const override;
+  bool ParsePGFRecordLine(std::string_view line, int lineNo, int lineCount, TPGFReadContext& context,
+                          std::string& name) override;
+
+private:
+  mutable int cachedItemNo_ = -1;
+};
+
+}  // namespace pagora
