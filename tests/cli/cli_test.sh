@@ -335,6 +335,34 @@ test_pgf() {
   [ ! -e "$work/out.txt" ] || fail "a failed read still wrote output"
 }
 
+test_tables() {
+  # A table of 2 rows by 3 columns: a cell spanning two rows and two columns, "in a cell" at
+  # the top right, and an empty cell below it; between two paragraphs.
+  printf '%s\r\n' '-8 1 3' '0 1 0 0 0 0' 'before' '-60 3 0 0 0 0' 'tbl' '1' \
+    '545046300A5450475461626C655357000D542E426F726465725769647468020209542E4F7074696F6E730B0B7067746F45646974696E67000143020202030102020202025444000B432E42657374576964746802CE0000020102010254440006432E446174610A1C0000001800000030203120302030203020300D0A696E20612063656C6C0D0A08432E56416C69676E0709706763426F74746F6D0000020102010254440014432E56697369626C65426F72646572732E546F700800000009526F7756416C69676E0102010203000000' \
+    '0 1 0 0 0 0' 'after' >"$work/table.pgf"
+  run dump "$work/table.pgf"
+  expect_status 0 "dump of a table" || return
+  "$python" - "$work/stdout" <<'EOF2' || fail "the table's rows are not dumped as they are"
+import json, sys
+doc = json.load(open(sys.argv[1], encoding="utf-8"))
+tables = [i for i in doc["items"] if "Rows" in i]
+assert len(tables) == 1, tables
+rows = [[None if c is None else (c["ColSpan"], c["RowSpan"], "".join(i["Text"] for i in c["Items"]))
+         for c in row] for row in tables[0]["Rows"]]
+assert rows == [[(2, 2, ""), None, (1, 1, "in a cell")], [None, None, (1, 1, "")]], rows
+EOF2
+  # Kept through both forms: text -> binary -> text gives the same bytes.
+  run convert "$work/table.pgf" "$work/t1.pgf" --to pgf
+  expect_status 0 "table to text form" || return
+  run convert "$work/t1.pgf" "$work/t2.pgf-binary" --from pgf --to pgf-binary
+  expect_status 0 "table to binary form" || return
+  run convert "$work/t2.pgf-binary" "$work/t3.pgf" --from pgf --to pgf
+  expect_status 0 "table back to text form" || return
+  expect_same_bytes "$work/t1.pgf" "$work/t3.pgf" "table: pgf -> pgf-binary -> pgf"
+  grep -q "^-60 " "$work/t3.pgf" || fail "the table record is gone"
+}
+
 # json_field FILE NAME: a number from a JSON object.
 json_field() {
   "$python" -c 'import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$1" "$2"
@@ -554,7 +582,7 @@ expect(m[578].endswith("&&t - current time."), "578 %r" % m[578])
 }
 
 case "$group" in
-  roundtrip | codepage | errors | usage | dump | kinds | pgf | render | edit | messages) "test_$group" ;;
+  roundtrip | codepage | errors | usage | dump | kinds | pgf | tables | render | edit | messages) "test_$group" ;;
   *)
     echo "unknown test group '$group'" >&2
     exit 2

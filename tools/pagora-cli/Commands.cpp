@@ -15,11 +15,13 @@
 #include "model/DataOwner.h"
 #include "model/PGStyle.h"
 #include "platform/CodePages.h"
+#include "tables/TableRegistration.h"
 
 namespace pagora::cli {
 
 void PrepareToolStyle(TPGStyle& style, TPGCodePage codePage) {
   RegisterAllGraphicClasses();
+  RegisterTableItemType();  // tables are kept through every conversion
   for (int i = 0; i < style.TextStyles.Count(); ++i) style.TextStyles[i].Unicode = true;
   style.DefCodePage = codePage;
 }

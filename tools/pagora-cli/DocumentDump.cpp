@@ -21,6 +21,7 @@
 #include "platform/EmbeddedControl.h"
 #include "platform/PagoraError.h"
 #include "platform/TextEncoding.h"
+#include "tables/TableItem.h"
 
 namespace pagora::cli {
 
@@ -214,7 +215,51 @@ std::string ItemText(const TCustomPGData& data, int n) {
   }
 }
 
+void DumpItem(JsonWriter& json, const TCustomPGData& data, int n);
+
+// A table: its size properties, then its rows, one entry per column: a cell with its spans,
+// properties and the items of its document, or null for a slot a spanning cell covers.
+void DumpTable(JsonWriter& json, const TPGTableItemInfo& table) {
+  json.IntField("BestWidth", table.BestWidth);
+  json.IntField("BorderWidth", table.BorderWidth);
+  json.IntField("CellBorderWidth", table.CellBorderWidth);
+  json.IntField("CellPadding", table.CellPadding);
+  json.IntField("CellHSpacing", table.CellHSpacing);
+  json.IntField("CellVSpacing", table.CellVSpacing);
+  json.IntField("HeadingRowCount", table.HeadingRowCount);
+  json.IntField("Color", table.Color);
+  json.Key("Rows");
+  json.BeginArray();
+  for (const auto& row : table.Rows) {
+    json.BeginArray();
+    for (const auto& cell : row->Slots) {
+      if (!cell) {
+        json.Null();
+        continue;
+      }
+      json.BeginObject();
+      json.IntField("ColSpan", cell->ColSpan);
+      json.IntField("RowSpan", cell->RowSpan);
+      json.IntField("BestWidth", cell->BestWidth);
+      json.IntField("BestHeight", cell->BestHeight);
+      json.IntField("Color", cell->Color);
+      json.IntField("VAlign", cell->VAlign);
+      json.Key("Items");
+      json.BeginArray();
+      for (int n = 0; n < cell->CountItems(); ++n) DumpItem(json, *cell, n);
+      json.EndArray();
+      json.EndObject();
+    }
+    json.EndArray();
+  }
+  json.EndArray();
+}
+
 void DumpKindFields(JsonWriter& json, const TCustomPGItemInfo& item) {
+  if (const auto* table = dynamic_cast<const TPGTableItemInfo*>(&item)) {
+    DumpTable(json, *table);
+    return;
+  }
   const auto* nonText = dynamic_cast<const TPGNonTextItemInfo*>(&item);
   if (!nonText) return;
   json.BoolField("Unremovable", nonText->Unremovable);
