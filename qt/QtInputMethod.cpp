@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "model/FontInfo.h"
-#include "model/ValueRanges.h"
 #include "platform/Canvas.h"
 #include "qt/QtCanvas.h"
 
@@ -23,15 +22,7 @@ TPreedit PreeditOf(const QInputMethodEvent& event) {
 }
 
 QFont CompositionQFont(const TFontInfo& font, int resolution, TQtFontCache& fonts, const QPaintDevice& device) {
-  TFontSpec spec;
-  spec.Name = font.FontName;
-  spec.PixelSize = FontPixelSize(font.Size, resolution);
-  spec.Weight = font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
-  spec.Italic = font.Style.Contains(fsItalic);
-  spec.Underline = font.Style.Contains(fsUnderline);
-  spec.StrikeOut = font.Style.Contains(fsStrikeOut);
-  spec.Charset = font.Charset;
-  return fonts.Get(spec, 0, device)->Font;
+  return fonts.Get(CanvasFontOf(font.FontName, font.Size, font.Style, font.Charset, resolution), 0, device)->Font;
 }
 
 }  // namespace pagora

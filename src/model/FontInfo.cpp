@@ -1,9 +1,22 @@
 #include "model/FontInfo.h"
 
 #include "model/StyleLikeness.h"
+#include "model/ValueRanges.h"
 #include "platform/TextCase.h"
 
 namespace pagora {
+
+TFontSpec CanvasFontOf(const std::string& name, int size, TFontStyles style, TFontCharset charset, int resolution) {
+  TFontSpec font;
+  font.Name = name;
+  font.PixelSize = FontPixelSize(size, resolution);
+  font.Weight = style.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+  font.Italic = style.Contains(fsItalic);
+  font.Underline = style.Contains(fsUnderline);
+  font.StrikeOut = style.Contains(fsStrikeOut);
+  font.Charset = charset;
+  return font;
+}
 
 void TFontInfo::Assign(const TCustomPGInfo& source) {
   TCustomPGInfo::Assign(source);

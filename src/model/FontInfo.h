@@ -6,6 +6,7 @@
 #include "model/StyleInfo.h"
 #include "model/StyleTypes.h"
 #include "platform/Charsets.h"
+#include "platform/Canvas.h"
 #include "platform/Colors.h"
 
 namespace pagora {
@@ -18,6 +19,11 @@ struct TPGFontDesc {
   TFontStyles Style;
   TFontCharset Charset = DEFAULT_CHARSET;
 };
+
+// The canvas font for a font by name, point size, style bits and charset at a resolution
+// (pixels per inch): what text styles, list markers and input methods all draw with.
+[[nodiscard]] TFontSpec CanvasFontOf(const std::string& name, int size, TFontStyles style, TFontCharset charset,
+                                     int resolution);
 
 class TFontInfo : public TCustomPGInfo {
 public:

@@ -39,15 +39,7 @@ TFontSpec TPGMarkerItemInfo::LevelFont(const TPGListLevel& level, const TPGStyle
   const TPGMarkerFont& font = level.FontIfAny() ? *level.FontIfAny() : defaults;
   const int resolution = style.TextStyles.FontResolution != 0 && font.Size > 0 ? style.TextStyles.FontResolution
                                                                                : canvas.FontPixelsPerInch();
-  TFontSpec spec;
-  spec.Name = font.Name;
-  spec.PixelSize = FontPixelSize(font.Size, resolution);
-  spec.Weight = font.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
-  spec.Italic = font.Style.Contains(fsItalic);
-  spec.Underline = font.Style.Contains(fsUnderline);
-  spec.StrikeOut = font.Style.Contains(fsStrikeOut);
-  spec.Charset = font.Charset;
-  return spec;
+  return CanvasFontOf(font.Name, font.Size, font.Style, font.Charset, resolution);
 }
 
 namespace {

@@ -17,21 +17,14 @@ void TPGStyle::ApplyFontToCanvas(ICanvas& canvas, int styleNo, TPGBiDiMode docBi
   if (!doDefault) return;
   const TFontInfo& f = TextStyles[styleNo];
   const int resolution = TextStyles.FontResolution != 0 ? TextStyles.FontResolution : canvas.FontPixelsPerInch();
-  TFontSpec spec;
-  spec.Name = f.FontName;
-  spec.PixelSize = FontPixelSize(f.Size, resolution);
-  spec.Weight = f.Style.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
-  spec.Italic = f.Style.Contains(fsItalic);
-  spec.Underline = f.Style.Contains(fsUnderline);
-  spec.StrikeOut = f.Style.Contains(fsStrikeOut);
-  spec.Charset = f.Charset;
-  canvas.SetFont(spec);
+  TFontSpec font = CanvasFontOf(f.FontName, f.Size, f.Style, f.Charset, resolution);
+  canvas.SetFont(font);
   if (f.CharScale != 100) {
     // The width of a scaled font follows from the unscaled font's average character width.
     TTextMetrics tm;
     const int average = canvas.GetTextMetrics(tm) ? tm.AveCharWidth : canvas.TextExtent(u"x").cx;
-    spec.Width = ClampFontPixels(static_cast<std::int64_t>(average) * ClampCharScale(f.CharScale) / 100);
-    canvas.SetFont(spec);
+    font.Width = ClampFontPixels(static_cast<std::int64_t>(average) * ClampCharScale(f.CharScale) / 100);
+    canvas.SetFont(font);
   }
   const TPGBiDiMode mode = f.BiDiMode != pgbdUnspecified ? f.BiDiMode : docBiDiMode;
   if (mode == pgbdUnspecified) {
