@@ -25,7 +25,7 @@ packages=(
   # Hebrew): Thai, Devanagari, conjoining Hangul jamo, and colour emoji
   fonts-tlwg-garuda-ttf fonts-lohit-deva fonts-alee fonts-noto-color-emoji
   # end-to-end tests in a real window
-  xvfb xauth xdotool xclip x11-utils x11-apps
+  xvfb xauth xdotool xclip x11-utils x11-apps x11-xserver-utils
   # checks of the desktop files: the launcher entry, the document type and how it is detected
   desktop-file-utils shared-mime-info libglib2.0-bin libxml2-utils
 )

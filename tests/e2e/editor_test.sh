@@ -67,7 +67,15 @@ wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^notes\.pgf' | head
 [ ! -e "$doc" ] || fail "starting the editor created $doc"
 timeout 5 xdotool windowfocus --sync "$wid" || true
 
-# Non-ASCII characters are typed through a keycode xdotool maps to them for the keystroke.
+# xdotool types a character the keymap lacks through a spare keycode it maps for that key and
+# maps again for the next, so a busy client reading a key late sees another character. The
+# line's Cyrillic letters get keycodes of their own first, as a Russian layout would give them.
+spare=($(xmodmap -pke | awk 'NF == 3 && $2 > 8 {print $2}'))
+[ "${#spare[@]}" -ge 6 ] || fail "the X server's keymap has no spare keycodes"
+xmodmap -e "keycode ${spare[0]} = Cyrillic_pe Cyrillic_PE" -e "keycode ${spare[1]} = Cyrillic_er Cyrillic_ER" \
+  -e "keycode ${spare[2]} = Cyrillic_i Cyrillic_I" -e "keycode ${spare[3]} = Cyrillic_ve Cyrillic_VE" \
+  -e "keycode ${spare[4]} = Cyrillic_ie Cyrillic_IE" -e "keycode ${spare[5]} = Cyrillic_te Cyrillic_TE" ||
+  fail "xmodmap could not give the Cyrillic letters keycodes"
 timeout 15 xdotool type --delay 30 "$line" || fail "xdotool could not type '$line'"
 
 # Painted: the line as text shows about 180 dark pixels, the caret alone a few dozen.
