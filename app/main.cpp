@@ -18,6 +18,7 @@
 #include "app/MainWindow.h"
 #include "app/ReadmeLocation.h"
 #include "graphics/Pictures.h"
+#include "tables/TableRegistration.h"
 #include "qt/QtSystemColors.h"
 
 namespace {
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   ResetActionSettings();
   // The library's picture classes and the GIF and PNG ones, so documents keep their pictures.
   RegisterAllGraphicClasses();
+  RegisterTableItemType();
 
   QApplication application(argc, argv);  // takes Qt's own options out of argv
   QApplication::setOrganizationName(QStringLiteral("Pagora"));

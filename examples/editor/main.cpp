@@ -14,6 +14,7 @@
 
 #include "editing/PagoraEdit.h"
 #include "graphics/Pictures.h"
+#include "tables/TableRegistration.h"
 #include "model/PGFFormat.h"
 #include "model/PGStyle.h"
 #include "model/PlainText.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   const std::string path = argv[1];
   LoadSystemColors(app.palette());
   RegisterAllGraphicClasses();
+  RegisterTableItemType();
 
   // Unicode text styles: text typed or read in any script is kept.
   TPGStyle style;

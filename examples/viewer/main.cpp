@@ -9,6 +9,7 @@
 #include <string>
 
 #include "graphics/Pictures.h"
+#include "tables/TableRegistration.h"
 #include "layout/Pagora.h"
 #include "model/PGStyle.h"
 #include "qt/QtPagoraWidget.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   const std::string path = argv[1];
   pagora::LoadSystemColors(app.palette());
   pagora::RegisterAllGraphicClasses();
+  pagora::RegisterTableItemType();
 
   // Unicode text styles keep text in any script, whatever the file was read from.
   pagora::TPGStyle style;

@@ -76,6 +76,8 @@ bool TCustomPagoraEdit::KeyDown(int vk, TShiftState shift) {
     SetHypertextActive(true);
   }
   if (LeavesSelection(vk)) return false;
+  // Keys act where the caret is: a selection made in a table cell gives way.
+  ForgetChosenSubDocument();
   if (!IsNavigationKey(vk)) {
     if (IsCutKey(vk, shift)) {
       CutSelection();
@@ -145,6 +147,7 @@ void TCustomPagoraEdit::KeyUp(int vk, TShiftState /*shift*/) {
 bool TCustomPagoraEdit::InputText(std::u16string_view text) {
   TCustomPagoraEdit& e = InnermostEditor();
   if (&e != this) return e.InputText(text);
+  ForgetChosenSubDocument();
   bool used = false;
   // Characters one by one, as keystrokes type them; a pair of surrogates is one character.
   for (std::size_t i = 0; i < text.size();) {

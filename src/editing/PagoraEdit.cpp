@@ -561,6 +561,7 @@ void TCustomPagoraEdit::CopyEditorEvents(const TCustomPagoraEdit& source) {
 // ---------------------------------------------------------------- selection
 
 void TCustomPagoraEdit::Deselect() {
+  ForgetChosenSubDocument();
   TPGEditPGData& data = EditData();
   data.SetCaret(data.Caret().Item, data.Caret().Offset);
   data.UpdateCaret(false, true);
@@ -568,6 +569,7 @@ void TCustomPagoraEdit::Deselect() {
 }
 
 void TCustomPagoraEdit::SelectAll() {
+  ForgetChosenSubDocument();
   TPGEditPGData& data = EditData();
   if (data.CountItems() == 0) return;
   data.SelectAllItems();
@@ -576,6 +578,7 @@ void TCustomPagoraEdit::SelectAll() {
 }
 
 void TCustomPagoraEdit::SelectRange(int firstItem, int firstOffset, int lastItem, int lastOffset) {
+  ForgetChosenSubDocument();
   TPGEditPGData& data = EditData();
   if (data.CountItems() == 0) return;
   data.SetSelection(firstItem, firstOffset, lastItem, lastOffset);

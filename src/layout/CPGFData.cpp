@@ -83,6 +83,13 @@ int TCustomPGFormattedData::ParagraphMinWidth(int first, int last) {
   return result;
 }
 
+int TCustomPGFormattedData::MeasureMinDocumentWidth() {
+  if (!GetStyle()) return 0;
+  ComputeWidths();
+  canvasStyle_ = -1;
+  return CalculateMinDocumentWidth();
+}
+
 int TCustomPGFormattedData::CalculateMinDocumentWidth() {
   int result = 0;
   for (int first = 0; first < CountItems();) {
@@ -109,7 +116,8 @@ void TCustomPGFormattedData::ComputeWidths() {
   const int client = CoordSum(s.AreaWidth, -std::int64_t{leftMarginPx_}, -std::int64_t{rightMarginPx});
   // Widths are never negative, however narrow the area.
   documentWidth_ = std::max({client, minWidth_, minText, 0});
-  if (GetOptions().Contains(pgoClientTextWidth)) wrapWidth_ = std::max({client, minText, 0});
+  // Only a top document wraps to its window: a nested one (a table cell) wraps to its box.
+  if (GetOptions().Contains(pgoClientTextWidth) && IsMainDocument()) wrapWidth_ = std::max({client, minText, 0});
   else if (maxText < documentWidth_) wrapWidth_ = s.MaxTextWidth < 1 ? documentWidth_ : maxText;
   else wrapWidth_ = documentWidth_;
 }
@@ -127,6 +135,7 @@ TPGParaBlock TCustomPGFormattedData::LayoutParagraph(int firstItem, int lastItem
   p.LeftMarginPx = leftMarginPx_;
   p.DocBiDiMode = GetBiDiMode();
   p.CanvasStyle = &canvasStyle_;
+  p.FullReformat = fullReformat_;
   TPGParaBlock block = TPGLineBuilder(p).Build(firstItem, lastItem);
   block.MinWidth = ParagraphMinWidth(firstItem, lastItem);
   CollectLinks(block, firstItem);
@@ -169,12 +178,12 @@ void TCustomPGFormattedData::LayoutAll() {
 }
 
 void TCustomPGFormattedData::Format(bool force, bool fullReformat) {
-  (void)fullReformat;
   if (passDepth_ > 0) return;  // a pass caused by its own scroll-bar update
   const TPGStyle* style = GetStyle();
   ICanvas* canvas = FormattingCanvas();
   if (!style || !canvas) return;
   ++passDepth_;
+  fullReformat_ = fullReformat;
   try {
     for (int round = 0; round < 2; ++round) {
       const int oldDocumentWidth = documentWidth_, oldWrapWidth = wrapWidth_;
@@ -197,10 +206,12 @@ void TCustomPGFormattedData::Format(bool force, bool fullReformat) {
     }
   } catch (...) {
     lastFormattedItem_ = CountItems() - 1;
+    fullReformat_ = false;
     --passDepth_;
     throw;
   }
   lastFormattedItem_ = CountItems() - 1;
+  fullReformat_ = false;
   --passDepth_;
 }
 

@@ -74,6 +74,10 @@ public:
   void Clear() override;
   [[nodiscard]] bool IsFormatted() const noexcept { return formatted_; }
   [[nodiscard]] int CalculateMinDocumentWidth();
+  // The minimum width measured now for the current settings and device, formatted or not.
+  [[nodiscard]] int MeasureMinDocumentWidth();
+  // The minimum width of the paragraphs as laid out (current while nothing waits).
+  [[nodiscard]] int LaidOutMinWidth() const noexcept { return blocks_.MaxMinWidth(); }
 
   // ---- results
   [[nodiscard]] int DocumentWidth() const noexcept { return documentWidth_; }
@@ -213,6 +217,7 @@ private:
   // The selection, and while a format keeps the position, the same in item coordinates.
   int selAnchorDraw_ = -1, selAnchorOffset_ = 0, selEndDraw_ = -1, selEndOffset_ = 0;  // the text style selected into the canvas, -1 when unknown
   int passDepth_ = 0;
+  bool fullReformat_ = false;  // the pass in progress redoes nested layouts whole
 };
 
 }  // namespace pagora

@@ -424,11 +424,11 @@ void TPGLineBuilder::PlaceObject(int itemNo) {
     block_.HasMarker = true;
     block_.MarkerBox = box;
   } else {
-    const TPGFitResult fit = item.FitToWidth(available, &p_.Scale, &d, p_.Canvas);
+    const TPGFitResult fit = item.FitToWidth(available, &p_.Scale, &d, p_.Canvas, p_.FullReformat);
     if (item.QueryTrait(pgitChangesCanvasFont)) *p_.CanvasStyle = -1;
     const TSize box = BoxOf(item, p_.Style);
     w = FittedWidth(item, fit, box);
-    h = ClampExtent(p_.Scale.ScaleY(box.cy));
+    h = fit.Height >= 0 ? ClampExtent(fit.Height) : ClampExtent(p_.Scale.ScaleY(box.cy));
     desc = rect ? ClampExtent(p_.Scale.ScaleY(ClampSize(rect->BoxDescent()))) : 0;
     offset = ClampCoord(fit.HOffset);
   }
@@ -487,11 +487,11 @@ void TPGLineBuilder::PlaceFullLine(int itemNo) {
   } else {
     const int leftIndent = p_.Scale.ScaleX(ClampLength(para.LeftIndent));
     const int available = CoordSum(p_.WrapWidth, -std::int64_t{leftIndent}, -std::int64_t{p_.Scale.ScaleX(ClampLength(para.RightIndent))});
-    const TPGFitResult fit = item.FitToWidth(available, &p_.Scale, &d, p_.Canvas);
+    const TPGFitResult fit = item.FitToWidth(available, &p_.Scale, &d, p_.Canvas, p_.FullReformat);
     *p_.CanvasStyle = -1;
     const TSize box = BoxOf(item, p_.Style);
     const int w = FittedWidth(item, fit, box);
-    const int h = ClampExtent(p_.Scale.ScaleY(box.cy));
+    const int h = fit.Height >= 0 ? ClampExtent(fit.Height) : ClampExtent(p_.Scale.ScaleY(box.cy));
     int alignOffset = 0;
     if (para.Alignment == pgaRight) alignOffset = available - w;
     else if (para.Alignment == pgaCenter) alignOffset = (available - w) / 2;

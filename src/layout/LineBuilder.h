@@ -30,6 +30,7 @@ public:
     int LeftMarginPx = 0;
     TPGBiDiMode DocBiDiMode = pgbdUnspecified;
     int* CanvasStyle = nullptr;  // the text style selected into the canvas, shared between paragraphs
+    bool FullReformat = false;   // items with layouts of their own (tables) redo them whole
   };
 
   explicit TPGLineBuilder(const TParams& p) : p_(p) {}

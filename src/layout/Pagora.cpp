@@ -242,19 +242,23 @@ int TCustomPagora::FindItemAtClientPoint(int x, int y) const {
 // ---------------------------------------------------------------- selection operations
 
 void TCustomPagora::Deselect() {
+  SelectionData().Deselect();
+  chosenPath_.clear();
   data_->Deselect();
   selectingInfo_.reset();
   if (Host()) Host()->InvalidateAll();
 }
 
 void TCustomPagora::SelectAll() {
+  ChooseSelectionData({});
   data_->SelectAll();
   if (Host()) Host()->InvalidateAll();
 }
 
-bool TCustomPagora::HasSelection() const { return data_->SelectionExists(); }
+bool TCustomPagora::HasSelection() const { return SelectionData().SelectionExists(); }
 
 void TCustomPagora::SelectRange(int firstItem, int firstOffset, int lastItem, int lastOffset) {
+  ChooseSelectionData({});
   int ad = -1, ao = 0, ed = -1, eo = 0;
   if (data_->ItemToDrawPosition(firstItem, firstOffset, ad, ao) &&
       data_->ItemToDrawPosition(lastItem, lastOffset, ed, eo))
@@ -266,9 +270,10 @@ void TCustomPagora::SelectRange(int firstItem, int firstOffset, int lastItem, in
 
 const TGraphic* TCustomPagora::GetSelectionPicture() const {
   TPGTextRange r;
-  if (!data_->SelectionAsItemRange(r)) return nullptr;
+  const TCustomPGFormattedData& sel = SelectionData();
+  if (!sel.SelectionAsItemRange(r)) return nullptr;
   if (r.FirstItem != r.LastItem || r.FirstOffs != 0 || r.LastOffs != 1) return nullptr;
-  const TCustomPGItemInfo& item = data_->ItemAt(r.FirstItem);
+  const TCustomPGItemInfo& item = sel.ItemAt(r.FirstItem);
   if (item.StyleNo != pgsPicture && item.StyleNo != pgsHotPicture) return nullptr;
   return item.GetGraphic();
 }

@@ -169,6 +169,11 @@ public:
   // The word under a window point.
   [[nodiscard]] TPGClickedWord WordAtClientPoint(int x, int y);
 
+  // The document the selection is in: a document held in an item (a table cell) chosen by
+  // a click in it, else the main document.
+  [[nodiscard]] TCustomPGFormattedData& SelectionData() const;
+  [[nodiscard]] bool SubDocumentChosen() const { return &SelectionData() != data_.get(); }
+
   // ---- state the painting and tests read
   [[nodiscard]] int HoveredJump() const noexcept { return hoverJump_; }     // hypertext number or -1
   [[nodiscard]] bool HoverActive() const noexcept { return hoverActive_; }
@@ -260,6 +265,8 @@ protected:
   void PlaceCaret(const TRect& caret);
   void RemoveCaret();
   [[nodiscard]] bool CaretPlaced() const noexcept { return caretPlaced_; }
+  // The selection goes back to the main document: a selection in a table cell is dropped.
+  void ForgetChosenSubDocument();
 
   [[nodiscard]] bool FullRedrawOnScroll() const override;
   void WindowCreated() override;
@@ -291,7 +298,7 @@ private:
   bool SelectWordAt(int x, int y);
   // Word bounds (draw offsets) around a position in a text run; false when the position
   // touches a delimiter on either side.
-  bool WordAround(int drawItem, int offset, int& start, int& end) const;
+  bool WordAround(const TCustomPGFormattedData& d, int drawItem, int offset, int& start, int& end) const;
   [[nodiscard]] bool IsDelimiter(char16_t c) const;
   // Checkpoint events after a vertical scroll.
   void CheckpointEvents();
@@ -308,6 +315,14 @@ private:
   // After scrolling: the mouse is over other content now.
   void HoverAtCursor();
   [[nodiscard]] bool SelectionHasUnicodeText(const TPGTextRange& range) const;
+  // The innermost held document under a document point and the path to it; the main
+  // document (and an empty path) when the point is in no held document.
+  [[nodiscard]] TCustomPGFormattedData& DocumentAtPoint(TPoint p, std::vector<std::pair<int, int>>& path) const;
+  // Makes the document at the end of the path the one the selection is in, deselecting
+  // the one before.
+  void ChooseSelectionData(std::vector<std::pair<int, int>> path);
+  // A position in the selection document under a window point.
+  [[nodiscard]] TCustomPGFormattedData::TPosition SelectionPositionAtClientPoint(int x, int y, bool strict);
   [[nodiscard]] TPGFSaveArgs SaveArgs(const TPGTextRange* selection, TPGLayoutInfo& layout) const;
   void MoveLinkFocus(bool backwards);
   // Shows the placed caret while focused, hides it otherwise.
@@ -326,6 +341,9 @@ private:
   bool lineSelecting_ = false;
   bool ignoreNextRelease_ = false;  // a double click selected a word
   std::unique_ptr<TPGSelectingInfo> selectingInfo_;
+  // The chosen held document, as (item number, document index) steps from the main
+  // document inwards: found again on every use, so a cell removed since is never touched.
+  mutable std::vector<std::pair<int, int>> chosenPath_;
   int pressedJump_ = -1;
   int hoverJump_ = -1;
   bool hoverActive_ = false;

@@ -19,22 +19,22 @@ constexpr const char* kNoMemory = "No memory";
 
 std::string TCustomPagora::GetSelectionText() const {
   TPGTextRange range;
-  if (!data_->SelectionAsItemRange(range)) return {};
+  if (!SelectionData().SelectionAsItemRange(range)) return {};
   TPGTextWriteOptions o;
   o.Range = &range;
   std::string out;
-  if (!WritePlainText(*data_, out, o)) return {};
+  if (!WritePlainText(SelectionData(), out, o)) return {};
   return out;
 }
 
 std::u16string TCustomPagora::GetSelectionTextW() const {
   TPGTextRange range;
-  if (!data_->SelectionAsItemRange(range)) return {};
+  if (!SelectionData().SelectionAsItemRange(range)) return {};
   TPGTextWriteOptions o;
   o.Encoding = TPGTextEncoding::UTF16;
   o.Range = &range;
   std::string bytes;
-  if (!WritePlainText(*data_, bytes, o)) return {};
+  if (!WritePlainText(SelectionData(), bytes, o)) return {};
   std::u16string text(bytes.size() / 2, u'\0');
   for (std::size_t i = 0; i < text.size(); ++i)
     text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
@@ -44,8 +44,9 @@ std::u16string TCustomPagora::GetSelectionTextW() const {
 
 bool TCustomPagora::SelectionHasUnicodeText(const TPGTextRange& range) const {
   if (!Style) return false;
+  const TCustomPGFormattedData& sel = SelectionData();
   for (int i = range.FirstItem; i <= range.LastItem; ++i)
-    if (data_->ItemAt(i).IsText() && Style->TextStyles[data_->EffectiveStyleOf(i)].Unicode) return true;
+    if (sel.ItemAt(i).IsText() && Style->TextStyles[sel.EffectiveStyleOf(i)].Unicode) return true;
   return false;
 }
 
@@ -57,7 +58,7 @@ bool TCustomPagora::CopySelection() {
   const bool rtf = Options.Contains(pgoAutoCopyRTF);
   if (!(pgf || unicode || text || image || rtf || OnCopy)) return false;
   TPGTextRange range;
-  if (!data_->SelectionAsItemRange(range) || !clipboard_) return false;
+  if (!SelectionData().SelectionAsItemRange(range) || !clipboard_) return false;
   if (!clipboard_->Open()) return false;
   try {
     clipboard_->Clear();

@@ -94,21 +94,24 @@ TPGFSaveArgs TCustomPagora::SaveArgs(const TPGTextRange* selection, TPGLayoutInf
 
 bool TCustomPagora::SavePGFToStream(std::string& stream, bool selectionOnly) {
   TPGTextRange range;
-  if (selectionOnly && !data_->SelectionAsItemRange(range)) return true;  // nothing selected
+  // A selection in a table cell is written from the cell's document.
+  TCustomPGFormattedData& source = selectionOnly ? SelectionData() : *data_;
+  if (selectionOnly && !source.SelectionAsItemRange(range)) return true;  // nothing selected
   TPGLayoutInfo layout;
-  return pagora::SavePGFToStream(*data_, stream, SaveArgs(selectionOnly ? &range : nullptr, layout));
+  return pagora::SavePGFToStream(source, stream, SaveArgs(selectionOnly ? &range : nullptr, layout));
 }
 
 bool TCustomPagora::SavePGF(const std::string& fileName, bool selectionOnly, std::string* error) {
   TPGTextRange range;
-  if (selectionOnly && !data_->SelectionAsItemRange(range)) {
+  TCustomPGFormattedData& source = selectionOnly ? SelectionData() : *data_;
+  if (selectionOnly && !source.SelectionAsItemRange(range)) {
     // An empty selection saves an empty document rather than the whole one.
     TPagora empty;
     empty.SetStyle(Style);
     return SavePGFFile(empty.PGData(), fileName, {}, error);
   }
   TPGLayoutInfo layout;
-  return SavePGFFile(*data_, fileName, SaveArgs(selectionOnly ? &range : nullptr, layout), error);
+  return SavePGFFile(source, fileName, SaveArgs(selectionOnly ? &range : nullptr, layout), error);
 }
 
 bool TCustomPagora::LoadText(const std::string& fileName, int textStyle, int paraStyle, std::string* error) {

@@ -38,10 +38,10 @@ bool TCustomPagora::IsDelimiter(char16_t c) const {
   return wide.find(c) != std::u16string::npos;
 }
 
-bool TCustomPagora::WordAround(int drawItem, int offset, int& start, int& end) const {
-  if (drawItem < 0 || drawItem >= data_->DrawItemCount()) return false;
-  if (!data_->ItemAt(data_->DrawItem(drawItem).ItemNo).IsText()) return false;
-  const std::u16string text = data_->DrawItemText(drawItem);
+bool TCustomPagora::WordAround(const TCustomPGFormattedData& d, int drawItem, int offset, int& start, int& end) const {
+  if (drawItem < 0 || drawItem >= d.DrawItemCount()) return false;
+  if (!d.ItemAt(d.DrawItem(drawItem).ItemNo).IsText()) return false;
+  const std::u16string text = d.DrawItemText(drawItem);
   const int p = offset - 1;  // the boundary before character p
   const int n = static_cast<int>(text.size());
   const bool leftIn = p > 0 && p <= n && !IsDelimiter(text[static_cast<std::size_t>(p - 1)]);
@@ -58,63 +58,71 @@ bool TCustomPagora::WordAround(int drawItem, int offset, int& start, int& end) c
 TPGClickedWord TCustomPagora::WordAtClientPoint(int x, int y) {
   TPGClickedWord result;
   if (!data_->IsFormatted()) return result;
-  const TPoint p = ClientToDocument({x, y});
-  const int d = data_->FindDrawItemUnderPoint(p.X, p.Y);
+  // Within a table, the word is looked for in the cell under the point.
+  std::vector<std::pair<int, int>> path;
+  const TPoint doc = ClientToDocument({x, y});
+  TCustomPGFormattedData& data = DocumentAtPoint(doc, path);
+  const TPoint origin = data.Origin();
+  const TPoint p{doc.X - origin.X, doc.Y - origin.Y};
+  const int d = data.FindDrawItemUnderPoint(p.X, p.Y);
   if (d < 0) return result;
-  const TPGDrawLineInfo di = data_->DrawItem(d);
-  const TCustomPGItemInfo& item = data_->ItemAt(di.ItemNo);
-  result.Data = data_.get();
+  const TPGDrawLineInfo di = data.DrawItem(d);
+  const TCustomPGItemInfo& item = data.ItemAt(di.ItemNo);
+  result.Data = &data;
   result.ItemNo = di.ItemNo;
   if (!item.IsText()) {
-    result.Word = data_->TextOfW(di.ItemNo);
+    result.Word = data.TextOfW(di.ItemNo);
     result.Style = item.StyleNo;
     result.Offset = 0;
     return result;
   }
-  result.Style = data_->EffectiveStyleOf(di.ItemNo);
-  const int c = data_->CharacterAtX(d, p.X);
-  const std::u16string text = data_->DrawItemText(d);
+  result.Style = data.EffectiveStyleOf(di.ItemNo);
+  const int c = data.CharacterAtX(d, p.X);
+  const std::u16string text = data.DrawItemText(d);
   if (c < 0 || c >= static_cast<int>(text.size()) || IsDelimiter(text[static_cast<std::size_t>(c)])) {
     result.Offset = di.Offset + std::max(c, 0);
     return result;
   }
   int s = 0, e = 0;
-  WordAround(d, c + 1, s, e);
+  WordAround(data, d, c + 1, s, e);
   result.Word = text.substr(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(e - s));
   result.Offset = di.Offset + s - 1;
   return result;
 }
 
 bool TCustomPagora::SelectWordAt(int x, int y) {
-  const TPoint p = ClientToDocument({x, y});
-  const int d = data_->FindDrawItemUnderPoint(p.X, p.Y);
+  TCustomPGFormattedData& sel = SelectionData();
+  const TPoint doc = ClientToDocument({x, y});
+  const TPoint origin = sel.Origin();
+  const TPoint p{doc.X - origin.X, doc.Y - origin.Y};
+  const int d = sel.FindDrawItemUnderPoint(p.X, p.Y);
   if (d < 0) return false;
-  if (!data_->ItemAt(data_->DrawItem(d).ItemNo).IsText()) {
-    data_->SetSelectionBounds(d, 0, d, 1);
+  if (!sel.ItemAt(sel.DrawItem(d).ItemNo).IsText()) {
+    sel.SetSelectionBounds(d, 0, d, 1);
     return true;
   }
-  const int c = data_->CharacterAtX(d, p.X);
+  const int c = sel.CharacterAtX(d, p.X);
   int s = 0, e = 0;
-  if (c < 0 || !WordAround(d, c + 1, s, e) || c + 1 >= e) return false;
-  data_->SetSelectionBounds(d, s, d, e);
+  if (c < 0 || !WordAround(sel, d, c + 1, s, e) || c + 1 >= e) return false;
+  sel.SetSelectionBounds(d, s, d, e);
   return true;
 }
 
 // ---------------------------------------------------------------- selection helpers
 
 bool TCustomPagora::BeforeSelection(TPosition p) const {
-  const TPGSelectionRange r = data_->NormalizedSelection();
+  const TPGSelectionRange r = SelectionData().NormalizedSelection();
   return r.StartDraw < 0 || Before(p, {r.StartDraw, r.StartOffset});
 }
 
 bool TCustomPagora::AfterSelection(TPosition p) const {
-  const TPGSelectionRange r = data_->NormalizedSelection();
+  const TPGSelectionRange r = SelectionData().NormalizedSelection();
   return r.StartDraw < 0 || Before({r.EndDraw, r.EndOffset}, p);
 }
 
 bool TCustomPagora::InsideSelection(int drawItem, int offset) const {
-  if (!data_->SelectionExists()) return false;
-  const TPGSelectionRange r = data_->NormalizedSelection();
+  if (!SelectionData().SelectionExists()) return false;
+  const TPGSelectionRange r = SelectionData().NormalizedSelection();
   const TPosition p{drawItem, offset};
   return Before({r.StartDraw, r.StartOffset}, p) && Before(p, {r.EndDraw, r.EndOffset});
 }
@@ -139,56 +147,58 @@ void TCustomPagora::RaiseSelect() {
 }
 
 void TCustomPagora::SelectLines(int anchorDraw, int endDraw) {
+  TCustomPGFormattedData& sel = SelectionData();
   int af = 0, al = 0, ef = 0, el = 0;
-  data_->GetLineRange(anchorDraw, af, al);
-  data_->GetLineRange(endDraw, ef, el);
+  sel.GetLineRange(anchorDraw, af, al);
+  sel.GetLineRange(endDraw, ef, el);
   if (Style && Style->SelectionMode == pgsmParagraph) {
-    const int aFirstItem = data_->ParaFirstItem(data_->DrawItem(anchorDraw).ItemNo);
-    const int eFirstItem = data_->ParaFirstItem(data_->DrawItem(endDraw).ItemNo);
+    const int aFirstItem = sel.ParaFirstItem(sel.DrawItem(anchorDraw).ItemNo);
+    const int eFirstItem = sel.ParaFirstItem(sel.DrawItem(endDraw).ItemNo);
     if (aFirstItem != eFirstItem) {
       auto paraDraws = [&](int d, int& first, int& last) {
-        const int item = data_->DrawItem(d).ItemNo;
-        first = data_->FirstDrawItemOf(data_->ParaFirstItem(item));
-        const int next = data_->ParaLastItem(item) + 1;
-        last = next < data_->CountItems() ? data_->FirstDrawItemOf(next) - 1 : data_->DrawItemCount() - 1;
+        const int item = sel.DrawItem(d).ItemNo;
+        first = sel.FirstDrawItemOf(sel.ParaFirstItem(item));
+        const int next = sel.ParaLastItem(item) + 1;
+        last = next < sel.CountItems() ? sel.FirstDrawItemOf(next) - 1 : sel.DrawItemCount() - 1;
       };
       paraDraws(anchorDraw, af, al);
       paraDraws(endDraw, ef, el);
     }
   }
   if (endDraw >= anchorDraw)
-    data_->SetSelectionBounds(af, data_->DrawOffsetBefore(af), el, data_->DrawOffsetAfter(el));
+    sel.SetSelectionBounds(af, sel.DrawOffsetBefore(af), el, sel.DrawOffsetAfter(el));
   else
-    data_->SetSelectionBounds(al, data_->DrawOffsetAfter(al), ef, data_->DrawOffsetBefore(ef));
+    sel.SetSelectionBounds(al, sel.DrawOffsetAfter(al), ef, sel.DrawOffsetBefore(ef));
 }
 
 void TCustomPagora::ApplySelectionModes(TPosition at) {
+  TCustomPGFormattedData& sel = SelectionData();
   TPGSelectingInfo* info = selectingInfo_.get();
   int anchorDraw = 0, anchorOffset = 0, endDraw = 0, endOffset = 0;
-  data_->GetSelectionBounds(anchorDraw, anchorOffset, endDraw, endOffset);
+  sel.GetSelectionBounds(anchorDraw, anchorOffset, endDraw, endOffset);
   if (!info || !Style || Style->SelectionMode == pgsmChar) {
-    data_->SetSelectionBounds(anchorDraw, anchorOffset, at.DrawItem, at.Offset);
+    sel.SetSelectionBounds(anchorDraw, anchorOffset, at.DrawItem, at.Offset);
     return;
   }
   const TPosition anchor{info->AnchorDraw, info->AnchorOffset};
   if (Style->SelectionMode == pgsmParagraph) {
-    const int ai = data_->DrawItem(anchor.DrawItem).ItemNo, ei = data_->DrawItem(at.DrawItem).ItemNo;
-    if (data_->ParaFirstItem(ai) == data_->ParaFirstItem(ei)) {
-      data_->SetSelectionBounds(anchor.DrawItem, anchor.Offset, at.DrawItem, at.Offset);
+    const int ai = sel.DrawItem(anchor.DrawItem).ItemNo, ei = sel.DrawItem(at.DrawItem).ItemNo;
+    if (sel.ParaFirstItem(ai) == sel.ParaFirstItem(ei)) {
+      sel.SetSelectionBounds(anchor.DrawItem, anchor.Offset, at.DrawItem, at.Offset);
       return;
     }
     auto paraBounds = [&](int item, int& first, int& last) {
-      first = data_->FirstDrawItemOf(data_->ParaFirstItem(item));
-      const int next = data_->ParaLastItem(item) + 1;
-      last = next < data_->CountItems() ? data_->FirstDrawItemOf(next) - 1 : data_->DrawItemCount() - 1;
+      first = sel.FirstDrawItemOf(sel.ParaFirstItem(item));
+      const int next = sel.ParaLastItem(item) + 1;
+      last = next < sel.CountItems() ? sel.FirstDrawItemOf(next) - 1 : sel.DrawItemCount() - 1;
     };
     int af = 0, al = 0, ef = 0, el = 0;
     paraBounds(ai, af, al);
     paraBounds(ei, ef, el);
     if (Before(anchor, at))
-      data_->SetSelectionBounds(af, data_->DrawOffsetBefore(af), el, data_->DrawOffsetAfter(el));
+      sel.SetSelectionBounds(af, sel.DrawOffsetBefore(af), el, sel.DrawOffsetAfter(el));
     else
-      data_->SetSelectionBounds(al, data_->DrawOffsetAfter(al), ef, data_->DrawOffsetBefore(ef));
+      sel.SetSelectionBounds(al, sel.DrawOffsetAfter(al), ef, sel.DrawOffsetBefore(ef));
     return;
   }
   // Word mode.
@@ -198,7 +208,7 @@ void TCustomPagora::ApplySelectionModes(TPosition at) {
     info->AnchorSnapped = info->EndSnapped = info->EndByChars = false;
     info->LastDraw = at.DrawItem;
     info->LastOffset = at.Offset;
-    data_->SetSelectionBounds(anchor.DrawItem, anchor.Offset, at.DrawItem, at.Offset);
+    sel.SetSelectionBounds(anchor.DrawItem, anchor.Offset, at.DrawItem, at.Offset);
     return;
   }
   const bool backwards = Before(at, anchor);
@@ -215,7 +225,7 @@ void TCustomPagora::ApplySelectionModes(TPosition at) {
     const TPosition last{info->LastDraw, info->LastOffset};
     if (backwards ? Before(last, at) : Before(at, last)) info->EndByChars = true;  // moved back
     if (!info->EndByChars) end.Offset = backwards ? info->EndWordStart : info->EndWordEnd;
-  } else if (WordAround(at.DrawItem, at.Offset, s, e)) {
+  } else if (WordAround(sel, at.DrawItem, at.Offset, s, e)) {
     end.Offset = backwards ? s : e;
     info->EndSnapped = true;
     info->EndByChars = false;
@@ -227,24 +237,25 @@ void TCustomPagora::ApplySelectionModes(TPosition at) {
   }
   info->LastDraw = at.DrawItem;
   info->LastOffset = at.Offset;
-  data_->SetSelectionBounds(newAnchor.DrawItem, newAnchor.Offset, end.DrawItem, end.Offset);
+  sel.SetSelectionBounds(newAnchor.DrawItem, newAnchor.Offset, end.DrawItem, end.Offset);
 }
 
 void TCustomPagora::MoveSelectionEnd(int x, int y) {
-  if (!data_->IsFormatted() || data_->DrawItemCount() == 0) return;
+  TCustomPGFormattedData& sel = SelectionData();
+  if (!sel.IsFormatted() || sel.DrawItemCount() == 0) return;
   const TSize client = ClientSize();
   x = std::clamp(x, 0, std::max(client.cx - 1, 0));
   y = std::clamp(y, 0, std::max(client.cy - 1, 0));
-  const TPosition at = FindDrawItemAtClientPoint(x, y, false);
+  const TPosition at = SelectionPositionAtClientPoint(x, y, false);
   if (at.DrawItem < 0) return;
   int a0 = 0, a1 = 0, e0 = 0, e1 = 0;
-  data_->GetSelectionBounds(a0, a1, e0, e1);
+  sel.GetSelectionBounds(a0, a1, e0, e1);
   if (lineSelecting_ && selectingInfo_)
     SelectLines(selectingInfo_->AnchorDraw, at.DrawItem);
   else
     ApplySelectionModes(at);
   int b0 = 0, b1 = 0, f0 = 0, f1 = 0;
-  data_->GetSelectionBounds(b0, b1, f0, f1);
+  sel.GetSelectionBounds(b0, b1, f0, f1);
   if (a0 != b0 || a1 != b1 || e0 != f0 || e1 != f1) SelectionChanged();
 }
 
@@ -296,7 +307,7 @@ void TCustomPagora::UpdateHover(TShiftState /*shift*/, int x, int y) {
         host->ShowHint(hint);
     }
   }
-  if (CanDragSelection() && d >= 0) {
+  if (CanDragSelection() && d >= 0 && !SubDocumentChosen()) {
     const TPosition at = data_->FindDrawItemAtPoint(p.X, p.Y, false);
     if (InsideSelection(at.DrawItem, at.Offset)) {
       host->SetCursor(kCursorArrow);
@@ -345,37 +356,46 @@ void TCustomPagora::MouseDown(TMouseButton button, TShiftState shift, int x, int
     if (word.Found()) OnPGDblClick(*this, word.Word, word.Style);
   }
   if (!AllowSelection() || !formatted) return;
-  const TPosition at = FindDrawItemAtClientPoint(x, y, false);
+  // A press in a table cell selects in the cell's document; Shift extends where the
+  // selection already is.
+  if (!shift.Contains(ssShift)) {
+    std::vector<std::pair<int, int>> path;
+    (void)DocumentAtPoint(p, path);
+    ChooseSelectionData(std::move(path));
+  }
+  TCustomPGFormattedData& sel = SelectionData();
+  const bool nested = &sel != data_.get();
+  const TPosition at = SelectionPositionAtClientPoint(x, y, false);
   int anchorDraw = 0, anchorOffset = 0, endDraw = 0, endOffset = 0;
-  data_->GetSelectionBounds(anchorDraw, anchorOffset, endDraw, endOffset);
-  if (!shift.Contains(ssShift) && p.X >= LeftMargin && CanDragSelection() && InsideSelection(at.DrawItem, at.Offset)) {
+  sel.GetSelectionBounds(anchorDraw, anchorOffset, endDraw, endOffset);
+  if (!shift.Contains(ssShift) && !nested && p.X >= LeftMargin && CanDragSelection() && InsideSelection(at.DrawItem, at.Offset)) {
     StartSelectionDrag();
     return;
   }
-  const bool extend = shift.Contains(ssShift) && anchorDraw >= 0 && anchorDraw < data_->DrawItemCount();
+  const bool extend = shift.Contains(ssShift) && anchorDraw >= 0 && anchorDraw < sel.DrawItemCount();
   if (!extend) {
     anchorDraw = at.DrawItem;
     anchorOffset = at.Offset;
   }
   selectingInfo_.reset();
   if (at.DrawItem < 0) {
-    data_->Deselect();
+    sel.Deselect();
     SelectionChanged();
     return;
   }
   selecting_ = true;
-  data_->SetSelectionBounds(anchorDraw, anchorOffset, at.DrawItem, at.Offset);
+  sel.SetSelectionBounds(anchorDraw, anchorOffset, at.DrawItem, at.Offset);
   auto info = std::make_unique<TPGSelectingInfo>();
   info->AnchorDraw = anchorDraw;
   info->AnchorOffset = anchorOffset;
   const bool rtl = BiDiMode == pgbdRightToLeft;
-  if (!rtl && p.X < LeftMargin && !shift.Contains(ssShift)) {
+  if (!rtl && !nested && p.X < LeftMargin && !shift.Contains(ssShift)) {
     lineSelecting_ = true;
     selectingInfo_ = std::move(info);
     SelectLines(anchorDraw, anchorDraw);
   } else if (Style && Style->SelectionMode != pgsmChar) {
     info->AnchorInWord = Style->SelectionMode == pgsmWord &&
-                         WordAround(anchorDraw, anchorOffset, info->AnchorWordStart, info->AnchorWordEnd) &&
+                         WordAround(sel, anchorDraw, anchorOffset, info->AnchorWordStart, info->AnchorWordEnd) &&
                          anchorOffset > info->AnchorWordStart && anchorOffset < info->AnchorWordEnd;
     selectingInfo_ = std::move(info);
     if (Style->SelectionMode == pgsmParagraph && shift.Contains(ssShift)) ApplySelectionModes(at);
@@ -401,9 +421,9 @@ void TCustomPagora::MouseUp(TMouseButton button, TShiftState shift, int x, int y
   }
   const bool formatted = data_->IsFormatted() && data_->DrawItemCount() > 0;
   if (button == mbRight && Options.Contains(pgoRClickDeselects) && AllowSelection() && formatted) {
-    const TPosition at = FindDrawItemAtClientPoint(x, y, false);
+    const TPosition at = SelectionPositionAtClientPoint(x, y, false);
     if (at.DrawItem >= 0 && (BeforeSelection(at) || AfterSelection(at))) {
-      data_->SetSelectionBounds(at.DrawItem, at.Offset, at.DrawItem, at.Offset);
+      SelectionData().SetSelectionBounds(at.DrawItem, at.Offset, at.DrawItem, at.Offset);
       SelectionChanged();
       RaiseSelect();
     }
@@ -441,14 +461,15 @@ void TCustomPagora::DoubleClick(TShiftState shift, int x, int y) {
 
 void TCustomPagora::TripleClick(TShiftState shift, int x, int y) {
   MouseDown(mbLeft, shift | TShiftState{ssDouble}, x, y);
-  if (!AllowSelection() || !data_->IsFormatted() || data_->DrawItemCount() == 0) return;
-  const TPosition at = FindDrawItemAtClientPoint(x, y, false);
+  TCustomPGFormattedData& sel = SelectionData();
+  if (!AllowSelection() || !sel.IsFormatted() || sel.DrawItemCount() == 0) return;
+  const TPosition at = SelectionPositionAtClientPoint(x, y, false);
   if (at.DrawItem < 0) return;
-  const int item = data_->DrawItem(at.DrawItem).ItemNo;
-  const int first = data_->FirstDrawItemOf(data_->ParaFirstItem(item));
-  const int next = data_->ParaLastItem(item) + 1;
-  const int last = next < data_->CountItems() ? data_->FirstDrawItemOf(next) - 1 : data_->DrawItemCount() - 1;
-  data_->SetSelectionBounds(first, data_->DrawOffsetBefore(first), last, data_->DrawOffsetAfter(last));
+  const int item = sel.DrawItem(at.DrawItem).ItemNo;
+  const int first = sel.FirstDrawItemOf(sel.ParaFirstItem(item));
+  const int next = sel.ParaLastItem(item) + 1;
+  const int last = next < sel.CountItems() ? sel.FirstDrawItemOf(next) - 1 : sel.DrawItemCount() - 1;
+  sel.SetSelectionBounds(first, sel.DrawOffsetBefore(first), last, sel.DrawOffsetAfter(last));
   ignoreNextRelease_ = true;
   SelectionChanged();
 }

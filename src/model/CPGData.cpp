@@ -169,6 +169,11 @@ void TCustomPGData::ChangeItem(int n, const std::function<void(TCustomPGItemInfo
   Notify(TPGChangeKind::PropsChanged, n, 1, 1);
 }
 
+void TCustomPGData::NestedContentChanged(int n) {
+  CheckIndex(n);
+  Notify(TPGChangeKind::PropsChanged, n, 1, 1);
+}
+
 TPGItemProps TCustomPGData::PropsOf(int n) const {
   const TCustomPGItemInfo& item = ItemAt(n);
   return {item.StyleNo, item.ParaNo, item.Flags()};

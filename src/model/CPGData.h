@@ -118,6 +118,9 @@ public:
   // Changes an item's own content (a marker's list, a picture's size...) and tells the
   // observers of it as a property change.
   void ChangeItem(int n, const std::function<void(TCustomPGItemInfo&)>& change);
+  // A document held inside item n (a table cell) changed: layouts and observers take the
+  // item as changed.
+  void NestedContentChanged(int n);
   [[nodiscard]] TPGItemProps PropsOf(int n) const;
   // Replaces style, paragraph style and flags (with the flags' own exclusions); a text item
   // stays text and any other item keeps its kind.

@@ -38,7 +38,7 @@ int TPGControlItemInfo::BoxWidth() const { return ClampSize(ContentWidth(nullptr
 int TPGControlItemInfo::BoxHeight() const { return ClampSize(ContentHeight(nullptr)) + 2 * ClampSize(Spacing()); }
 
 TPGFitResult TPGControlItemInfo::FitToWidth(int availableWidth, const TPGDeviceScale*, const TCustomPGData*,
-                                            ICanvas*) const {
+                                            ICanvas*, bool) const {
   TPGFitResult fit{ClampSize(Spacing()), 0};
   if (Control && WidthPercent >= 1 && WidthPercent <= 100) {
     const int width = static_cast<int>(static_cast<std::int64_t>(availableWidth) * WidthPercent / 100) - 2;

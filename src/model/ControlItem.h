@@ -25,7 +25,7 @@ public:
   [[nodiscard]] int BoxWidth() const override;
   [[nodiscard]] int BoxHeight() const override;
   [[nodiscard]] TPGFitResult FitToWidth(int availableWidth, const TPGDeviceScale* scale, const TCustomPGData* container,
-                                        ICanvas* canvas) const override;
+                                        ICanvas* canvas, bool fullReformat) const override;
   void BeforeInsert(TCustomPGData* container, std::string& text, bool safe) override;
   void CopyPropertiesFrom(const TCustomPGItemInfo& source) override;
   [[nodiscard]] bool HoldsControl(const IEmbeddedControl* control) const override;

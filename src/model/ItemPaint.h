@@ -7,6 +7,7 @@
 #include "model/DeviceScale.h"
 #include "model/StyleTypes.h"
 #include "platform/EnumSet.h"
+#include "platform/Geometry.h"
 
 namespace pagora {
 
@@ -31,6 +32,8 @@ struct TPGItemPaint {
   int Width = 0;   // the drawing item's box, in canvas pixels
   int Height = 0;
   const TPGDeviceScale* Scale = nullptr;  // screen to device pixels when printing
+  // What needs painting, in canvas coordinates: items that paint much (tables) stop there.
+  TRect Clip{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
 };
 
 }  // namespace pagora

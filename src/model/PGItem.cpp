@@ -78,7 +78,9 @@ int TCustomPGItemInfo::ContentHeight(const TPGStyle*) const { return 0; }
 
 void TCustomPGItemInfo::PaintObject(int, int, int, const TPGItemPaint&) const {}
 void TCustomPGItemInfo::PaintAcross(int, int, int, const TPGItemPaint&) const {}
-TPGFitResult TCustomPGItemInfo::FitToWidth(int, const TPGDeviceScale*, const TCustomPGData*, ICanvas*) const { return {}; }
+TPGFitResult TCustomPGItemInfo::FitToWidth(int, const TPGDeviceScale*, const TCustomPGData*, ICanvas*, bool) const {
+  return {};
+}
 
 void TCustomPGItemInfo::BeforeInsert(TCustomPGData* container, std::string& text, bool) {
   if (container) container->RaiseItemAction(pgiaInserting, this, text);

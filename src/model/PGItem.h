@@ -37,6 +37,8 @@ struct TPGFitResult {
   // layout keeps it in its drawing item: the item is not changed, since other layouts of
   // it (a printable copy) fit it to other widths.
   int ContentWidth = -1;
+  // The height in device pixels, or -1 for the item's own box height scaled to the device.
+  int Height = -1;
 };
 
 class TCustomPGItemInfo {
@@ -87,8 +89,11 @@ public:
   virtual void PaintObject(int x, int y, int baseline, const TPGItemPaint& paint) const;
   // Draws an item that occupies its lines across left..right, its line starting at top.
   virtual void PaintAcross(int left, int right, int top, const TPGItemPaint& paint) const;
+  // fullReformat: everything the item measured before must be measured again (the styles
+  // or the device changed), not only what changed since.
   [[nodiscard]] virtual TPGFitResult FitToWidth(int availableWidth, const TPGDeviceScale* scale,
-                                                const TCustomPGData* container, ICanvas* canvas) const;
+                                                const TCustomPGData* container, ICanvas* canvas,
+                                                bool fullReformat) const;
 
   // Called by the container around putting the item into its list; text may be changed.
   virtual void BeforeInsert(TCustomPGData* container, std::string& text, bool safe);
@@ -133,6 +138,8 @@ public:
   // Documents held inside the item (table cells), in order.
   [[nodiscard]] virtual int SubDocumentCount() const { return 0; }
   [[nodiscard]] virtual TCustomPGData* SubDocument(int /*index*/) const { return nullptr; }
+  // The document under a point given relative to the item's box as last laid out, or none.
+  [[nodiscard]] virtual TCustomPGData* SubDocumentAt(int /*x*/, int /*y*/) const { return nullptr; }
 
   // An item of the same class with its class defaults.
   [[nodiscard]] virtual std::unique_ptr<TCustomPGItemInfo> CreateEmpty(TCustomPGData* container) const = 0;

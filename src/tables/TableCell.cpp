@@ -1,11 +1,18 @@
-// Table cells: their link to the table and the document that holds it.
+// Table cells: their link to the table and the document that holds it, and the settings
+// they are formatted with.
 #include "tables/TableCell.h"
 
+#include "model/ValueRanges.h"
 #include "tables/TableItem.h"
 
 namespace pagora {
 
-TPGTableCellData::TPGTableCellData(TPGTableItemInfo* table) : TCustomPGData(nullptr), table_(table) {
+namespace {
+// Trims spaces at wraps; never builds hot areas of its own (the table's host owns them).
+constexpr TPGOwnerFlags kCellOwnerFlags = TPGOwnerFlags::FromRaw(18);
+}  // namespace
+
+TPGTableCellData::TPGTableCellData(TPGTableItemInfo* table) : TCustomPGFormattedData(nullptr), table_(table) {
   EnsureEmptyText();
 }
 
@@ -14,6 +21,29 @@ TCustomPGData* TPGTableCellData::GetParentData() const { return table_ ? table_-
 int TPGTableCellData::HolderItemNo() const { return table_ ? table_->ItemNoInHost() : -1; }
 
 int TPGTableCellData::HolderSubDocumentIndex() const { return table_ ? table_->SubDocumentIndexOf(this) : -1; }
+
+const TPGLayoutSettings& TPGTableCellData::LayoutSettings() const {
+  layout_.LeftMargin = layout_.RightMargin = layout_.TopMargin = layout_.BottomMargin = 0;
+  layout_.MinTextWidth = layout_.MaxTextWidth = 0;
+  layout_.AreaWidth = ContentWidth;
+  layout_.AreaHeight = std::max(0, Height - 2 * (table_ ? table_->ScaledPadding() : 0));
+  layout_.OwnerFlags = kCellOwnerFlags;
+  const auto* host = table_ ? dynamic_cast<const TCustomPGFormattedData*>(table_->HostData) : nullptr;
+  layout_.ScreenPpi = host ? host->LayoutSettings().ScreenPpi : 96;
+  return layout_;
+}
+
+ICanvas* TPGTableCellData::FormattingCanvas() const {
+  const auto* host = table_ ? dynamic_cast<const TCustomPGFormattedData*>(table_->HostData) : nullptr;
+  return host ? host->FormattingCanvas() : nullptr;
+}
+
+TPoint TPGTableCellData::Origin() const {
+  if (!table_) return {};
+  const TPoint table = table_->PositionInRoot();
+  const int padding = table_->ScaledPadding();
+  return {CoordSum(table.X, Left, padding), CoordSum(table.Y, Top, padding, ContentOffsetY)};
+}
 
 bool TPGTableCellData::HoldsOnlyEmptyText() const {
   if (CountItems() == 0) return true;
@@ -24,6 +54,20 @@ bool TPGTableCellData::HoldsOnlyEmptyText() const {
 
 void TPGTableCellData::EnsureEmptyText() {
   if (CountItems() == 0) AppendText(std::string(), 0, 0);
+}
+
+void TPGTableCellData::ItemsChanged(const TPGDocumentChange& change) {
+  TCustomPGFormattedData::ItemsChanged(change);
+  ContentChanged = true;
+  CachedMinWidth = -1;
+  if (table_) table_->CellChanged();
+}
+
+void TPGTableCellData::ItemListReplaced() {
+  TCustomPGFormattedData::ItemListReplaced();
+  ContentChanged = true;
+  CachedMinWidth = -1;
+  if (table_) table_->CellChanged();
 }
 
 }  // namespace pagora

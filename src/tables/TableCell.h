@@ -1,10 +1,10 @@
-// One table cell: a complete document whose settings come from the document that holds
-// its table, with the cell's own colours, borders, sizes and alignment.
+// One table cell: a complete formatted document whose settings come from the document that
+// holds its table, with the cell's own colours, borders, sizes and alignment.
 #pragma once
 
 #include <string>
 
-#include "model/CPGData.h"
+#include "layout/CPGFData.h"
 #include "platform/Colors.h"
 #include "tables/TableTypes.h"
 
@@ -12,7 +12,7 @@ namespace pagora {
 
 class TPGTableItemInfo;
 
-class TPGTableCellData : public TCustomPGData {
+class TPGTableCellData : public TCustomPGFormattedData {
 public:
   // A new cell holds one empty text item in text and paragraph style 0.
   explicit TPGTableCellData(TPGTableItemInfo* table);
@@ -31,8 +31,10 @@ public:
   // ---- not published
   int RowSpan = 1;
   int ColSpan = 1;
-  // Layout results in device pixels: the outer rectangle inside the table.
+  // Layout results in device pixels: the padding box inside the table.
   int Left = 0, Top = 0, Width = 0, Height = 0;
+  // Set while the cell belongs to the table's cell selection: its content paints as selected.
+  bool Selected = false;
 
   [[nodiscard]] TPGTableItemInfo* Table() const noexcept { return table_; }
 
@@ -42,13 +44,34 @@ public:
   [[nodiscard]] int HolderSubDocumentIndex() const override;
   [[nodiscard]] bool IsMainDocument() const override { return false; }
 
+  // ---- as a formatted document: the table gives the width, the host everything else
+  [[nodiscard]] const TPGLayoutSettings& LayoutSettings() const override;
+  [[nodiscard]] ICanvas* FormattingCanvas() const override;
+  // The cell's content origin in the coordinates of the outermost document.
+  [[nodiscard]] TPoint Origin() const override;
+
   // True when the cell holds nothing but the single empty text item of a new cell.
   [[nodiscard]] bool HoldsOnlyEmptyText() const;
   // Gives an empty cell its empty text item again.
   void EnsureEmptyText();
 
+  // ---- what the table's layout keeps per cell
+  // The content width the cell is formatted for (device pixels).
+  int ContentWidth = 0;
+  // The content changed since the table last laid the cell out.
+  bool ContentChanged = true;
+  // The minimum width of the content as last measured, or -1.
+  int CachedMinWidth = -1;
+  // The vertical offset of the content inside the padding box (vertical alignment).
+  int ContentOffsetY = 0;
+
+protected:
+  void ItemsChanged(const TPGDocumentChange& change) override;
+  void ItemListReplaced() override;
+
 private:
   TPGTableItemInfo* table_;
+  mutable TPGLayoutSettings layout_;
 };
 
 }  // namespace pagora

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/PGItem.h"
+#include "platform/Geometry.h"
 #include "platform/Colors.h"
 #include "tables/TableCell.h"
 #include "tables/TableTypes.h"
@@ -85,7 +86,6 @@ public:
   bool LayoutChanged = true;
   bool CellsNotAnnounced = true;
   int ChosenRow = -1, ChosenCol = -1;
-  int PosX = 0, PosY = 0;  // the table's drawing item in the host, set when placed
 
   [[nodiscard]] int RowCount() const noexcept { return static_cast<int>(Rows.size()); }
   [[nodiscard]] int ColCount() const noexcept { return Rows.empty() ? 0 : static_cast<int>(Rows[0]->Slots.size()); }
@@ -112,6 +112,26 @@ public:
   [[nodiscard]] int ItemNoInHost() const;
   // How many tables hold this one (0 for a table in a top document).
   [[nodiscard]] int NestingLevel() const;
+
+  // ---- layout (TableLayout.cpp)
+  [[nodiscard]] int GetMinWidth(const TPGDeviceScale* scale, ICanvas* canvas, TCustomPGData* container) const override;
+  [[nodiscard]] TPGFitResult FitToWidth(int availableWidth, const TPGDeviceScale* scale, const TCustomPGData* container,
+                                        ICanvas* canvas, bool fullReformat) const override;
+  // A cell's content changed: the next layout formats it again, and the host hears that
+  // the table changed so that it lays the table out again.
+  void CellChanged();
+  // CellPadding in device pixels of the last layout.
+  [[nodiscard]] int ScaledPadding() const;
+  // The device scale of the last layout.
+  [[nodiscard]] const TPGDeviceScale& LayoutScale() const noexcept { return layoutScale_; }
+  // The table's top-left corner in the coordinates of the outermost document, as laid out.
+  [[nodiscard]] TPoint PositionInRoot() const;
+  // The cell whose padding box holds a point given relative to the table, or none.
+  [[nodiscard]] TPGCellRef CellAtPoint(int x, int y) const;
+  [[nodiscard]] TCustomPGData* SubDocumentAt(int x, int y) const override;
+
+  // ---- painting (TablePainting.cpp)
+  void PaintAcross(int left, int right, int top, const TPGItemPaint& paint) const override;
 
   // ---- the generic item operations
   [[nodiscard]] bool QueryTrait(TPGItemTrait trait) const override;
@@ -141,7 +161,12 @@ public:
                           std::string& name) override;
 
 private:
+  friend class TPGTableLayout;
   mutable int cachedItemNo_ = -1;
+  // What the last layout was made for; a cell that changed since sets cellsChanged_.
+  TPGDeviceScale layoutScale_;
+  int laidOutFor_ = -1;
+  bool cellsChanged_ = false;
 };
 
 }  // namespace pagora

@@ -150,7 +150,7 @@ TEST(ItemSizes, SpacingFramesEveryInlineObject) {
   EXPECT_EQ(control.GetMinWidth(nullptr, nullptr, nullptr), 82);
   control.WidthPercent = 50;
   EXPECT_EQ(control.GetMinWidth(nullptr, nullptr, nullptr), 20);
-  const TPGFitResult fit = control.FitToWidth(400, nullptr, nullptr, nullptr);
+  const TPGFitResult fit = control.FitToWidth(400, nullptr, nullptr, nullptr, false);
   EXPECT_EQ(fit.ContentWidth, 198);
   EXPECT_EQ(control.Control->Width(), 80);  // fitting leaves the live control to its viewer
   EXPECT_EQ(fit.Descent, 1);

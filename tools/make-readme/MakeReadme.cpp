@@ -1,8 +1,10 @@
 // Builds the program's read-me document from its marked-up source:
 //   make-readme SOURCE OUTPUT.pgf
 // "# " and "## " start headings, "- " bullets, "1. " numbered items, "---" a line and
-// "[picture]" the logo; inside text *word* is a keyword and [text](url) a link.
+// "[picture]" the logo, lines of "| cell | cell |" a table (a "|---|" line after the first
+// row makes it the heading row); inside text *word* is a keyword and [text](url) a link.
 // The output is the same for the same source, so it can be checked in and compared.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,14 +18,19 @@
 #include "model/PGStyle.h"
 #include "platform/FileIO.h"
 #include "platform/TextEncoding.h"
+#include "tables/TableItem.h"
+#include "tables/TableRegistration.h"
 
 namespace pagora {
 namespace {
 
 // Text styles of the read-me besides the defaults.
-enum : int { kNormal = 0, kKeyword = 3, kLink = 4, kTitle = 6, kHeading = 7 };
+enum : int { kNormal = 0, kKeyword = 3, kLink = 4, kTitle = 6, kHeading = 7, kTableHeading = 8 };
 // Paragraph styles.
-enum : int { kBody = 2, kTitlePara = 3, kHeadingPara = 4, kListPara = 5, kCentered = 1 };
+enum : int { kBody = 2, kTitlePara = 3, kHeadingPara = 4, kListPara = 5, kCentered = 1, kCellPara = 6 };
+// The colours of tables: the lines of the headings, and a light shade for heading rows.
+constexpr TColor kRuleColor = 0xC0A080;
+constexpr TColor kHeadingShade = 0xF6EEE6;
 
 void BuildStyles(TPGStyle& s) {
   for (int i = 0; i < s.TextStyles.Count(); ++i) s.TextStyles[i].Unicode = true;
@@ -55,6 +62,12 @@ void BuildStyles(TPGStyle& s) {
   TParaInfo& listPara = s.ParaStyles.Add();
   listPara.StyleName = "List item";
   listPara.SpaceAfter = 3;
+  TParaInfo& cellPara = s.ParaStyles.Add();
+  cellPara.StyleName = "Table text";
+  TFontInfo& tableHeading = s.TextStyles.Add();
+  tableHeading.Assign(s.TextStyles[0]);
+  tableHeading.StyleName = "Table heading";
+  tableHeading.Style.Include(fsBold);
 
   TPGListInfo& numbered = s.ListStyles.Add();
   numbered.StyleName = "Numbered";
@@ -121,6 +134,60 @@ void AddInline(TCustomPGData& d, const std::string& line, int textStyle, int par
   if (!added) d.AppendTextUTF16(u"", textStyle, paraStyle);  // an empty line still makes a paragraph
 }
 
+// The cells of a "| a | b |" line, trimmed.
+std::vector<std::string> TableCells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::size_t start = 1;
+  while (start < line.size()) {
+    std::size_t end = line.find('|', start);
+    if (end == std::string::npos) end = line.size();
+    std::string cell = line.substr(start, end - start);
+    const std::size_t first = cell.find_first_not_of(' ');
+    const std::size_t last = cell.find_last_not_of(' ');
+    cells.push_back(first == std::string::npos ? std::string() : cell.substr(first, last - first + 1));
+    start = end + 1;
+  }
+  if (!cells.empty() && cells.back().empty() && line.back() == '|') cells.pop_back();
+  return cells;
+}
+
+// A table of the lines given, with thin shared borders and a shaded heading row.
+void AddTable(TCustomPGData& d, const std::vector<std::string>& lines) {
+  std::vector<std::vector<std::string>> rows;
+  bool heading = false;
+  for (const std::string& line : lines) {
+    if (line.rfind("|-", 0) == 0 || line.rfind("| -", 0) == 0) {
+      heading = rows.size() == 1;
+      continue;
+    }
+    rows.push_back(TableCells(line));
+  }
+  std::size_t cols = 0;
+  for (const auto& row : rows) cols = std::max(cols, row.size());
+  if (rows.empty() || cols == 0) return;
+  auto table = std::make_unique<TPGTableItemInfo>(static_cast<int>(rows.size()), static_cast<int>(cols), &d);
+  TPGTableItemInfo& t = *table;
+  t.Color = clNone;
+  t.BorderWidth = 0;
+  t.BorderHSpacing = t.BorderVSpacing = 0;
+  t.CellBorderWidth = 1;
+  t.CellBorderStyle = pgtbColor;
+  t.CellBorderColor = kRuleColor;
+  t.CellHSpacing = t.CellVSpacing = -1;
+  t.CellPadding = 4;
+  t.HeadingRowCount = heading ? 1 : 0;
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < cols; ++c) {
+      TPGTableCellData& cell = *t.GetCellAt(static_cast<int>(r), static_cast<int>(c));
+      cell.Clear();
+      const std::string text = c < rows[r].size() ? rows[r][c] : std::string();
+      const bool head = heading && r == 0;
+      if (head) cell.Color = kHeadingShade;
+      AddInline(cell, text, head ? kTableHeading : kNormal, kCellPara);
+    }
+  d.AppendItem(std::string(), std::move(table));
+}
+
 // The logo: a blue rounded square with a white page and lines of text on it.
 std::unique_ptr<TGraphic> Logo() {
   TRasterImage r;
@@ -154,6 +221,7 @@ bool Build(const std::string& sourcePath, const std::string& outputPath, std::st
   settings.PGFOptions = {pgfoSavePicturesBody, pgfoSaveTextStyles, pgfoSaveParaStyles};
   TCustomPGData doc(&settings);
 
+  std::vector<std::string> tableLines;
   std::size_t start = 0;
   while (start < source.size()) {
     std::size_t end = source.find('\n', start);
@@ -161,6 +229,14 @@ bool Build(const std::string& sourcePath, const std::string& outputPath, std::st
     std::string line = source.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == '|') {
+      tableLines.push_back(line);
+      continue;
+    }
+    if (!tableLines.empty()) {
+      AddTable(doc, tableLines);
+      tableLines.clear();
+    }
     if (line.empty()) continue;
     if (line.rfind("# ", 0) == 0) {
       AddInline(doc, line.substr(2), kTitle, kTitlePara);
@@ -186,6 +262,7 @@ bool Build(const std::string& sourcePath, const std::string& outputPath, std::st
       AddInline(doc, line, kNormal, kBody);
     }
   }
+  if (!tableLines.empty()) AddTable(doc, tableLines);
   return SavePGFFile(doc, outputPath, {}, &error);
 }
 
@@ -198,6 +275,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   pagora::RegisterStandardGraphicClasses();
+  pagora::RegisterTableItemType();
   std::string error;
   if (!pagora::Build(argv[1], argv[2], error)) {
     std::fprintf(stderr, "make-readme: %s\n", error.c_str());

@@ -1,0 +1,68 @@
+// The documents held in items (table cells) as the viewer meets them: finding the one under
+// a point, and choosing it as the document the selection is in.
+#include "layout/Pagora.h"
+#include "model/PGItem.h"
+
+namespace pagora {
+
+namespace {
+// Held documents nest no deeper than tables do; a path longer than this is not followed.
+constexpr std::size_t kMaxChosenDepth = 64;
+}  // namespace
+
+TCustomPGFormattedData& TCustomPagora::SelectionData() const {
+  TCustomPGFormattedData* d = data_.get();
+  for (const auto& [itemNo, index] : chosenPath_) {
+    TCustomPGFormattedData* next = nullptr;
+    if (itemNo >= 0 && itemNo < d->CountItems() && index >= 0 && index < d->ItemAt(itemNo).SubDocumentCount())
+      next = dynamic_cast<TCustomPGFormattedData*>(d->ItemAt(itemNo).SubDocument(index));
+    if (!next || !next->IsFormatted()) {
+      chosenPath_.clear();  // the document changed under the path
+      return *data_;
+    }
+    d = next;
+  }
+  return *d;
+}
+
+TCustomPGFormattedData& TCustomPagora::DocumentAtPoint(TPoint p, std::vector<std::pair<int, int>>& path) const {
+  path.clear();
+  TCustomPGFormattedData* d = data_.get();
+  while (d->IsFormatted() && d->DrawItemCount() > 0 && path.size() < kMaxChosenDepth) {
+    const TPoint origin = d->Origin();
+    const int x = p.X - origin.X, y = p.Y - origin.Y;
+    const int drawItem = d->FindDrawItemUnderPoint(x, y);
+    if (drawItem < 0) break;
+    const TPGDrawLineInfo di = d->DrawItem(drawItem);
+    const TCustomPGItemInfo& item = d->ItemAt(di.ItemNo);
+    if (!item.QueryTrait(pgitHasSubDocuments)) break;
+    auto* sub = dynamic_cast<TCustomPGFormattedData*>(item.SubDocumentAt(x - di.Left, y - di.Top));
+    if (!sub || !sub->IsFormatted()) break;
+    path.emplace_back(di.ItemNo, sub->HolderSubDocumentIndex());
+    d = sub;
+  }
+  return *d;
+}
+
+void TCustomPagora::ChooseSelectionData(std::vector<std::pair<int, int>> path) {
+  TCustomPGFormattedData& before = SelectionData();
+  if (path == chosenPath_) return;
+  before.Deselect();
+  chosenPath_ = std::move(path);
+}
+
+void TCustomPagora::ForgetChosenSubDocument() {
+  if (!SubDocumentChosen()) return;
+  SelectionData().Deselect();
+  chosenPath_.clear();
+  if (Host()) Host()->InvalidateAll();
+}
+
+TCustomPGFormattedData::TPosition TCustomPagora::SelectionPositionAtClientPoint(int x, int y, bool strict) {
+  TCustomPGFormattedData& d = SelectionData();
+  const TPoint p = ClientToDocument({x, y});
+  const TPoint origin = d.Origin();
+  return d.FindDrawItemAtPoint(p.X - origin.X, p.Y - origin.Y, strict);
+}
+
+}  // namespace pagora
