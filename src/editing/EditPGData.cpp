@@ -204,6 +204,10 @@ TPGUndoList* TPGEditPGData::RecordingList() {
   return nullptr;
 }
 
+void TPGEditPGData::RecordUndo(std::unique_ptr<TPGUndoInfo> record) {
+  if (TPGUndoList* list = RecordingList()) list->AddRecord(std::move(record));
+}
+
 void TPGEditPGData::OpenUndoGroup(TPGUndoGroupKind kind) {
   recordTarget_ = UndoStack.OpenGroup(kind, caret_.Item, caret_.Offset) ? TPGRecordTarget::Undo : TPGRecordTarget::None;
 }

@@ -139,6 +139,12 @@ public:
   // group, then the reformat, the caret and the change notice. change returns whether it
   // did anything; refused changes signal it.
   bool RunOperation(TPGUndoGroupKind kind, const std::function<bool()>& change);
+  // True while an operation runs or undo or redo replays one: a change made now belongs to
+  // it rather than opening an operation of its own.
+  [[nodiscard]] bool InOperation() const noexcept { return UndoStack.GroupNesting > 0 || RedoStack.GroupNesting > 0; }
+  // Records a change made outside the primitives below (an item's own property) on the list
+  // that records now; nothing when none does.
+  void RecordUndo(std::unique_ptr<TPGUndoInfo> record);
 
   // ---- the recorded primitives (what undo records replay)
   void DoInsertItems(int p, std::vector<TPGItemEntry> entries);

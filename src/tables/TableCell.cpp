@@ -2,6 +2,7 @@
 // they are formatted with.
 #include "tables/TableCell.h"
 
+#include "graphics/Graphic.h"
 #include "model/ValueRanges.h"
 #include "tables/TableItem.h"
 
@@ -44,6 +45,8 @@ TPoint TPGTableCellData::Origin() const {
   const int padding = table_->ScaledPadding();
   return {CoordSum(table.X, Left, padding), CoordSum(table.Y, Top, padding, ContentOffsetY)};
 }
+
+TPGTableCellData::~TPGTableCellData() = default;
 
 bool TPGTableCellData::HoldsOnlyEmptyText() const {
   if (CountItems() == 0) return true;

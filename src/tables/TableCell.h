@@ -11,11 +11,13 @@
 namespace pagora {
 
 class TPGTableItemInfo;
+class TGraphic;
 
 class TPGTableCellData : public TCustomPGFormattedData {
 public:
   // A new cell holds one empty text item in text and paragraph style 0.
   explicit TPGTableCellData(TPGTableItemInfo* table);
+  ~TPGTableCellData() override;
 
   // ---- published (their names are the stored property names)
   TColor Color = clNone;
@@ -27,6 +29,8 @@ public:
   TPGCellVAlign VAlign = pgcVDefault;
   TPGItemBackgroundStyle BackgroundStyle = pgbsColor;
   std::string BackgroundImageFileName;
+  // The picture behind the cell's content, placed by BackgroundStyle.
+  std::unique_ptr<TGraphic> BackgroundImage;
 
   // ---- not published
   int RowSpan = 1;

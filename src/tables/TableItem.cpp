@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "graphics/Graphic.h"
 #include "model/PlainText.h"
 #include "platform/CodePages.h"
 #include "platform/PagoraError.h"
@@ -202,6 +203,7 @@ void TPGTableItemInfo::CopyPropertiesFrom(const TCustomPGItemInfo& source) {
   VOutermostRule = s->VOutermostRule;
   HOutermostRule = s->HOutermostRule;
   BackgroundImageFileName = s->BackgroundImageFileName;
+  BackgroundImage = s->BackgroundImage ? s->BackgroundImage->Clone() : nullptr;
   // The grid, cell by cell, with copies of the cells' items.
   Rows.clear();
   Geometry.Clear();
@@ -224,6 +226,7 @@ void TPGTableItemInfo::CopyPropertiesFrom(const TCustomPGItemInfo& source) {
       cell->VAlign = src->VAlign;
       cell->BackgroundStyle = src->BackgroundStyle;
       cell->BackgroundImageFileName = src->BackgroundImageFileName;
+      cell->BackgroundImage = src->BackgroundImage ? src->BackgroundImage->Clone() : nullptr;
       cell->RowSpan = src->RowSpan;
       cell->ColSpan = src->ColSpan;
       cell->Clear();

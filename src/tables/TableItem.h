@@ -2,8 +2,11 @@
 // spanning cell, the table's properties, its computed geometry and its state.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/PGItem.h"
@@ -15,6 +18,8 @@
 namespace pagora {
 
 class TPGTableItemInfo;
+class TPGUndoModifyItemIntProperty;
+class TGraphic;
 
 // One row: slots holding a cell, or nothing where a spanning cell covers the slot.
 class TPGTableRow {
@@ -75,6 +80,8 @@ public:
   bool HOutermostRule = false;
 
   std::string BackgroundImageFileName;  // string property 3 ("filename")
+  // The picture behind the table, placed by BackgroundStyle (none: the colour alone).
+  std::unique_ptr<TGraphic> BackgroundImage;
 
   // ---- grid
   std::vector<std::unique_ptr<TPGTableRow>> Rows;
@@ -130,6 +137,15 @@ public:
   [[nodiscard]] TPGCellRef CellAtPoint(int x, int y) const;
   [[nodiscard]] TCustomPGData* SubDocumentAt(int x, int y) const override;
 
+  // ---- properties by their published names (TableProperties.cpp). In an editor's document
+  // a change is one undo step (or part of the operation under way); elsewhere it is simply
+  // made. Either way the table is laid out again. False for a name that is no ordinal
+  // property, or a covered slot.
+  bool SetProperty(std::string_view name, std::int64_t value);
+  [[nodiscard]] bool GetProperty(std::string_view name, std::int64_t& value) const;
+  bool SetCellProperty(int row, int col, std::string_view name, std::int64_t value);
+  [[nodiscard]] bool GetCellProperty(int row, int col, std::string_view name, std::int64_t& value) const;
+
   // ---- painting (TablePainting.cpp)
   void PaintAcross(int left, int right, int top, const TPGItemPaint& paint) const override;
 
@@ -162,6 +178,8 @@ public:
 
 private:
   friend class TPGTableLayout;
+  bool ChangeRecorded(const std::function<std::unique_ptr<TPGUndoModifyItemIntProperty>()>& record,
+                      const std::function<void()>& assign);
   mutable int cachedItemNo_ = -1;
   // What the last layout was made for; a cell that changed since sets cellsChanged_.
   TPGDeviceScale layoutScale_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editing/EditPGData.h"
+#include "graphics/Graphic.h"
 #include "layout/DocumentPainting.h"
 #include "model/ColorMode.h"
 #include "model/PGStyle.h"
@@ -119,6 +120,8 @@ private:
   void UsePen(TColor color, i64 width, TPenStyle style);
   void UseClearBrush();
   void FillBox(const TBox& box, TColor color);
+  // A background picture placed in box by style, drawn where box meets the clip.
+  void DrawPicture(const TBox& box, const TGraphic& picture, TPGItemBackgroundStyle style);
   void FrameBox(const TBox& box);
   void HLine(i64 y, i64 left, i64 right);
   void VLine(i64 x, i64 top, i64 bottom);
@@ -212,9 +215,40 @@ int TTablePainter::FirstRow() const {
 
 void TTablePainter::PaintBackground() {
   TColor color = table_.Color;
-  if (color == clNone) return;
-  if (printing_ && table_.PrintOptions.Contains(pgtoWhiteBackground)) color = clWhite;
+  if (color != clNone && printing_ && table_.PrintOptions.Contains(pgtoWhiteBackground)) color = clWhite;
   FillBox(tableBox_, FillColor(color, paint_.ColorMode));
+  if (table_.BackgroundImage) DrawPicture(tableBox_, *table_.BackgroundImage, table_.BackgroundStyle);
+}
+
+void TTablePainter::DrawPicture(const TBox& box, const TGraphic& picture, TPGItemBackgroundStyle style) {
+  if (style == pgbsColor || picture.Empty()) return;
+  const TBox visible{std::max(box.Left, clip_.Left), std::max(box.Top, clip_.Top), std::min(box.Right, clip_.Right),
+                     std::min(box.Bottom, clip_.Bottom)};
+  if (visible.Left >= visible.Right || visible.Top >= visible.Bottom) return;
+  const TRasterImage& image = picture.DisplayPixels();
+  if (image.Empty()) return;
+  auto rect = [](i64 l, i64 t, i64 r, i64 b) {
+    return TRect{ClampCoord(l), ClampCoord(t), ClampCoord(r), ClampCoord(b)};
+  };
+  canvas_.Save();
+  canvas_.IntersectClip(rect(visible.Left, visible.Top, visible.Right, visible.Bottom));
+  const i64 w = image.Width, h = image.Height;
+  switch (style) {
+    case pgbsStretched: canvas_.DrawImage(rect(box.Left, box.Top, box.Right, box.Bottom), image, true); break;
+    case pgbsCentered: {
+      const i64 l = box.Left + (box.Right - box.Left - w) / 2, t = box.Top + (box.Bottom - box.Top - h) / 2;
+      canvas_.DrawImage(rect(l, t, l + w, t + h), image, false);
+      break;
+    }
+    case pgbsTiled:
+      // Tiles start at the box's corner; only those that show are drawn.
+      for (i64 y = box.Top + (visible.Top - box.Top) / h * h; y < visible.Bottom; y += h)
+        for (i64 x = box.Left + (visible.Left - box.Left) / w * w; x < visible.Right; x += w)
+          canvas_.DrawImage(rect(x, y, x + w, y + h), image, false);
+      break;
+    case pgbsColor: break;
+  }
+  canvas_.Restore();
 }
 
 void TTablePainter::PaintVerticalRules(bool horizontalOutermost) {
@@ -315,13 +349,17 @@ void TTablePainter::PaintCell(TPGTableCellData& cell, int row, int col) {
   const bool selected = paint_.State.Contains(pgidsSelected) || (!printing_ && cell.Selected);
   const TColor selColor = focused ? paint_.Style.SelColor : paint_.Style.InactiveSelColor;
   TColor color = selected && selColor != clNone ? selColor : cell.Color;
+  const bool printingWhite = printing_ && table_.PrintOptions.Contains(pgtoWhiteBackground);
   if (color != clNone) {
-    if (printing_ && table_.PrintOptions.Contains(pgtoWhiteBackground)) color = clWhite;
+    if (printingWhite) color = clWhite;
     const TBox fill = table_.Options.Contains(pgtoCellBelowBorders)
                           ? box.Grown(ScaleX(cellBorderWidth_), ScaleY(cellBorderWidth_))
                           : box;
     FillBox(fill, FillColor(color, paint_.ColorMode));
   }
+  // A selected cell shows the selection colour instead of its picture.
+  if (cell.BackgroundImage && !(selected && selColor != clNone) && !printingWhite)
+    DrawPicture(box, *cell.BackgroundImage, cell.BackgroundStyle);
 
   if (cell.IsFormatted()) {
     const i64 padding = table_.ScaledPadding();

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "graphics/Graphic.h"
+
 #include "model/DataOwner.h"
 #include "model/PGFFormat.h"
 #include "platform/PagoraError.h"
@@ -80,10 +82,57 @@ TPropertyInfo CellDataProp() {
   return p;
 }
 
-TPropertyInfo IgnoredProp(std::string_view name) {
+// "BackgroundImg": the picture's class name and its own bytes, each after a 32-bit length.
+constexpr std::size_t kMaxGraphicClassName = 255;
+
+void PutLength(std::string& out, std::size_t n) {
+  for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>((n >> (8 * k)) & 0xFF));
+}
+
+bool TakeLength(std::string_view& in, std::size_t& n) {
+  if (in.size() < 4) return false;
+  n = 0;
+  for (int k = 0; k < 4; ++k) n |= static_cast<std::size_t>(static_cast<unsigned char>(in[static_cast<std::size_t>(k)])) << (8 * k);
+  in.remove_prefix(4);
+  return true;
+}
+
+// A picture from its stored form; nothing for a class that is not registered or bytes
+// that do not hold a picture (the rest of the table is still read).
+std::unique_ptr<TGraphic> PictureFromBytes(std::string_view in) {
+  std::size_t nameLength = 0, byteCount = 0;
+  if (!TakeLength(in, nameLength) || nameLength > kMaxGraphicClassName || nameLength > in.size()) return nullptr;
+  const std::string_view className = in.substr(0, nameLength);
+  in.remove_prefix(nameLength);
+  if (!TakeLength(in, byteCount) || byteCount > in.size()) return nullptr;
+  std::unique_ptr<TGraphic> picture = CreateGraphic(className);
+  if (!picture || !picture->LoadFromBytes(in.substr(0, byteCount)) || picture->Empty()) return nullptr;
+  return picture;
+}
+
+template <class C>
+TPropertyInfo BackgroundPictureProp() {
   TPropertyInfo p;
-  p.Name = name;
-  p.Kind = TPropKind::Ignored;
+  p.Name = "BackgroundImg";
+  p.Kind = TPropKind::Custom;
+  p.Stored = [](const void* o, const void*) { return static_cast<const C*>(o)->BackgroundImage != nullptr; };
+  p.WriteCustom = [](TComponentWriter& w, const void* o, const void*) {
+    const TGraphic& picture = *static_cast<const C*>(o)->BackgroundImage;
+    const std::string className = picture.ClassName();
+    const std::string bytes = picture.SaveToBytes();
+    std::string out;
+    PutLength(out, className.size());
+    out += className;
+    PutLength(out, bytes.size());
+    out += bytes;
+    w.WriteBinary(out);
+  };
+  p.ReadCustom = [](TComponentReader& r, void* o, const void*) {
+    std::string_view bytes;
+    if (!ReadBinaryProperty(r, "BackgroundImg", bytes)) return r.Ok();
+    static_cast<C*>(o)->BackgroundImage = PictureFromBytes(bytes);
+    return true;
+  };
   return p;
 }
 
@@ -99,8 +148,7 @@ const TPropertyInfo kCellProps[] = {
                                               ItemBackgroundStyleIdents()),
     TextProperty<Cell, &Cell::BackgroundImageFileName>("BackgroundImageFileName", ""),
     CellDataProp(),
-    // Background pictures are not kept yet: a stored one is passed over.
-    IgnoredProp("BackgroundImg"),
+    BackgroundPictureProp<Cell>(),
 };
 const TClassInfo kCellClass{"TPGTableCellData", kCellProps};
 
@@ -149,9 +197,16 @@ const TPropertyInfo kTableProps[] = {
     OrdProperty<T, &T::CellHSpacing>("CellHSpacing", TPropKind::Integer, 2),
     OrdProperty<T, &T::VOutermostRule>("VOutermostRule", TPropKind::Boolean, 0),
     OrdProperty<T, &T::HOutermostRule>("HOutermostRule", TPropKind::Boolean, 0),
-    IgnoredProp("BackgroundImg"),
+    BackgroundPictureProp<T>(),
 };
 const TClassInfo kTableClass{"TPGTableItemInfo", kTableProps};
+
+}  // namespace
+
+const TClassInfo& TableClassInfo() noexcept { return kTableClass; }
+const TClassInfo& CellClassInfo() noexcept { return kCellClass; }
+
+namespace {
 
 // ---- the cells list
 

@@ -9,6 +9,12 @@
 namespace pagora {
 
 class TPGTableItemInfo;
+struct TClassInfo;
+
+// The published properties of tables and of cells, in their stored order, as the stream
+// writes and reads them (and as setters by name find them).
+[[nodiscard]] const TClassInfo& TableClassInfo() noexcept;
+[[nodiscard]] const TClassInfo& CellClassInfo() noexcept;
 
 // The component stream of the table with the given rows (all rows when empty).
 [[nodiscard]] std::string WriteTableStream(const TPGTableItemInfo& table, const std::vector<int>& rows = {});

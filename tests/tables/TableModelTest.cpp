@@ -4,6 +4,7 @@
 
 #include "model/CPGData.h"
 #include "model/DataOwner.h"
+#include "model/PGMarker.h"
 #include "model/PGStyle.h"
 #include "platform/PagoraError.h"
 #include "support/DocumentDescription.h"
@@ -194,6 +195,45 @@ TEST_F(TableModelTest, CopiesAreDeepAndNestedTablesKnowTheirLevel) {
   EXPECT_NE(&innerCopy, &inner);
   EXPECT_EQ(test::CellText(*innerCopy.GetCellAt(1, 0)), "deep");
   EXPECT_EQ(innerCopy.GetCellAt(0, 0)->GetParentData(), t.GetCellAt(0, 1));
+}
+
+TEST_F(TableModelTest, ListsAreNumberedThroughCellsInDocumentOrder) {
+  TPGListLevel& level = sheet.ListStyles.Add().AddLevel();
+  level.ListType = pglstDecimal;
+  level.FormatString = "%0:s.";
+  auto numberedPara = [](TCustomPGData& d, const char* text) {
+    ASSERT_GE(d.ApplyListToPara(-1, 0, 0, 1, false, 0), 0);
+    d.AppendText(text, 0, -1);
+  };
+  numberedPara(doc, "one");
+  auto owned = std::make_unique<TPGTableItemInfo>(2, 2, &doc);
+  TPGTableItemInfo& t = *owned;
+  doc.AppendItem("", std::move(owned));
+  // Reading order: row by row, left to right; a nested table in between.
+  TPGTableCellData& a = *t.GetCellAt(0, 0);
+  TPGTableCellData& b = *t.GetCellAt(0, 1);
+  TPGTableCellData& c = *t.GetCellAt(1, 0);
+  for (TPGTableCellData* cell : {&a, &b, &c}) cell->Clear();
+  numberedPara(a, "two");
+  auto inner = std::make_unique<TPGTableItemInfo>(1, 1, &b);
+  TPGTableCellData& innerCell = *inner->GetCellAt(0, 0);
+  b.AppendItem("", std::move(inner));
+  innerCell.Clear();
+  numberedPara(innerCell, "three");
+  numberedPara(c, "four");
+  numberedPara(doc, "five");
+  doc.RebuildMarkerList();
+  auto counter = [](const TCustomPGData& d) {
+    return dynamic_cast<const TPGMarkerItemInfo&>(d.ItemAt(d.CountItems() - 2)).CounterValue;
+  };
+  EXPECT_EQ(counter(a), 2);
+  EXPECT_EQ(counter(innerCell), 3);
+  EXPECT_EQ(counter(c), 4);
+  EXPECT_EQ(counter(doc), 5);
+  // A cell's marker taken away renumbers those after it.
+  c.Clear();
+  doc.RebuildMarkerList();
+  EXPECT_EQ(counter(doc), 4);
 }
 
 }  // namespace

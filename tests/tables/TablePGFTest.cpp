@@ -2,7 +2,9 @@
 // a record written by hand, damaged cell lists and hostile sizes.
 #include <gtest/gtest.h>
 
+#include "graphics/Pictures.h"
 #include "model/PGFFormat.h"
+#include "platform/RasterImage.h"
 #include "support/Bytes.h"
 #include "support/DocumentDescription.h"
 #include "tables/TableStream.h"
@@ -209,6 +211,50 @@ TEST_F(TablePGFTest, HostileSizesAreRefusedBeforeTheGridIsMade) {
   ASSERT_TRUE(test::GridIsWhole(t));
   EXPECT_EQ(t.GetCellAt(0, 0)->RowSpan, 2);
   EXPECT_EQ(t.GetCellAt(0, 0)->ColSpan, 2);
+}
+
+// A 3 x 2 picture of distinct pixels.
+std::unique_ptr<TGraphic> SmallPicture() {
+  TRasterImage r;
+  r.Width = 3;
+  r.Height = 2;
+  r.Pixels = {MakeARGB(255, 255, 0, 0), MakeARGB(255, 0, 255, 0), MakeARGB(255, 0, 0, 255),
+              MakeARGB(255, 9, 9, 9),   MakeARGB(255, 200, 1, 2), MakeARGB(255, 1, 2, 200)};
+  auto bitmap = std::make_unique<TBitmap>();
+  EXPECT_TRUE(bitmap->LoadFromRaster(r));
+  return bitmap;
+}
+
+TEST_F(TablePGFTest, BackgroundPicturesOfTableAndCellsRoundTrip) {
+  RegisterStandardGraphicClasses();
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    doc.Clear();
+    back.Clear();
+    settings.PGFOptions = binary ? TPGFOptions{pgfoSaveBinary} : TPGFOptions{};
+    TPGTableItemInfo& t = AddTable(doc, 2, 2);
+    t.BackgroundImage = SmallPicture();
+    t.BackgroundStyle = pgbsTiled;
+    t.GetCellAt(1, 0)->BackgroundImage = SmallPicture();
+    t.GetCellAt(1, 0)->BackgroundStyle = pgbsStretched;
+    const TPGTableItemInfo* r = RoundTrip();
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->BackgroundImage, nullptr);
+    EXPECT_EQ(r->BackgroundStyle, pgbsTiled);
+    EXPECT_EQ(r->BackgroundImage->Pixels().Pixels, t.BackgroundImage->Pixels().Pixels);
+    ASSERT_NE(r->GetCellAt(1, 0)->BackgroundImage, nullptr);
+    EXPECT_EQ(r->GetCellAt(1, 0)->BackgroundImage->Width(), 3);
+    EXPECT_EQ(r->GetCellAt(0, 0)->BackgroundImage, nullptr);
+  }
+  // A picture of a class nobody registered, or bytes that hold none, is passed over and
+  // the rest of the table is read.
+  const std::string unknown =
+      Bytes("'TPF0' \"TPGTableSW\" \"\" \"T.BorderWidth\" 02 07 \"T.BackgroundImg\" 0A 0C 00 00 00 "
+            "04 00 00 00 'TXyz' 00 00 00 00 \"C\" 02 00 00 00");
+  TPGTableItemInfo u(&doc);
+  EXPECT_TRUE(ReadTableStream(u, unknown));
+  EXPECT_EQ(u.BackgroundImage, nullptr);
+  EXPECT_EQ(u.BorderWidth, 7);
 }
 
 TEST_F(TablePGFTest, DeepNestingIsCutAtTheLimit) {

@@ -13,6 +13,7 @@
 #include "editing/PagoraEdit.h"
 #include "layout/CPGFData.h"
 #include "support/FakeCanvas.h"
+#include "support/FakeGraphics.h"
 #include "tables/TableItem.h"
 #include "tables/TablePainting.h"
 #include "tables/TableTestSupport.h"
@@ -544,6 +545,37 @@ TEST_F(TablePaintingTest, GeometryMissingOrShorterThanTheGridPaintsWhatItCovers)
   table.Geometry.RowOffsets.pop_back();
   table.Geometry.ColumnOffsets.resize(1);
   EXPECT_EQ(Fills(PaintLog(table, kScreen)).size(), 2U);  // column 0 of rows 0 and 1
+}
+
+TEST_F(TablePaintingTest, BackgroundPicturesArePlacedInTheirBoxesWhereTheClipShows) {
+  TPGTableItemInfo table(1, 2, &host);
+  table.Color = clNone;
+  PlaceGrid(table, 40, 20, 2, 2);  // cells at x 2 and 44, y 2, 40 x 20
+  table.BackgroundImage = std::make_unique<test::FakeGraphic>(30, 30);
+  table.BackgroundStyle = pgbsTiled;
+  TPGTableCellData& stretched = *table.GetCellAt(0, 0);
+  stretched.BackgroundImage = std::make_unique<test::FakeGraphic>(5, 5);
+  stretched.BackgroundStyle = pgbsStretched;
+  TPGTableCellData& centred = *table.GetCellAt(0, 1);
+  centred.BackgroundImage = std::make_unique<test::FakeGraphic>(10, 4);
+  centred.BackgroundStyle = pgbsCentered;
+  auto images = [](const std::vector<std::string>& log) {
+    std::vector<std::string> out;
+    for (const std::string& e : log)
+      if (StartsWith(e, "image ")) out.push_back(e);
+    return out;
+  };
+  // The table is 86 x 24: tiles from its corner, then each cell's picture.
+  const std::vector<std::string> want = {"image 0,0-30,30 30x30", "image 30,0-60,30 30x30", "image 60,0-90,30 30x30",
+                                         "image 2,2-42,22 5x5", "image 59,10-69,14 10x4"};
+  EXPECT_EQ(images(PaintLog(table, kScreen)), want);
+  // A clip over the second cell only: one tile and its picture.
+  EXPECT_EQ(images(PaintLog(table, {50, 0, 58, 24})), (std::vector<std::string>{"image 30,0-60,30 30x30",
+                                                                                "image 59,10-69,14 10x4"}));
+  // A selected cell shows the selection colour, not its picture; a colour style shows none.
+  stretched.Selected = true;
+  centred.BackgroundStyle = pgbsColor;
+  EXPECT_EQ(images(PaintLog(table, kScreen)).size(), 3u);
 }
 
 }  // namespace
