@@ -16,6 +16,7 @@
 #include "support/FakeCanvas.h"
 #include "support/FakeHost.h"
 #include "support/MemoryClipboard.h"
+#include "tables/TableRegistration.h"
 
 using namespace pagora;
 
@@ -33,6 +34,7 @@ void Fail(const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool registered = [] {
     RegisterAllGraphicClasses();
+    RegisterTableItemType();
     return true;
   }();
   (void)registered;

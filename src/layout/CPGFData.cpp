@@ -230,6 +230,15 @@ void TCustomPGFormattedData::CollectLinks(TPGParaBlock& block, int firstItem) co
   const TPGStyle* style = GetStyle();
   for (int i = 0; i < block.ItemCount; ++i) {
     const TCustomPGItemInfo& it = ItemAt(firstItem + i);
+    if (it.QueryTrait(pgitHasSubDocuments)) {
+      // The links of held documents (table cells) take numbers here, in their order.
+      const int nested = it.HeldLinkCount();
+      if (nested > 0) {
+        block.Links.push_back({i, block.LinkCount, crJump, nested});
+        block.LinkCount += nested;
+      }
+      continue;
+    }
     if (!it.QueryStyledTrait(pgstJump, style)) continue;
     if (it.IsText() && TextOf(firstItem + i).empty()) {
       block.Links.push_back({i, -3, crJump});
@@ -238,6 +247,30 @@ void TCustomPGFormattedData::CollectLinks(TPGParaBlock& block, int firstItem) co
     const TCursor cursor = it.IsText() ? style->TextStyles[EffectiveStyleOf(firstItem + i)].JumpCursor : style->JumpCursor;
     block.Links.push_back({i, block.LinkCount++, cursor});
   }
+}
+
+std::vector<const TCustomPGFormattedData*> TCustomPGFormattedData::FormattedSubDocuments(const TCustomPGItemInfo& item) {
+  std::vector<TCustomPGData*> all;
+  item.AppendSubDocuments(all);
+  std::vector<const TCustomPGFormattedData*> out;
+  out.reserve(all.size());
+  for (TCustomPGData* d : all)
+    if (const auto* f = dynamic_cast<const TCustomPGFormattedData*>(d); f && f->IsFormatted()) out.push_back(f);
+  return out;
+}
+
+std::vector<TPGJumpInfo> TCustomPGFormattedData::NestedJumpAreas(const TCustomPGItemInfo& item, int local,
+                                                                 int jumpIndex) {
+  for (const TCustomPGFormattedData* sub : FormattedSubDocuments(item)) {
+    const int n = sub->CollectedLinkCount();
+    if (local < n) {
+      std::vector<TPGJumpInfo> areas = sub->JumpAreas(local);
+      for (TPGJumpInfo& a : areas) a.JumpIndex = jumpIndex;
+      return areas;
+    }
+    local -= n;
+  }
+  return {};
 }
 
 namespace {
@@ -296,9 +329,17 @@ std::vector<TPGJumpInfo> TCustomPGFormattedData::Jumps() const {
   for (int b = blocks_.NextLinkBlock(0); b >= 0; b = blocks_.NextLinkBlock(b + 1)) {
     const TPGParaBlocks::TPlace place = blocks_.PlaceOfLink(blocks_.FirstLinkOf(b));
     byItem.Group(*place.Block);
-    for (const TPGBlockLink& link : place.Block->Links)
-      if (link.Number >= 0)
-        for (const int k : byItem.Of(link.Item)) out.push_back(HotArea(place, k, place.FirstLink + link.Number));
+    for (const TPGBlockLink& link : place.Block->Links) {
+      if (link.Number < 0) continue;
+      if (link.Nested > 0) {
+        for (int local = 0; local < link.Nested; ++local)
+          for (const TPGJumpInfo& a : NestedJumpAreas(ItemAt(place.FirstItem + link.Item), local,
+                                                      place.FirstLink + link.Number + local))
+            out.push_back(a);
+        continue;
+      }
+      for (const int k : byItem.Of(link.Item)) out.push_back(HotArea(place, k, place.FirstLink + link.Number));
+    }
   }
   return out;
 }
@@ -310,9 +351,11 @@ std::vector<TPGJumpInfo> TCustomPGFormattedData::JumpAreas(int jumpIndex) const 
   if (jumpIndex < 0 || jumpIndex >= JumpCount()) return out;
   const TPGParaBlocks::TPlace place = blocks_.PlaceOfLink(jumpIndex);
   const int number = jumpIndex - place.FirstLink;
-  const auto link = std::find_if(place.Block->Links.begin(), place.Block->Links.end(),
-                                 [number](const TPGBlockLink& l) { return l.Number == number; });
+  const auto link = std::find_if(place.Block->Links.begin(), place.Block->Links.end(), [number](const TPGBlockLink& l) {
+    return l.Number == number || (l.Nested > 0 && l.Number <= number && number < l.Number + l.Nested);
+  });
   if (link == place.Block->Links.end()) return out;
+  if (link->Nested > 0) return NestedJumpAreas(ItemAt(place.FirstItem + link->Item), number - link->Number, jumpIndex);
   for (std::size_t k = 0; k < place.Block->Draw.size(); ++k)
     if (place.Block->Draw[k].ItemNo == link->Item) out.push_back(HotArea(place, static_cast<int>(k), jumpIndex));
   return out;
@@ -325,8 +368,26 @@ std::optional<TPGJumpInfo> TCustomPGFormattedData::JumpAtPoint(int x, int y) con
   if (d < 0) return std::nullopt;
   const TPGParaBlocks::TPlace place = blocks_.PlaceOfDraw(d);
   const int k = d - place.FirstDraw;
-  const TPGBlockLink* link = LinkOfItem(*place.Block, place.Block->Draw[static_cast<std::size_t>(k)].ItemNo);
+  const TPGDrawLineInfo& di = place.Block->Draw[static_cast<std::size_t>(k)];
+  const TPGBlockLink* link = LinkOfItem(*place.Block, di.ItemNo);
   if (!link || link->Number < 0) return std::nullopt;
+  if (link->Nested > 0) {
+    // The document under the point answers, numbered after the links of those before it.
+    const TCustomPGItemInfo& item = ItemAt(place.FirstItem + di.ItemNo);
+    const int top = CoordSum(TopMargin(), place.Top, di.Top);
+    const TCustomPGData* under = item.SubDocumentAt(SaturateToInt(std::int64_t{x} - origin.X - di.Left),
+                                                    SaturateToInt(std::int64_t{y} - origin.Y - top));
+    int before = 0;
+    for (const TCustomPGFormattedData* sub : FormattedSubDocuments(item)) {
+      if (sub == under) {
+        std::optional<TPGJumpInfo> found = sub->JumpAtPoint(x, y);
+        if (found) found->JumpIndex += place.FirstLink + link->Number + before;
+        return found;
+      }
+      before += sub->CollectedLinkCount();
+    }
+    return std::nullopt;
+  }
   const TPGJumpInfo area = HotArea(place, k, place.FirstLink + link->Number);
   if (!Bounds(area.Left, area.Top, area.Width, area.Height).Contains({x, y})) return std::nullopt;
   return area;
@@ -569,7 +630,7 @@ int TCustomPGFormattedData::LinkIndexOf(int itemNo) const {
   if (!HypertextShown() || itemNo < 0 || itemNo >= blocks_.ItemCount()) return -1;
   const TPGParaBlocks::TPlace place = blocks_.PlaceOfItem(itemNo);
   const TPGBlockLink* link = LinkOfItem(*place.Block, itemNo - place.FirstItem);
-  if (!link) return -1;
+  if (!link || link->Nested > 0) return -1;
   return link->Number < 0 ? link->Number : place.FirstLink + link->Number;
 }
 

@@ -108,6 +108,8 @@ public:
   [[nodiscard]] std::vector<TPGJumpInfo> JumpAreas(int jumpIndex) const;
   // The hot area at a document point, or none.
   [[nodiscard]] std::optional<TPGJumpInfo> JumpAtPoint(int x, int y) const;
+  // The links laid out, whether hypertext shows or not.
+  [[nodiscard]] int CollectedLinkCount() const { return blocks_.LinkCount(); }
   // The hypertext number of an item in this layout: -1 when it is no link, -3 for an
   // empty link (which has no hot area).
   [[nodiscard]] int LinkIndexOf(int itemNo) const;
@@ -188,6 +190,10 @@ private:
   [[nodiscard]] bool HypertextShown() const;
   // Finds the link items of a laid-out paragraph.
   void CollectLinks(TPGParaBlock& block, int firstItem) const;
+  // The formatted documents an item holds, in order.
+  [[nodiscard]] static std::vector<const TCustomPGFormattedData*> FormattedSubDocuments(const TCustomPGItemInfo& item);
+  // The hot areas of link number local among those of an item's documents, numbered jumpIndex.
+  [[nodiscard]] static std::vector<TPGJumpInfo> NestedJumpAreas(const TCustomPGItemInfo& item, int local, int jumpIndex);
   [[nodiscard]] TPGJumpInfo HotArea(const TPGParaBlocks::TPlace& place, int k, int number) const;
   // Selects the font of a text item for measuring; true when it reads right to left.
   bool ApplyRunFont(ICanvas& canvas, int itemNo, TPGBiDiMode mode);

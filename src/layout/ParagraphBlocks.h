@@ -32,6 +32,9 @@ struct TPGBlockLink {
   int Item = 0;    // relative to the paragraph's first item
   int Number = 0;  // among the paragraph's links; -3 for an empty link, which has no hot area
   TCursor Cursor = crJump;
+  // For an item holding documents (a table): how many links they hold, numbered from
+  // Number on in their order; their hot areas are the documents' own.
+  int Nested = 0;
 };
 
 struct TPGParaBlock {

@@ -201,9 +201,10 @@ void TCustomPagora::ApplySelectionModes(TPosition at) {
       sel.SetSelectionBounds(al, sel.DrawOffsetAfter(al), ef, sel.DrawOffsetBefore(ef));
     return;
   }
-  // Word mode.
-  const bool inAnchorWord = info->AnchorInWord && at.DrawItem == info->AnchorDraw &&
-                            at.Offset >= info->AnchorWordStart && at.Offset <= info->AnchorWordEnd;
+  // Word mode. The mouse back where it was pressed selects nothing, even at a word's edge.
+  const bool atAnchor = at.DrawItem == info->AnchorDraw && at.Offset == info->AnchorOffset;
+  const bool inAnchorWord = atAnchor || (info->AnchorInWord && at.DrawItem == info->AnchorDraw &&
+                                        at.Offset >= info->AnchorWordStart && at.Offset <= info->AnchorWordEnd);
   if (inAnchorWord) {
     info->AnchorSnapped = info->EndSnapped = info->EndByChars = false;
     info->LastDraw = at.DrawItem;
@@ -275,9 +276,11 @@ void TCustomPagora::SetHoveredJump(int jump) {
   hoverActive_ = false;
   if (jump >= 0) {
     const auto areas = data_->JumpAreas(jump);
-    if (!areas.empty())
-      hoverActive_ =
-          data_->ItemAt(data_->DrawItem(areas.front().DrawItemNo).ItemNo).QueryStyledTrait(pgstHoverSensitive, Style);
+    // The link may stand in a table cell: its own document says what it is.
+    if (!areas.empty() && areas.front().Data) {
+      const TCustomPGFormattedData& d = *areas.front().Data;
+      hoverActive_ = d.ItemAt(d.DrawItem(areas.front().DrawItemNo).ItemNo).QueryStyledTrait(pgstHoverSensitive, Style);
+    }
   }
   if (old >= 0 && wasActive) InvalidateJump(old);
   if (hoverActive_) InvalidateJump(jump);

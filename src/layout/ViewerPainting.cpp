@@ -113,7 +113,9 @@ void TCustomPagora::PaintDocument(ICanvas& canvas, const TRect& clip) {
   s.Focused = Host() && Host()->HasFocus();
   if (hoverActive_ && hoverJump_ >= 0) {
     const auto areas = data_->JumpAreas(hoverJump_);
-    if (!areas.empty()) s.HoverItem = data_->DrawItem(areas.front().DrawItemNo).ItemNo;
+    // A link in a table cell is hot, but only the main document's links show hovering.
+    if (!areas.empty() && areas.front().Data == data_.get())
+      s.HoverItem = data_->DrawItem(areas.front().DrawItemNo).ItemNo;
   }
   s.CaretLinkItem = caretLinkItem_;
   s.Control = this;

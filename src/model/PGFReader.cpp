@@ -97,6 +97,10 @@ bool TPGFReadContext::LineData(std::string_view line, std::string& bytes) const 
 
 namespace {
 
+// Documents held in items nest no deeper than their readers allow; beyond this depth a
+// pass over them stops rather than recursing further.
+constexpr int kMaxReconcileDepth = 64;
+
 // ---------------------------------------------------------------- lines
 
 enum class LineMode { Text, Binary, UTF16 };
@@ -437,11 +441,12 @@ private:
   }
 
   // Text in the encoding its style wants, without framing characters.
-  void PrepareText(TCustomPGItemInfo& item, std::string& text) {
+  void PrepareText(TCustomPGItemInfo& item, std::string& text) { PrepareText(d_, item, text); }
+  void PrepareText(const TCustomPGData& d, TCustomPGItemInfo& item, std::string& text) {
     const TPGStyle* style = ctx_.Style();
-    const int actual = d_.ResolveTextStyle(item.StyleNo, item.ParaNo);
+    const int actual = d.ResolveTextStyle(item.StyleNo, item.ParaNo);
     const bool styleUnicode = style && style->TextStyles[actual].Unicode;
-    const TPGCodePage cp = d_.StyleCodePage(actual);
+    const TPGCodePage cp = d.StyleCodePage(actual);
     if (item.HasFlag(pgifUnicode)) {
       if (text.size() % 2 != 0) text.pop_back();
       TCustomPGData::NormalizeTextUTF16Bytes(text);
@@ -669,11 +674,23 @@ private:
   // the styles those items refer to: their numbers and encodings are brought in line.
   void Reconcile(int start) {
     if (!styleRecordAfterItems_) return;
+    if (!ctx_.Style()) return;
+    ReconcileItems(d_, start, std::min(start + added_, d_.CountItems()), 0);
+  }
+
+  // Items first..end-1 of d, and those of the documents they hold (table cells), which were
+  // read under the same styles.
+  void ReconcileItems(TCustomPGData& d, int first, int end, int depth) {
     const TPGStyle* style = ctx_.Style();
-    if (!style) return;
-    for (int i = start; i < start + added_ && i < d_.CountItems(); ++i) {
-      std::string text = d_.TextOf(i);
-      d_.ChangeItem(i, [&](TCustomPGItemInfo& item) {
+    for (int i = first; i < end; ++i) {
+      if (d.ItemAt(i).SubDocumentCount() > 0 && depth < kMaxReconcileDepth) {
+        std::vector<TCustomPGData*> subs;
+        d.ItemAt(i).AppendSubDocuments(subs);
+        for (TCustomPGData* sub : subs)
+          if (sub) ReconcileItems(*sub, 0, sub->CountItems(), depth + 1);
+      }
+      std::string text = d.TextOf(i);
+      d.ChangeItem(i, [&](TCustomPGItemInfo& item) {
         if (item.ParaNo >= style->ParaStyles.Count()) {
           ctx_.Warn(pgrwStyleOutOfRange);
           item.ParaNo = 0;
@@ -689,9 +706,9 @@ private:
           ctx_.Warn(pgrwStyleOutOfRange);
           item.StyleNo = 0;
         }
-        PrepareText(item, text);
+        PrepareText(d, item, text);
       });
-      if (d_.ItemAt(i).IsText()) d_.SetTextOf(i, std::move(text));
+      if (d.ItemAt(i).IsText()) d.SetTextOf(i, std::move(text));
     }
   }
 

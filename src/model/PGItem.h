@@ -138,6 +138,12 @@ public:
   // Documents held inside the item (table cells), in order.
   [[nodiscard]] virtual int SubDocumentCount() const { return 0; }
   [[nodiscard]] virtual TCustomPGData* SubDocument(int /*index*/) const { return nullptr; }
+  // All documents held in the item, in order (at the cost of one pass over them).
+  virtual void AppendSubDocuments(std::vector<TCustomPGData*>& out) const {
+    for (int k = 0; k < SubDocumentCount(); ++k) out.push_back(SubDocument(k));
+  }
+  // How many links the held documents hold, as last laid out.
+  [[nodiscard]] virtual int HeldLinkCount() const { return 0; }
   // The document under a point given relative to the item's box as last laid out, or none.
   [[nodiscard]] virtual TCustomPGData* SubDocumentAt(int /*x*/, int /*y*/) const { return nullptr; }
 

@@ -9,7 +9,7 @@
 namespace pagora {
 
 namespace {
-// Trims spaces at wraps; never builds hot areas of its own (the table's host owns them).
+// Trims spaces at wraps.
 constexpr TPGOwnerFlags kCellOwnerFlags = TPGOwnerFlags::FromRaw(18);
 }  // namespace
 
@@ -30,7 +30,14 @@ const TPGLayoutSettings& TPGTableCellData::LayoutSettings() const {
   layout_.AreaHeight = std::max(0, Height - 2 * (table_ ? table_->ScaledPadding() : 0));
   layout_.OwnerFlags = kCellOwnerFlags;
   const auto* host = table_ ? dynamic_cast<const TCustomPGFormattedData*>(table_->HostData) : nullptr;
-  layout_.ScreenPpi = host ? host->LayoutSettings().ScreenPpi : 96;
+  layout_.ScreenPpi = 96;
+  if (host) {
+    // Asked once: a cell in a cell asks its own host, and so on up to the document.
+    const TPGLayoutSettings& outer = host->LayoutSettings();
+    layout_.ScreenPpi = outer.ScreenPpi;
+    // Links in cells are hot where the document's are; their numbers follow the host's.
+    if (outer.OwnerFlags.Contains(pgofHypertext)) layout_.OwnerFlags.Include(pgofHypertext);
+  }
   return layout_;
 }
 
@@ -39,11 +46,16 @@ ICanvas* TPGTableCellData::FormattingCanvas() const {
   return host ? host->FormattingCanvas() : nullptr;
 }
 
+int TPGTableCellData::Top() const {
+  if (!table_ || Row < 0 || Row >= static_cast<int>(table_->Geometry.RowOffsets.size())) return 0;
+  return table_->Geometry.RowOffsets[static_cast<std::size_t>(Row)];
+}
+
 TPoint TPGTableCellData::Origin() const {
   if (!table_) return {};
   const TPoint table = table_->PositionInRoot();
   const int padding = table_->ScaledPadding();
-  return {CoordSum(table.X, Left, padding), CoordSum(table.Y, Top, padding, ContentOffsetY)};
+  return {CoordSum(table.X, Left, padding), CoordSum(table.Y, Top(), padding, ContentOffsetY)};
 }
 
 TPGTableCellData::~TPGTableCellData() = default;
@@ -63,14 +75,14 @@ void TPGTableCellData::ItemsChanged(const TPGDocumentChange& change) {
   TCustomPGFormattedData::ItemsChanged(change);
   ContentChanged = true;
   CachedMinWidth = -1;
-  if (table_) table_->CellChanged();
+  if (table_) table_->CellChanged(*this);
 }
 
 void TPGTableCellData::ItemListReplaced() {
   TCustomPGFormattedData::ItemListReplaced();
   ContentChanged = true;
   CachedMinWidth = -1;
-  if (table_) table_->CellChanged();
+  if (table_) table_->CellChanged(*this);
 }
 
 }  // namespace pagora

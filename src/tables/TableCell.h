@@ -35,8 +35,12 @@ public:
   // ---- not published
   int RowSpan = 1;
   int ColSpan = 1;
-  // Layout results in device pixels: the padding box inside the table.
-  int Left = 0, Top = 0, Width = 0, Height = 0;
+  // Layout results in device pixels: the padding box inside the table. Its top is its
+  // row's, so that a row growing moves the rows below without touching their cells.
+  int Left = 0, Width = 0, Height = 0;
+  [[nodiscard]] int Top() const;
+  // The cell's own slot as last laid out (-1 before).
+  int Row = -1, Col = -1;
   // Set while the cell belongs to the table's cell selection: its content paints as selected.
   bool Selected = false;
 
@@ -64,8 +68,12 @@ public:
   int ContentWidth = 0;
   // The content changed since the table last laid the cell out.
   bool ContentChanged = true;
-  // The minimum width of the content as last measured, or -1.
+  // The minimum width of the content as last measured, or -1; and what the column widths
+  // were chosen with.
   int CachedMinWidth = -1;
+  int MinWidthAtLayout = -1;
+  // The links the cell's layout holds, as the table last counted them.
+  int LinksAtLayout = 0;
   // The vertical offset of the content inside the padding box (vertical alignment).
   int ContentOffsetY = 0;
 

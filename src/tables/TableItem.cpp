@@ -331,6 +331,12 @@ TCustomPGData* TPGTableItemInfo::SubDocument(int index) const {
   return nullptr;
 }
 
+void TPGTableItemInfo::AppendSubDocuments(std::vector<TCustomPGData*>& out) const {
+  for (const auto& row : Rows)
+    for (const auto& cell : row->Slots)
+      if (cell) out.push_back(cell.get());
+}
+
 int TPGTableItemInfo::SubDocumentIndexOf(const TCustomPGData* cell) const {
   int n = 0;
   for (const auto& row : Rows)

@@ -20,6 +20,7 @@ namespace pagora {
 class TPGTableItemInfo;
 class TPGUndoModifyItemIntProperty;
 class TGraphic;
+class ICanvas;
 
 // One row: slots holding a cell, or nothing where a spanning cell covers the slot.
 class TPGTableRow {
@@ -83,6 +84,20 @@ public:
   // The picture behind the table, placed by BackgroundStyle (none: the colour alone).
   std::unique_ptr<TGraphic> BackgroundImage;
 
+  // Before a border is drawn (the table's own: row and column -1, no visible sides given);
+  // doDefault false leaves the drawing to the handler.
+  struct TBorderDrawing {
+    ICanvas& Canvas;
+    int Left, Top, Right, Bottom;
+    int Width;
+    TColor LightColor, Color, BackgroundColor;
+    TPGTableBorderStyle Style;
+    bool Printing;
+    const TPGBooleanRect* VisibleBorders;
+    int Row, Col;
+  };
+  std::function<void(TPGTableItemInfo& sender, const TBorderDrawing& border, bool& doDefault)> OnDrawBorder;
+
   // ---- grid
   std::vector<std::unique_ptr<TPGTableRow>> Rows;
   TPGTableItemFormattingInfo Geometry;
@@ -126,7 +141,9 @@ public:
                                         ICanvas* canvas, bool fullReformat) const override;
   // A cell's content changed: the next layout formats it again, and the host hears that
   // the table changed so that it lays the table out again.
-  void CellChanged();
+  void CellChanged(const TPGTableCellData& cell);
+  // Links in the cells as last laid out.
+  [[nodiscard]] int HeldLinkCount() const override { return heldLinks_; }
   // CellPadding in device pixels of the last layout.
   [[nodiscard]] int ScaledPadding() const;
   // The device scale of the last layout.
@@ -167,6 +184,7 @@ public:
   void FinishRead(TPGLoadFormat format) override;
   [[nodiscard]] int SubDocumentCount() const override;
   [[nodiscard]] TCustomPGData* SubDocument(int index) const override;
+  void AppendSubDocuments(std::vector<TCustomPGData*>& out) const override;
   [[nodiscard]] int SubDocumentIndexOf(const TCustomPGData* cell) const;
   [[nodiscard]] std::unique_ptr<TCustomPGItemInfo> CreateEmpty(TCustomPGData* container) const override;
 
@@ -185,6 +203,12 @@ private:
   TPGDeviceScale layoutScale_;
   int laidOutFor_ = -1;
   bool cellsChanged_ = false;
+  // The slots of the cells whose content changed since the last layout, as laid out.
+  std::vector<std::pair<int, int>> changedCells_;
+  bool hasRowSpans_ = false;
+  int heldLinks_ = 0;
+  // The minimum width for layoutScale_, or -1 when it must be found again.
+  mutable int cachedMinWidth_ = -1;
 };
 
 }  // namespace pagora

@@ -55,6 +55,9 @@ i64 RoundDiv(i64 a, i64 b) {
 
 enum TColumnMark : std::uint8_t { kFree = 0, kPixel = 1, kPercent = 2 };
 
+// Changes of more cells than this between two layouts are laid out as a whole.
+constexpr std::size_t kMaxTrackedCellChanges = 64;
+
 }  // namespace
 
 // Does one layout of a table; the table keeps the results.
@@ -82,6 +85,13 @@ public:
   int MinWidth(bool remeasure);
   // Lays the table out for the available width W; full: every cell is formatted again.
   void Run(int available, bool full);
+  // Only the content of some cells changed: formats those and moves the rows below when
+  // their rows grew or shrank. False (nothing done) when more must be laid out again: a
+  // changed cell needs another minimum width, or rows span others.
+  bool Update();
+  // The changed cells when each one's minimum width is still what the columns were chosen
+  // with; false when one is not (or is no longer where it was).
+  bool ChangedCellsKeepTheirMinimums(std::vector<TPGTableCellData*>& cells);
 
 private:
   i64 SX(i64 v) const {
@@ -106,6 +116,8 @@ private:
   void PlaceColumnsAndFormat(bool full);
   void RowHeights();
   void PlaceRows();
+  // Gives the cell of row r its height and the offset of its content (vertical alignment).
+  void PlaceInRow(TPGTableCellData& cell, int r, i64 height);
 
   TPGTableItemInfo& t_;
   TPGDeviceScale scale_;
@@ -493,6 +505,8 @@ void TPGTableLayout::PlaceColumnsAndFormat(bool full) {
       for (int k = c; k < last; ++k) width += w_[static_cast<std::size_t>(k)];
       cell->Left = ClampCoord(offsets[static_cast<std::size_t>(c)]);
       cell->Width = ClampExtent(width);
+      cell->Row = r;
+      cell->Col = c;
       const int content = ClampExtent(std::max<i64>(width - P_, 0));
       if (full || !cell->IsFormatted() || content != cell->ContentWidth) {
         cell->ContentWidth = content;
@@ -556,6 +570,18 @@ void TPGTableLayout::RowHeights() {
   g.TotalHeight = ClampExtent(height);
 }
 
+void TPGTableLayout::PlaceInRow(TPGTableCellData& cell, int r, i64 height) {
+  cell.Height = ClampExtent(height);
+  const i64 room = height - SY(2 * pad_) - cell.DocumentHeight();
+  i64 offset = 0;
+  switch (t_.EffectiveVAlign(cell, r)) {
+    case pgcMiddle: offset = room / 2; break;
+    case pgcBottom: offset = room; break;
+    default: break;
+  }
+  cell.ContentOffsetY = ClampCoord(std::max<i64>(offset, 0));
+}
+
 void TPGTableLayout::PlaceRows() {
   TPGTableItemFormattingInfo& g = t_.Geometry;
   g.RowOffsets.resize(static_cast<std::size_t>(R_));
@@ -570,17 +596,7 @@ void TPGTableLayout::PlaceRows() {
       const int last = std::min(R_, r + cell->RowSpan);
       i64 height = SY(2 * pad_) + MulDiv64(gap0, last - r - 1, R_);
       for (int k = r; k < last; ++k) height += g.RowSizes[static_cast<std::size_t>(k)];
-      cell->Top = ClampCoord(y);
-      cell->Height = ClampExtent(height);
-      // Where the content stands in the box: its vertical alignment.
-      const i64 room = height - SY(2 * pad_) - cell->DocumentHeight();
-      i64 offset = 0;
-      switch (t_.EffectiveVAlign(*cell, r)) {
-        case pgcMiddle: offset = room / 2; break;
-        case pgcBottom: offset = room; break;
-        default: break;
-      }
-      cell->ContentOffsetY = ClampCoord(std::max<i64>(offset, 0));
+      PlaceInRow(*cell, r, height);
     }
     const i64 d = gap / (R_ - r);
     y += g.RowSizes[static_cast<std::size_t>(r)] + d;
@@ -613,12 +629,82 @@ void TPGTableLayout::Run(int available, bool full) {
   PlaceColumnsAndFormat(full);
   RowHeights();
   PlaceRows();
+  t_.hasRowSpans_ = false;
+  t_.heldLinks_ = 0;
+  for (int r = 0; r < R_; ++r)
+    for (int c = 0; c < C_; ++c)
+      if (TPGTableCellData* cell = Cell(r, c)) {
+        cell->MinWidthAtLayout = cell->CachedMinWidth;
+        cell->LinksAtLayout = cell->CollectedLinkCount();
+        t_.heldLinks_ += cell->LinksAtLayout;
+        if (cell->RowSpan > 1) t_.hasRowSpans_ = true;
+      }
+  t_.changedCells_.clear();
+}
+
+bool TPGTableLayout::ChangedCellsKeepTheirMinimums(std::vector<TPGTableCellData*>& cells) {
+  cells.clear();
+  for (const auto& [r, c] : t_.changedCells_) {
+    if (r < 0 || c < 0 || r >= R_ || c >= C_) return false;
+    TPGTableCellData* cell = Cell(r, c);
+    if (!cell || cell->MinWidthAtLayout < 0) return false;
+    if (CellMinWidth(*cell, false) != cell->MinWidthAtLayout) return false;
+    cells.push_back(cell);
+  }
+  return true;
+}
+
+bool TPGTableLayout::Update() {
+  TPGTableItemFormattingInfo& g = t_.Geometry;
+  if (C_ == 0 || t_.hasRowSpans_ || static_cast<int>(g.RowSizes.size()) != R_ ||
+      static_cast<int>(g.RowOffsets.size()) != R_)
+    return false;
+  std::vector<TPGTableCellData*> cells;
+  if (!ChangedCellsKeepTheirMinimums(cells)) return false;
+  std::vector<int> rows;
+  for (TPGTableCellData* cell : cells) {
+    if (cell->ContentChanged) cell->FormatChanged();
+    cell->ContentChanged = false;
+    const int links = cell->CollectedLinkCount();
+    t_.heldLinks_ += links - cell->LinksAtLayout;
+    cell->LinksAtLayout = links;
+    rows.push_back(cell->Row);
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  for (const int r : rows) {
+    i64 h = 0;
+    for (int c = 0; c < C_; ++c)
+      if (const TPGTableCellData* cell = Cell(r, c)) h = std::max(h, CellContentHeight(*cell));
+    const int size = ClampExtent(h == 0 ? SY(10) : h);
+    const i64 delta = i64{size} - g.RowSizes[static_cast<std::size_t>(r)];
+    if (delta != 0) {
+      g.RowSizes[static_cast<std::size_t>(r)] = size;
+      g.TotalHeight = ClampExtent(g.TotalHeight + delta);
+      for (int k = r + 1; k < R_; ++k)
+        g.RowOffsets[static_cast<std::size_t>(k)] = ClampCoord(g.RowOffsets[static_cast<std::size_t>(k)] + delta);
+    }
+    for (int c = 0; c < C_; ++c)
+      if (TPGTableCellData* cell = Cell(r, c)) PlaceInRow(*cell, r, SY(2 * pad_) + size);
+  }
+  t_.changedCells_.clear();
+  return true;
 }
 
 // ---------------------------------------------------------------- the item's answers
 
 int TPGTableItemInfo::GetMinWidth(const TPGDeviceScale* scale, ICanvas*, TCustomPGData*) const {
-  return TPGTableLayout(*this, scale ? *scale : TPGDeviceScale{}).MinWidth(false);
+  const TPGDeviceScale s = scale ? *scale : TPGDeviceScale{};
+  TPGTableLayout layout(*this, s);
+  const bool layoutScale = s.DevicePpiX == layoutScale_.DevicePpiX && s.ScreenPpiX == layoutScale_.ScreenPpiX;
+  // Asked after every reformat of the table's paragraph: while the cells keep the minimum
+  // widths the columns were chosen with, the answer is the one found before.
+  std::vector<TPGTableCellData*> unchanged;
+  if (layoutScale && !LayoutChanged && cachedMinWidth_ >= 0 && layout.ChangedCellsKeepTheirMinimums(unchanged))
+    return cachedMinWidth_;
+  const int width = layout.MinWidth(false);
+  if (layoutScale && !LayoutChanged && changedCells_.empty()) cachedMinWidth_ = width;
+  return width;
 }
 
 TPGFitResult TPGTableItemInfo::FitToWidth(int availableWidth, const TPGDeviceScale* scale,
@@ -633,11 +719,16 @@ TPGFitResult TPGTableItemInfo::FitToWidth(int availableWidth, const TPGDeviceSca
                            s.ScreenPpiX == layoutScale_.ScreenPpiX && s.ScreenPpiY == layoutScale_.ScreenPpiY;
     const bool full = fullReformat || LayoutChanged || !sameScale;
     if (full || availableWidth != laidOutFor_ || cellsChanged_) {
+      TPGTableLayout layout(*this, s);
+      const bool onlyContent = !full && availableWidth == laidOutFor_;
       self.LayoutChanged = false;
       self.cellsChanged_ = false;
       self.laidOutFor_ = availableWidth;
       self.layoutScale_ = s;
-      TPGTableLayout(*this, s).Run(availableWidth, full);
+      if (!onlyContent || !layout.Update()) {
+        self.cachedMinWidth_ = -1;
+        layout.Run(availableWidth, full);
+      }
     }
   }
   fit.ContentWidth = Geometry.TotalWidth;
@@ -645,8 +736,11 @@ TPGFitResult TPGTableItemInfo::FitToWidth(int availableWidth, const TPGDeviceSca
   return fit;
 }
 
-void TPGTableItemInfo::CellChanged() {
+void TPGTableItemInfo::CellChanged(const TPGTableCellData& cell) {
   cellsChanged_ = true;
+  // Beyond a number of changes they are not followed one by one: the table is laid out whole.
+  if (changedCells_.size() < kMaxTrackedCellChanges) changedCells_.emplace_back(cell.Row, cell.Col);
+  else if (changedCells_.size() == kMaxTrackedCellChanges) changedCells_.emplace_back(-1, -1);
   if (!Attached || !HostData) return;
   const int n = ItemNoInHost();
   if (n >= 0) HostData->NestedContentChanged(n);
@@ -681,8 +775,9 @@ TPGCellRef TPGTableItemInfo::CellAtPoint(int x, int y) const {
   const TPGCellRef ref = FindCoveringCell(r, c);
   if (!ref.Cell) return {};
   const TPGTableCellData& cell = *ref.Cell;
-  if (x < cell.Left || y < cell.Top || std::int64_t{x} >= std::int64_t{cell.Left} + cell.Width ||
-      std::int64_t{y} >= std::int64_t{cell.Top} + cell.Height)
+  const int top = rows[static_cast<std::size_t>(ref.Row)];
+  if (x < cell.Left || y < top || std::int64_t{x} >= std::int64_t{cell.Left} + cell.Width ||
+      std::int64_t{y} >= std::int64_t{top} + cell.Height)
     return {};
   return ref;
 }

@@ -367,7 +367,7 @@ void TTablePainter::PaintCell(TPGTableCellData& cell, int row, int col) {
     settings.Clip = {static_cast<int>(clip_.Left), static_cast<int>(clip_.Top), static_cast<int>(clip_.Right),
                      static_cast<int>(clip_.Bottom)};
     settings.ScrollX = ClampCoord(-(x_ + cell.Left + padding));
-    settings.ScrollY = ClampCoord(-(y_ + cell.Top + padding + cell.ContentOffsetY));
+    settings.ScrollY = ClampCoord(-(cy + padding + cell.ContentOffsetY));
     if (selected) settings.Selection.Whole = true;
     else settings.Selection = cell.NormalizedSelection();
     settings.Focused = focused;
@@ -392,6 +392,17 @@ void TTablePainter::PaintCell(TPGTableCellData& cell, int row, int col) {
 
 void TTablePainter::DrawBorder(const TBorder& b) {
   if (!Touches(b.Box)) return;
+  if (table_.OnDrawBorder) {
+    const TPGTableItemInfo::TBorderDrawing border{canvas_,      ClampCoord(b.Box.Left),  ClampCoord(b.Box.Top),
+                                                  ClampCoord(b.Box.Right), ClampCoord(b.Box.Bottom), b.Width,
+                                                  b.LightColor, b.Color,                 b.BackgroundColor,
+                                                  b.Style,      printing_,               b.Cell ? &b.Visible : nullptr,
+                                                  b.Row,        b.Col};
+    bool doDefault = true;
+    // Painting reads the table; the handler is the application's and may keep state in it.
+    table_.OnDrawBorder(const_cast<TPGTableItemInfo&>(table_), border, doDefault);
+    if (!doDefault) return;
+  }
   const bool grid = gridLines_ && !printing_ && gridPenStyle != TPenStyle::Clear;
   if (b.Width == 0) {
     if (grid) {

@@ -254,6 +254,20 @@ TEST_F(ViewerTest, WordSelectionFollowsCharactersAgainInsideTheEndWord) {
   viewer.MouseUp(mbLeft, {}, CharX(text, 2) - 2, LineY(0));
 }
 
+TEST_F(ViewerTest, AClickAtAWordsEdgeSelectsNothingInWordMode) {
+  const std::string text = "abc defgh";
+  Data().AppendText(text, 0, 0);
+  Show();
+  sheet.SelectionMode = pgsmWord;
+  for (const int k : {0, 4, 8}) {  // the start of each word and a word's last character
+    SCOPED_TRACE(k);
+    const int x = CharX(text, k) - 2;  // on the boundary before character k
+    viewer.MouseDown(mbLeft, {}, x, LineY(0));
+    viewer.MouseUp(mbLeft, {}, x, LineY(0));
+    EXPECT_FALSE(viewer.HasSelection());
+  }
+}
+
 TEST_F(ViewerTest, LeftMarginSelectsWholeLinesUpToTheLastDrawingItem) {
   Data().AppendText("abc", 0, 0);
   Data().AppendText("def", 0, 0);

@@ -139,7 +139,7 @@ TEST_F(TableLayoutTest, ARowSpanTallerThanItsRowsGrowsThemInProportion) {
   EXPECT_EQ(t.Geometry.RowOffsets, V({2, 71}));
   EXPECT_EQ(t.Geometry.TotalHeight, 10 + 90 + 106);
   EXPECT_EQ(t.GetCellAt(0, 0)->Height, 202);
-  EXPECT_EQ(t.GetCellAt(1, 1)->Top, 71);
+  EXPECT_EQ(t.GetCellAt(1, 1)->Top(), 71);
   EXPECT_EQ(t.GetCellAt(1, 1)->Height, 2 + 131);
 }
 
@@ -164,10 +164,10 @@ TEST_F(TableLayoutTest, CellsAreFoundUnderAPointInsideTheirBoxes) {
   host.Format();
   const TPGTableCellData& a = *t.GetCellAt(0, 0);
   const TPGTableCellData& span = *t.GetCellAt(0, 1);
-  EXPECT_EQ(t.SubDocumentAt(a.Left, a.Top), &a);
-  EXPECT_EQ(t.SubDocumentAt(span.Left + 3, span.Top + span.Height - 1), &span);  // in the second row
-  EXPECT_EQ(t.SubDocumentAt(a.Left - 1, a.Top), nullptr);                          // in the border spacing
-  EXPECT_EQ(t.SubDocumentAt(a.Left, a.Top + a.Height), nullptr);                   // between the rows
+  EXPECT_EQ(t.SubDocumentAt(a.Left, a.Top()), &a);
+  EXPECT_EQ(t.SubDocumentAt(span.Left + 3, span.Top() + span.Height - 1), &span);  // in the second row
+  EXPECT_EQ(t.SubDocumentAt(a.Left - 1, a.Top()), nullptr);                          // in the border spacing
+  EXPECT_EQ(t.SubDocumentAt(a.Left, a.Top() + a.Height), nullptr);                   // between the rows
   EXPECT_EQ(t.SubDocumentAt(-5, -5), nullptr);
   EXPECT_EQ(t.SubDocumentAt(INT_MAX, INT_MAX), nullptr);
   // The cells know where they stand in the document.

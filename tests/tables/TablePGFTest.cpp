@@ -257,6 +257,33 @@ TEST_F(TablePGFTest, BackgroundPicturesOfTableAndCellsRoundTrip) {
   EXPECT_EQ(u.BorderWidth, 7);
 }
 
+TEST_F(TablePGFTest, AStyleRecordAfterATableBringsTheTextOfItsCellsInLine) {
+  // Style 0 made Unicode, a table whose cell holds the 8-bit text "widp" (read as Unicode
+  // then), and style 0 made 8-bit again by a later record: the cell's text must follow, as
+  // the document's own text does, or saving it twice gives different documents.
+  const std::string pgf =
+      "-8 1 3\n-9 2 0 0 0 0 1\rS\n0E0107556E69636F64650900\r-60 3 0 0 0 0\n\r\n1\r\n"
+      "545046300A5450475461626C655357000143020202040102010201025444047468027806432E446174610A24000000"
+      "200000002D38203120330D0A30203120302030203020300D0A776964700000545046300A\n"
+      "-9 2 0 0 0 0 1\rl\n0E0100\r";
+  settings.PGFOptions = TPGFOptions::FromRaw(0xFFFF);
+  std::string error;
+  ASSERT_TRUE(LoadPGFFromStream(back, pgf, nullptr, nullptr, nullptr, &error)) << error;
+  ASSERT_GE(back.CountItems(), 1);
+  const auto* t = dynamic_cast<const TPGTableItemInfo*>(&back.ItemAt(0));
+  ASSERT_NE(t, nullptr);
+  const TPGTableCellData& cell = *t->GetCellAt(0, 0);
+  ASSERT_EQ(cell.CountItems(), 1);
+  EXPECT_EQ(cell.ItemAt(0).HasFlag(pgifUnicode), sheet.TextStyles[cell.EffectiveStyleOf(0)].Unicode);
+  EXPECT_EQ(test::CellText(cell), "widp");
+  std::string once, twice;
+  ASSERT_TRUE(SavePGFToStream(back, once));
+  TCustomPGData again{&settings};
+  ASSERT_TRUE(LoadPGFFromStream(again, once, nullptr, nullptr, nullptr, &error)) << error;
+  ASSERT_TRUE(SavePGFToStream(again, twice));
+  EXPECT_EQ(once, twice);
+}
+
 TEST_F(TablePGFTest, DeepNestingIsCutAtTheLimit) {
   // 40 tables, each in the only cell of the one before.
   TCustomPGData* host = &doc;

@@ -46,7 +46,8 @@ void PlaceGrid(TPGTableItemInfo& table, int w, int h, int gap, int margin) {
     for (int c = 0; c < table.ColCount(); ++c)
       if (TPGTableCellData* cell = table.GetCellAt(r, c)) {
         cell->Left = g.ColumnOffsets[static_cast<std::size_t>(c)];
-        cell->Top = g.RowOffsets[static_cast<std::size_t>(r)];
+        cell->Row = r;
+        cell->Col = c;
         cell->Width = cell->ColSpan * (w + gap) - gap;
         cell->Height = cell->RowSpan * (h + gap) - gap;
       }
@@ -576,6 +577,25 @@ TEST_F(TablePaintingTest, BackgroundPicturesArePlacedInTheirBoxesWhereTheClipSho
   stretched.Selected = true;
   centred.BackgroundStyle = pgbsColor;
   EXPECT_EQ(images(PaintLog(table, kScreen)).size(), 3u);
+}
+
+TEST_F(TablePaintingTest, TheBorderEventSeesEveryBorderAndMayDrawItself) {
+  TPGTableItemInfo table(1, 2, &host);
+  table.BorderWidth = 1;
+  table.BorderStyle = pgtbColor;
+  table.CellBorderWidth = 1;
+  table.CellBorderStyle = pgtbColor;
+  table.CellBorderColor = clRed;
+  PlaceGrid(table, 40, 20, 4, 4);
+  std::vector<std::string> seen;
+  table.OnDrawBorder = [&](TPGTableItemInfo& sender, const TPGTableItemInfo::TBorderDrawing& b, bool& doDefault) {
+    EXPECT_EQ(&sender, &table);
+    seen.push_back(std::to_string(b.Row) + "," + std::to_string(b.Col) + (b.VisibleBorders ? " sides" : " table"));
+    doDefault = b.Col != 1;  // the second cell's border is the handler's
+  };
+  const std::vector<std::string> log = PaintLog(table, kScreen);
+  EXPECT_EQ(seen, (std::vector<std::string>{"-1,-1 table", "0,0 sides", "0,1 sides"}));
+  EXPECT_EQ(DrawnWithPen(log, "pen 000000FF 1 insideframe").size(), 1u);  // only the first cell's
 }
 
 }  // namespace

@@ -113,5 +113,46 @@ TEST_F(TableViewerTest, AChosenCellThatWentIsNeverTouched) {
   EXPECT_EQ(viewer.GetSelectionText(), "");
 }
 
+TEST_F(TableViewerTest, LinksInCellsAreNumberedInReadingOrderAndHot) {
+  const int link = sheet.TextStyles.Count();
+  sheet.TextStyles.Add().Jump = true;
+  TPagoraPGData& d = viewer.PGData();
+  d.AppendText("main link", link, 0);  // after the table: numbered after the cells' links
+  for (const auto& [r, c] : {std::pair{0, 1}, std::pair{1, 0}}) {
+    TPGTableCellData& cell = *table->GetCellAt(r, c);
+    cell.AppendText(r == 0 ? "first" : "second", link, -1);
+  }
+  d.InsertItemAt(0, "top link", std::make_unique<TPGTextItemInfo>());
+  d.SetItemProps(0, {link, 0, {}});
+  viewer.Format();
+  ASSERT_EQ(d.JumpCount(), 4);
+  const std::vector<TPGJumpInfo> all = d.Jumps();
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[0].Data, &d);
+  EXPECT_EQ(all[1].Data, table->GetCellAt(0, 1));
+  EXPECT_EQ(all[2].Data, table->GetCellAt(1, 0));
+  EXPECT_EQ(all[3].Data, &d);
+  for (int j = 0; j < 4; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(all[static_cast<std::size_t>(j)].JumpIndex, j);
+    const std::vector<TPGJumpInfo> areas = d.JumpAreas(j);
+    ASSERT_FALSE(areas.empty());
+    EXPECT_EQ(areas.front().Data, all[static_cast<std::size_t>(j)].Data);
+    // The middle of the area finds the same link.
+    const TPGJumpInfo& a = areas.front();
+    const std::optional<TPGJumpInfo> hit = d.JumpAtPoint(a.Left + a.Width / 2, a.Top + a.Height / 2);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->JumpIndex, j);
+  }
+  // A click on the cell's link reports its number.
+  int jumped = -1;
+  viewer.OnJump = [&](TCustomPagora&, int id) { jumped = id; };
+  const TPGJumpInfo& second = all[2];
+  const TPoint p = viewer.DocumentToClient({second.Left + 2, second.Top + 2});
+  viewer.MouseDown(mbLeft, {}, p.X, p.Y);
+  viewer.MouseUp(mbLeft, {}, p.X, p.Y);
+  EXPECT_EQ(jumped, 2 + viewer.FirstJumpNo);
+}
+
 }  // namespace
 }  // namespace pagora
