@@ -13,7 +13,6 @@
 namespace pagora {
 
 namespace {
-constexpr const char* kBadMergeParameters = "Parameters for cell merging are not correct";
 constexpr const char* kInvalidRowOrCol = "Invalid row or column index";
 }  // namespace
 
@@ -50,7 +49,10 @@ void TPGTableItemInfo::ResetGrid(int rows, int cols) {
 }
 
 TPGTableCellData* TPGTableItemInfo::GetCellAt(int row, int col) const {
-  if (row < 0 || row >= RowCount() || col < 0 || col >= ColCount()) throw EPagoraError(kInvalidRowOrCol);
+  // A row's own length is checked too: while a structural edit runs, rows may differ.
+  if (row < 0 || row >= RowCount() || col < 0 ||
+      col >= static_cast<int>(Rows[static_cast<std::size_t>(row)]->Slots.size()))
+    throw EPagoraError(kInvalidRowOrCol);
   return Rows[static_cast<std::size_t>(row)]->Slots[static_cast<std::size_t>(col)].get();
 }
 
@@ -82,37 +84,6 @@ bool TPGTableItemInfo::GetCellPosition(const TCustomPGData* cell, int& row, int&
   }
   row = col = -1;
   return false;
-}
-
-bool TPGTableItemInfo::MergeCells(int row, int col, int rows, int cols) {
-  if (row < 0 || col < 0 || row >= RowCount() || col >= ColCount()) throw EPagoraError(kBadMergeParameters);
-  rows = std::min(rows, RowCount() - row);
-  cols = std::min(cols, ColCount() - col);
-  if (rows <= 0 || cols <= 0) throw EPagoraError(kBadMergeParameters);
-  TPGTableCellData* target = GetCellAt(row, col);
-  if (!target) return false;  // the corner is covered by a cell outside the rectangle
-  // Every cell met must lie wholly inside the rectangle.
-  for (int r = row; r < row + rows; ++r)
-    for (int c = col; c < col + cols; ++c) {
-      const TPGCellRef ref = FindCoveringCell(r, c);
-      if (!ref.Cell || ref.Row < row || ref.Col < col || ref.Row + ref.Cell->RowSpan > row + rows ||
-          ref.Col + ref.Cell->ColSpan > col + cols)
-        return false;
-    }
-  for (int r = row; r < row + rows; ++r)
-    for (int c = col; c < col + cols; ++c) {
-      auto& slot = Rows[static_cast<std::size_t>(r)]->Slots[static_cast<std::size_t>(c)];
-      if (!slot || slot.get() == target) continue;
-      if (!slot->HoldsOnlyEmptyText()) {
-        if (target->HoldsOnlyEmptyText()) target->Clear();
-        target->TakeItemsFrom(*slot);
-      }
-      slot.reset();
-    }
-  target->RowSpan = rows;
-  target->ColSpan = cols;
-  LayoutChanged = true;
-  return true;
 }
 
 TPGCellVAlign TPGTableItemInfo::EffectiveVAlign(const TPGTableCellData& cell, int row) const {

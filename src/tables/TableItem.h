@@ -14,6 +14,7 @@
 #include "platform/Colors.h"
 #include "tables/TableCell.h"
 #include "tables/TableTypes.h"
+#include "tables/TableUndo.h"
 
 namespace pagora {
 
@@ -36,6 +37,12 @@ struct TPGTableItemFormattingInfo {
   int TotalWidth = 0;
   int TotalHeight = 0;
   void Clear();
+};
+
+// A rectangle of slots: top row, left column and its size.
+struct TPGCellRect {
+  int Row = 0, Col = 0, Rows = 0, Cols = 0;
+  friend bool operator==(const TPGCellRect&, const TPGCellRect&) = default;
 };
 
 // A cell found by FindCoveringCell, with its own slot.
@@ -122,10 +129,6 @@ public:
   [[nodiscard]] TPGCellRef FindCoveringCell(int row, int col) const;
   // Row and column of a cell of this table, or (-1, -1).
   [[nodiscard]] bool GetCellPosition(const TCustomPGData* cell, int& row, int& col) const;
-  // Merges the rows x cols rectangle at (row, col) into its top-left cell. The rectangle
-  // is clamped to the grid; a non-positive size after that throws. A rectangle that would
-  // cut through a spanning cell is left alone (false).
-  bool MergeCells(int row, int col, int rows, int cols);
   // The alignment a cell uses: its own, else its row's, else middle.
   [[nodiscard]] TPGCellVAlign EffectiveVAlign(const TPGTableCellData& cell, int row) const;
   // Top of a row inside the table; TotalHeight at or beyond the end.
@@ -194,7 +197,85 @@ public:
   bool ParsePGFRecordLine(std::string_view line, int lineNo, int lineCount, TPGFReadContext& context,
                           std::string& name) override;
 
+
+  // ---- cell selection (TableSelection.cpp). The selection runs from the start slot to the
+  // start plus the deltas (which may be negative); every cell it touches is Selected.
+  int SelStartRow = -1, SelStartCol = -1, SelRowDelta = 0, SelColDelta = 0;
+  bool CellsSelected = false;
+  void SelectCells(int startRow, int startCol, int colDelta, int rowDelta);
+  void SelectRows(int firstRow, int count);
+  void SelectCols(int firstCol, int count);
+  void ClearCellSelection();
+  // The cell covering the slot touches the selection bounds.
+  [[nodiscard]] bool IsCellSelected(int row, int col) const;
+  // The rectangle covering the start and end cells with their spans; without a selection,
+  // the chosen (edited) cell with its spans when asked. A selection whose start left the
+  // grid is dropped.
+  bool GetSelectionBounds(TPGCellRect& bounds, bool orEditedCell = true);
+  // Sets each cell's Selected flag from the selection.
+  void UpdateSelectedFlags();
+
+  // ---- structure (TableStructure.cpp). In an editor's document each operation is one undo
+  // step; elsewhere the grid simply changes. Bad indexes throw "Invalid row or column index";
+  // a refused operation signals the refusal and returns false.
+  bool InsertRows(int index, int count, bool select = false, int sourceRow = -1);
+  bool InsertCols(int index, int count, bool select = false, int sourceCol = -1);
+  bool InsertRowsAbove(int count);
+  bool InsertRowsBelow(int count);
+  bool InsertColsLeft(int count);
+  bool InsertColsRight(int count);
+  bool DeleteRows(int first, int count, bool adjustBestHeights);
+  bool DeleteCols(int first, int count, bool adjustBestWidths);
+  bool DeleteSelectedRows();
+  bool DeleteSelectedCols();
+  // Deletes every row (column) that holds no cell of its own.
+  bool DeleteEmptyRows();
+  bool DeleteEmptyCols();
+  // Merges the rows x cols rectangle at (row, col), clamped to the grid, into its top-left
+  // cell, the others' content appended in reading order. A start outside the grid or a
+  // non-positive size throws "Parameters for cell merging are not correct". Refused when
+  // the rectangle cuts a spanning cell or, without allowEmptyLines, when a row or column
+  // would be left without a cell of its own.
+  [[nodiscard]] bool CanMergeCells(int row, int col, int rows, int cols, bool allowEmptyLines) const;
+  bool MergeCells(int row, int col, int rows, int cols, bool allowEmptyLines = true);
+  [[nodiscard]] bool CanMergeSelectedCells(bool allowEmptyLines);
+  bool MergeSelectedCells(bool allowEmptyLines);
+  // Undoes the row and/or column spans of the cells whose own slots lie in the rectangle;
+  // the content stays in the unmerged cell, the new cells are empty.
+  bool UnmergeCells(int row, int col, int rows, int cols, bool unmergeRows, bool unmergeCols);
+  // Splits each selected cell into count parts side by side (vertically) or stacked.
+  bool SplitCellsVertically(int count);
+  bool SplitCellsHorizontally(int count);
+
+  // ---- the recorded grid primitives the operations and their undo records are made of;
+  // each records its inverse while the host editor records. Cells and rows taken out are
+  // handed to that record.
+  void PutRows(int at, std::vector<std::unique_ptr<TPGTableRow>> rows, bool deletion);
+  void TakeRows(int at, int count, bool deletion);
+  void PutSlots(int row, int col, std::vector<TPGCellSlots> slots, TPGSlotsRecordKind kind);
+  void TakeSlots(int row, int col, int rows, int cols, TPGSlotsRecordKind kind);
+  void SetSpan(int row, int col, bool rowSpan, int span);
+  void FreeCells(int row, int col, int rows, int cols);
+  void PutCells(int row, int col, int rows, int cols, TPGCellSlots cells);
+  void SpreadCell(int row, int col, int colSpan);
+  void UnspreadCell(int row, int col, int colSpan, TPGCellSlots cells);
+  void CutSpan(int row, int col, int target, bool across, bool adjust);
+  void JoinCut(int row, int col, int target, bool across, int prevBestSize, bool adjust);
+  void MergeRect(int row, int col, int rows, int cols);
+  void SeparateMerged(TPGUndoMerge& merged);
+  void UnmergeCell(int row, int col, bool rows, bool cols);
+  void RemergeCell(const TPGUndoUnmerge& unmerged);
+  // Copies what a cell looks like (colours, borders, alignment, background).
+  static void AssignCellAttributes(TPGTableCellData& to, const TPGTableCellData& from);
+
 private:
+  // Runs a structural change as one operation; afterwards the table is laid out again.
+  bool RunStructureChange(const std::function<bool()>& change);
+  bool SplitCells(int count, bool across);
+  void RecordStructure(std::unique_ptr<TPGUndoModifyItemProps> record);
+  bool Refused();
+  void GridChanged();
+
   friend class TPGTableLayout;
   bool ChangeRecorded(const std::function<std::unique_ptr<TPGUndoModifyItemIntProperty>()>& record,
                       const std::function<void()>& assign);
