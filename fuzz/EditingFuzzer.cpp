@@ -22,6 +22,7 @@
 #include "editing/EditingTestSupport.h"
 #include "graphics/Pictures.h"
 #include "model/DocumentCheck.h"
+#include "tables/TableRegistration.h"
 
 using namespace pagora;
 
@@ -199,6 +200,7 @@ void CheckUndoRedo(test::TEditorFixture& f, const std::string& before, bool limi
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool registered = [] {
     RegisterAllGraphicClasses();
+    RegisterTableItemType();  // documents with tables are edited around and through them
     return true;
   }();
   (void)registered;

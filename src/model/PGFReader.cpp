@@ -182,7 +182,9 @@ public:
   TPGFReadResult Run(std::string_view stream) {
     TPGFReadResult result;
     IPGDataOwner* owner = ctx_.Owner();
-    if (args_.WholeDocument && owner && owner->DocumentInfo()) owner->DocumentInfo()->clear();
+    // A document read inside an item (a table cell) is no whole document: the owner's
+    // strings about the document are the outer document's.
+    if (args_.WholeDocument && !d_.ReadingNested() && owner && owner->DocumentInfo()) owner->DocumentInfo()->clear();
     if (p_ == d_.CountItems() && !args_.Inserting) {
       waiting_ = d_.TakePendingCheckpoint();
       waitingWasPending_ = waiting_ != nullptr;
@@ -629,7 +631,8 @@ private:
   void DocumentInfoRecord(const std::vector<std::string>& lines) {
     IPGDataOwner* owner = ctx_.Owner();
     std::vector<std::string>* info = owner ? owner->DocumentInfo() : nullptr;
-    if (!args_.WholeDocument || !info || !ctx_.Options().Contains(pgfoLoadDocProperties)) return;
+    if (!args_.WholeDocument || d_.ReadingNested() || !info || !ctx_.Options().Contains(pgfoLoadDocProperties))
+      return;
     for (std::string line : lines) {
       for (char& c : line) {
         if (c == 1) c = '\r';

@@ -284,6 +284,24 @@ TEST_F(TablePGFTest, AStyleRecordAfterATableBringsTheTextOfItsCellsInLine) {
   EXPECT_EQ(once, twice);
 }
 
+TEST_F(TablePGFTest, ReadingCellsLeavesTheDocumentsOwnStringsAlone) {
+  // The document's strings come before its items; reading a cell's document (a document
+  // of its own in the record) must neither clear them nor add to them.
+  settings.PGFOptions = {pgfoSaveDocProperties, pgfoLoadDocProperties};
+  settings.DocumentInfoList = {"Author=A", "Title=T"};
+  TPGTableItemInfo& t = AddTable(doc, 1, 2);
+  test::SetCellText(*t.GetCellAt(0, 1), "text in a cell");
+  std::string out;
+  ASSERT_TRUE(SavePGFToStream(doc, out));
+  ASSERT_LT(out.find("Author=A"), out.find("-60 "));
+  settings.DocumentInfoList.clear();
+  std::string error;
+  ASSERT_TRUE(LoadPGFFromStream(back, out, nullptr, nullptr, nullptr, &error)) << error;
+  EXPECT_EQ(settings.DocumentInfoList, (std::vector<std::string>{"Author=A", "Title=T"}));
+  ASSERT_EQ(back.CountItems(), 1);
+  EXPECT_EQ(test::CellText(*BackTable().GetCellAt(0, 1)), "text in a cell");
+}
+
 TEST_F(TablePGFTest, DeepNestingIsCutAtTheLimit) {
   // 40 tables, each in the only cell of the one before.
   TCustomPGData* host = &doc;
