@@ -215,6 +215,13 @@ public:
   // Sets each cell's Selected flag from the selection.
   void UpdateSelectedFlags();
 
+  // ---- moving between cells (TableNavigation.cpp)
+  enum class TCellDirection : std::uint8_t { Left, Up, Right, Down, Next, Previous };
+  // The cell beside the cell whose own slot is (row, col): the covering cell of the slot
+  // that way; leaving a row sideways goes on in reading order. None at the table's edge,
+  // with the refusal signal unless quiet.
+  [[nodiscard]] TPGCellRef GetNeighbourCell(int row, int col, bool quiet, TCellDirection direction);
+
   // ---- structure (TableStructure.cpp). In an editor's document each operation is one undo
   // step; elsewhere the grid simply changes. Bad indexes throw "Invalid row or column index";
   // a refused operation signals the refusal and returns false.
