@@ -344,6 +344,10 @@ private:
   // The chosen held document, as (item number, document index) steps from the main
   // document inwards: found again on every use, so a cell removed since is never touched.
   mutable std::vector<std::pair<int, int>> chosenPath_;
+  // The document the path led to, while the main document's revision is the one it was
+  // found at: a cell can only go through a change the main document hears of.
+  mutable TCustomPGFormattedData* chosenData_ = nullptr;
+  mutable std::uint64_t chosenRevision_ = 0;
   int pressedJump_ = -1;
   int hoverJump_ = -1;
   bool hoverActive_ = false;

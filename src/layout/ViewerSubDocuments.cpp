@@ -11,6 +11,8 @@ constexpr std::size_t kMaxChosenDepth = 64;
 }  // namespace
 
 TCustomPGFormattedData& TCustomPagora::SelectionData() const {
+  if (chosenPath_.empty()) return *data_;
+  if (chosenData_ && chosenRevision_ == data_->Revision()) return *chosenData_;
   TCustomPGFormattedData* d = data_.get();
   for (const auto& [itemNo, index] : chosenPath_) {
     TCustomPGFormattedData* next = nullptr;
@@ -22,6 +24,8 @@ TCustomPGFormattedData& TCustomPagora::SelectionData() const {
     }
     d = next;
   }
+  chosenData_ = d;
+  chosenRevision_ = data_->Revision();
   return *d;
 }
 
@@ -49,6 +53,7 @@ void TCustomPagora::ChooseSelectionData(std::vector<std::pair<int, int>> path) {
   if (path == chosenPath_) return;
   before.Deselect();
   chosenPath_ = std::move(path);
+  chosenData_ = nullptr;
 }
 
 void TCustomPagora::ForgetChosenSubDocument() {

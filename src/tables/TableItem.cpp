@@ -188,16 +188,9 @@ void TPGTableItemInfo::CopyPropertiesFrom(const TCustomPGItemInfo& source) {
         continue;
       }
       auto cell = std::make_unique<TPGTableCellData>(this);
-      cell->Color = src->Color;
-      cell->BorderColor = src->BorderColor;
-      cell->BorderLightColor = src->BorderLightColor;
+      AssignCellAttributes(*cell, *src);
       cell->BestWidth = src->BestWidth;
       cell->BestHeight = src->BestHeight;
-      cell->VisibleBorders = src->VisibleBorders;
-      cell->VAlign = src->VAlign;
-      cell->BackgroundStyle = src->BackgroundStyle;
-      cell->BackgroundImageFileName = src->BackgroundImageFileName;
-      cell->BackgroundImage = src->BackgroundImage ? src->BackgroundImage->Clone() : nullptr;
       cell->RowSpan = src->RowSpan;
       cell->ColSpan = src->ColSpan;
       cell->Clear();
