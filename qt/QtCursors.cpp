@@ -1,6 +1,8 @@
 #include "qt/QtCursors.h"
 
+#include <QPainter>
 #include <QPixmap>
+#include <QPolygon>
 
 // The resources of a static library are registered by hand (outside any namespace).
 static void InitCursorResources() { Q_INIT_RESOURCE(cursors); }
@@ -16,6 +18,25 @@ QCursor FlipArrow() {
     return QPixmap(QStringLiteral(":/pagora/cursors/flip-arrow.xpm"));
   }();
   return QCursor(pixmap, 11, 0);
+}
+
+// Small black arrows pointing into a table's row (right) or column (down), drawn here
+// rather than shipped: they select the row or the column they point at.
+QCursor SelectArrow(bool down) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(Qt::white);
+  p.setBrush(Qt::black);
+  QPolygon arrow;
+  if (down) arrow << QPoint(4, 0) << QPoint(11, 0) << QPoint(11, 8) << QPoint(15, 8) << QPoint(7, 15) << QPoint(0, 8)
+                  << QPoint(4, 8);
+  else arrow << QPoint(0, 4) << QPoint(8, 4) << QPoint(8, 0) << QPoint(15, 7) << QPoint(8, 15) << QPoint(8, 11)
+             << QPoint(0, 11);
+  p.drawPolygon(arrow);
+  p.end();
+  return down ? QCursor(pixmap, 7, 15) : QCursor(pixmap, 15, 7);
 }
 
 }  // namespace
@@ -45,6 +66,8 @@ QCursor CursorFor(TCursorId id) {
     case -21:
     case kCursorJump: return Qt::PointingHandCursor;
     case kCursorLineSelect: return FlipArrow();
+    case kCursorRowSelect: return SelectArrow(false);
+    case kCursorColSelect: return SelectArrow(true);
     default: return Qt::ArrowCursor;  // 0 (the default) and -2 among them
   }
 }

@@ -51,7 +51,11 @@ bool TCustomPagoraEdit::WantsKey(int vk, TShiftState shift) const {
 
 bool TCustomPagoraEdit::KeyDown(int vk, TShiftState shift) {
   TCustomPagoraEdit& e = InnermostEditor();
-  if (&e != this) return e.KeyDown(vk, shift);
+  if (&e != this) {
+    const bool used = e.KeyDown(vk, shift);
+    if (inplace_) inplace_->RunPending();
+    return used;
+  }
   TPGEditPGData& data = EditData();
   data.EnsureDocumentNotEmpty();
   const bool ctrl = shift.Contains(ssCtrl), alt = shift.Contains(ssAlt), withShift = shift.Contains(ssShift);
@@ -116,6 +120,9 @@ bool TCustomPagoraEdit::Navigate(int vk, TShiftState shift) {
   TPGEditPGData& data = EditData();
   const bool ctrl = shift.Contains(ssCtrl), withShift = shift.Contains(ssShift);
   TPGDirection left = pgdNone;
+  if (!withShift && !ctrl && EnterItemByKey(vk)) return true;
+  const TPGItemPosition from = data.Caret();
+  const int fromX = data.CaretRect().Left + HPos();
   switch (vk) {
     case VK_PRIOR: left = data.MoveCaretPageUp(withShift); break;
     case VK_NEXT: left = data.MoveCaretPageDown(withShift); break;
@@ -132,9 +139,32 @@ bool TCustomPagoraEdit::Navigate(int vk, TShiftState shift) {
     case VK_DOWN: left = data.MoveCaretDown(withShift); break;
     default: break;
   }
+  // Up or Down onto an item that takes the caret (a table opens the cell under it).
+  if (!withShift && (vk == VK_UP || vk == VK_DOWN) && data.Caret().Item != from.Item && data.HasSelection() == false) {
+    const int item = data.Caret().Item;
+    const TPGCaretArrival arrival = vk == VK_DOWN ? TPGCaretArrival::FromAbove : TPGCaretArrival::FromBelow;
+    if (!data.ItemAt(item).IsText() && data.MutableItemAt(item).TakeCaret(*this, item, arrival, fromX)) return true;
+  }
   if (Host()) Host()->InvalidateAll();
-  if (left != pgdNone && OnCaretGetOut) OnCaretGetOut(DocumentOwnerEditor(), left);
+  if (left != pgdNone) CaretLeftDocument(left);
   return true;
+}
+
+bool TCustomPagoraEdit::EnterItemByKey(int vk) {
+  if (vk != VK_LEFT && vk != VK_RIGHT) return false;
+  TPGEditPGData& data = EditData();
+  if (data.HasSelection() || data.CountItems() == 0) return false;
+  const TPGItemPosition caret = data.Caret();
+  if (data.ItemAt(caret.Item).IsText()) return false;
+  const bool towardsEnd = (vk == VK_RIGHT) != (BiDiMode == pgbdRightToLeft);
+  // Before the item moving on, or after it moving back.
+  if (towardsEnd ? caret.Offset != 0 : caret.Offset != 1) return false;
+  return data.MutableItemAt(caret.Item)
+      .TakeCaret(*this, caret.Item, towardsEnd ? TPGCaretArrival::FromBefore : TPGCaretArrival::FromAfter, 0);
+}
+
+void TCustomPagoraEdit::CaretLeftDocument(TPGDirection direction) {
+  if (OnCaretGetOut) OnCaretGetOut(DocumentOwnerEditor(), direction);
 }
 
 void TCustomPagoraEdit::KeyUp(int vk, TShiftState /*shift*/) {
@@ -146,7 +176,11 @@ void TCustomPagoraEdit::KeyUp(int vk, TShiftState /*shift*/) {
 
 bool TCustomPagoraEdit::InputText(std::u16string_view text) {
   TCustomPagoraEdit& e = InnermostEditor();
-  if (&e != this) return e.InputText(text);
+  if (&e != this) {
+    const bool used = e.InputText(text);
+    if (inplace_) inplace_->RunPending();
+    return used;
+  }
   ForgetChosenSubDocument();
   bool used = false;
   // Characters one by one, as keystrokes type them; a pair of surrogates is one character.
@@ -245,11 +279,19 @@ void TCustomPagoraEdit::PlaceCompositionCaret() {
   if (Host()) PlaceCaret(caret);
 }
 
-void TCustomPagoraEdit::PaintOverlay(ICanvas& canvas) {
+void TCustomPagoraEdit::PaintOverlay(ICanvas& canvas) { PaintCompositionAt(canvas, {0, 0}); }
+
+void TCustomPagoraEdit::PaintCompositionAt(ICanvas& canvas, TPoint origin) {
+  // The text being composed in a cell is the cell editor's.
+  if (inplace_) {
+    const TPoint o = inplace_->OriginInHost();
+    return inplace_->Editor().PaintCompositionAt(canvas, {origin.X + o.X, origin.Y + o.Y});
+  }
   if (composition_.empty() || !Style) return;
   const int style = EditData().ActiveTextStyleNo();
   if (!Style->TextStyles.IsValidIndex(style)) return;
-  const TRect caret = EditData().CaretRect();
+  TRect caret = EditData().CaretRect();
+  caret.Offset(origin.X, origin.Y);
   Style->ApplyFontToCanvas(canvas, style, BiDiMode);
   const TSize size = canvas.TextExtent(composition_);
   // Shown over the text after the caret, on the window's colour, underlined: not yet text.
@@ -295,15 +337,20 @@ void TCustomPagoraEdit::FocusIn(bool backwards, bool byTab) {
 
 void TCustomPagoraEdit::AfterVScroll() {
   TCustomPagora::AfterVScroll();
-  if (EditData().IsFormatted()) EditData().UpdateCaret(false, true);
+  PlaceInnermostCaret();
 }
 
 void TCustomPagoraEdit::AfterHScroll() {
   TCustomPagora::AfterHScroll();
-  if (EditData().IsFormatted()) EditData().UpdateCaret(false, true);
+  PlaceInnermostCaret();
 }
 
 void TCustomPagoraEdit::FocusReceived() {
+  if (inplace_) {
+    PlaceInnermostCaret();
+    if (Host()) Host()->InvalidateAll();
+    return;
+  }
   EditData().EnsureDocumentNotEmpty();
   EditData().UpdateCaret(false, true);
   if (Host()) Host()->InvalidateAll();

@@ -243,6 +243,7 @@ void TPGEditPGData::FinishEdit(bool changed, bool clearRedo) {
   changed = changed || Revision() != finishedRevision_;
   finishedRevision_ = Revision();
   if (changed && clearRedo) RedoStack.Clear();
+  lastChangeClearedRedo_ = changed && clearRedo;
   UndoStack.RemoveEmptyLast();
   caret_ = Normalized(caret_);
   anchor_ = Normalized(anchor_);
@@ -407,7 +408,12 @@ bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordT
     throw;
   }
   recordTarget_ = saved;
-  if (!typing) --to.GroupNesting;
+  if (!typing) {
+    --to.GroupNesting;
+    // A step whose inverse recorded nothing (a cell's history handed back to its editor)
+    // leaves no empty group to hide the steps before it.
+    to.RemoveEmptyLast();
+  }
   bool keep = false;
   if (typing) {
     if (auto* t = dynamic_cast<TPGUndoTypingInfo*>(group.Records.front().get())) keep = t->CharCount > 0;
@@ -421,6 +427,7 @@ bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordT
   caret_ = anchor_ = Normalized(caret_);
   upDownX_ = -1;
   UpdateCaret(true, false);
+  lastChangeClearedRedo_ = false;
   if (OnChange) OnChange();
   return true;
 }

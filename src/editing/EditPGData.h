@@ -133,6 +133,9 @@ public:
   bool Undo();
   bool Redo();
   void ClearUndoHistory();
+  // The change just reported was a new edit that ended what could be redone (not an undo
+  // or redo); a cell editor's host ends its own redo history with it.
+  [[nodiscard]] bool LastChangeClearedRedo() const noexcept { return lastChangeClearedRedo_; }
   // Opens a group on the undo list for an operation of this kind and records into it.
   void OpenUndoGroup(TPGUndoGroupKind kind);
   // Runs change (made of the recorded primitives) as one operation of this kind: one undo
@@ -254,7 +257,8 @@ private:
   int lastAutoTextStyle_ = 0;
   int upDownX_ = -1;  // the x that Up and Down keep to, -1 when none yet
   TPGRecordTarget recordTarget_ = TPGRecordTarget::None;
-  std::uint64_t finishedRevision_ = 0;  // the document's revision when an operation last ended
+  std::uint64_t finishedRevision_ = 0;
+  bool lastChangeClearedRedo_ = false;  // the document's revision when an operation last ended
 };
 
 }  // namespace pagora

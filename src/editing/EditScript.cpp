@@ -25,6 +25,11 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
+std::vector<TEditScriptOperation>& ExtraOperations() {
+  static std::vector<TEditScriptOperation> operations;
+  return operations;
+}
+
 bool ToInt(std::string_view s, int& value) {
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
   return error == std::errc{} && end == s.data() + s.size();
@@ -47,8 +52,15 @@ void ToggleFontStyle(TPGEditPGData& data, TFontStyle fontStyle) {
   });
 }
 
+void AddEditScriptOperations(TEditScriptOperation operations) {
+  ExtraOperations().push_back(std::move(operations));
+}
+
 bool RunEditOperation(TCustomPagoraEdit& editor, std::string_view line, std::string& message) {
-  TPGEditPGData& d = editor.EditData();
+  // Inside a table cell the cell's editor edits; a caret line goes back to the document.
+  const bool toDocument = line.starts_with("caret");
+  if (toDocument) editor.CloseInplaceEditor();
+  TPGEditPGData& d = editor.InnermostEditor().EditData();
   if (line.starts_with("type ")) {
     // As the keyboard types it: character by character through the editor, a surrogate
     // pair being one keystroke.
@@ -123,9 +135,20 @@ bool RunEditOperation(TCustomPagoraEdit& editor, std::string_view line, std::str
     if (sheet && sheet->ParaStyles.IsValidIndex(n)) d.SetSelectedParaStyle(n);
     return true;
   }
-  if (op == "pagebreak" && args(0)) return d.InsertPageBreakAtCaret(), true;
-  if (op == "undo" && args(0)) return d.Undo(), true;
-  if (op == "redo" && args(0)) return d.Redo(), true;
+  if (op == "pagebreak" && args(0)) return editor.AddPageBreakAtCaret(), true;
+  // Through the editor: a cell's own steps first, then the document's.
+  // Nothing to undo or redo is no error and no signal.
+  if (op == "undo" && args(0)) {
+    if (editor.UndoAvailable()) editor.UndoLastGroup();
+    return true;
+  }
+  if (op == "redo" && args(0)) {
+    if (editor.RedoAvailable()) editor.RedoLastGroup();
+    return true;
+  }
+  if (!message.empty()) return false;
+  for (const TEditScriptOperation& extra : ExtraOperations())
+    if (extra(editor, w, message)) return message.empty();
   if (message.empty()) message = "unknown operation '" + std::string(op) + "'";
   return false;
 }

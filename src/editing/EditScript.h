@@ -5,12 +5,15 @@
 //   caret ITEM OFFSET    select ITEM OFFSET ITEM OFFSET (anchor, then caret)    selectall
 //   bold | italic | underline   toggles that font style on the selection (or the active style)
 //   parastyle N | pagebreak | undo | redo
+// Lines after which the caret is in a table cell edit in that cell until a caret line;
+// other layers add operations of their own (tables add theirs).
 // Empty lines and lines starting with '#' are skipped.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/FontInfo.h"
 
@@ -34,6 +37,12 @@ TEditScriptResult RunEditScript(TCustomPagoraEdit& editor, std::string_view scri
 
 // Applies one operation line; false (with a message) when it is not one.
 bool RunEditOperation(TCustomPagoraEdit& editor, std::string_view line, std::string& message);
+
+// An operation another layer adds: given the line's words, it returns true when the line is
+// its operation (message set when the line is bad), false when the line is none of its.
+using TEditScriptOperation =
+    std::function<bool(TCustomPagoraEdit& editor, const std::vector<std::string_view>& words, std::string& message)>;
+void AddEditScriptOperations(TEditScriptOperation operations);
 
 // Toggles a font style on the selection, or on the active style without one, through the
 // style conversion: each style becomes an equal existing style where there is one, else a

@@ -24,14 +24,18 @@ bool ReadWholeFile(const std::string& fileName, std::string& bytes) {
 }  // namespace
 
 TCustomPagoraEdit::TCustomPagoraEdit()
-    : TCustomPagora([](TCustomPagora& control) { return std::make_unique<TPGEditPGData>(control); }) {
+    : TCustomPagoraEdit([](TCustomPagora& control) { return std::make_unique<TPGEditPGData>(control); }) {}
+
+TCustomPagoraEdit::TCustomPagoraEdit(const TPGDataFactory& makeData) : TCustomPagora(makeData) {
+  if (!dynamic_cast<TPGEditPGData*>(&PGData())) throw EPagoraError("The document must be an editor's document");
   Cursor = kCursorIBeam;
   TabNavigation = pgtnNone;
   // Links do not react to the mouse while the text is being edited.
   OwnerFlags.Exclude(pgofHypertext);
   TPGEditPGData& data = EditData();
   data.OnCaretMove = [this] {
-    if (Host()) {
+    // While a cell is edited in place, the caret is that editor's.
+    if (Host() && !inplace_) {
       if (readOnly_ && EditorOptions().Contains(pgoHideReadOnlyCaret)) RemoveCaret();
       else if (!composition_.empty()) PlaceCompositionCaret();
       else PlaceCaret(EditData().CaretRect());
@@ -48,6 +52,7 @@ TCustomPagoraEdit::TCustomPagoraEdit()
 }
 
 TCustomPagoraEdit::~TCustomPagoraEdit() {
+  CloseInplaceEditor(true);
   // Nothing is reported while the control goes.
   OnChange = nullptr;
   OnChanging = nullptr;
@@ -315,8 +320,11 @@ void TCustomPagoraEdit::UndoLastGroup() {
   }
   if (TCustomPagoraEdit* inplace = InplaceEditor(); inplace && inplace->UndoAvailable()) {
     inplace->UndoLastGroup();
+    if (inplace_) inplace_->RunPending();
     return;
   }
+  // The cell's history goes back into this one before this one is undone.
+  CloseInplaceEditor();
   if (!EditData().CanUndo() || !EditData().Undo()) Beep();
 }
 
@@ -327,8 +335,10 @@ void TCustomPagoraEdit::RedoLastGroup() {
   }
   if (TCustomPagoraEdit* inplace = InplaceEditor(); inplace && inplace->RedoAvailable()) {
     inplace->RedoLastGroup();
+    if (inplace_) inplace_->RunPending();
     return;
   }
+  CloseInplaceEditor();
   if (!EditData().CanRedo() || !EditData().Redo()) Beep();
 }
 
@@ -561,6 +571,7 @@ void TCustomPagoraEdit::CopyEditorEvents(const TCustomPagoraEdit& source) {
 // ---------------------------------------------------------------- selection
 
 void TCustomPagoraEdit::Deselect() {
+  if (TCustomPagoraEdit* inplace = InplaceEditor()) return inplace->Deselect();
   ForgetChosenSubDocument();
   TPGEditPGData& data = EditData();
   data.SetCaret(data.Caret().Item, data.Caret().Offset);
@@ -569,6 +580,7 @@ void TCustomPagoraEdit::Deselect() {
 }
 
 void TCustomPagoraEdit::SelectAll() {
+  if (TCustomPagoraEdit* inplace = InplaceEditor()) return inplace->SelectAll();
   ForgetChosenSubDocument();
   TPGEditPGData& data = EditData();
   if (data.CountItems() == 0) return;
@@ -578,6 +590,8 @@ void TCustomPagoraEdit::SelectAll() {
 }
 
 void TCustomPagoraEdit::SelectRange(int firstItem, int firstOffset, int lastItem, int lastOffset) {
+  // Items of this document: a cell being edited gives way.
+  CloseInplaceEditor();
   ForgetChosenSubDocument();
   TPGEditPGData& data = EditData();
   if (data.CountItems() == 0) return;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editing/EditPGData.h"
+#include "editing/InplaceEditor.h"
 #include "layout/Pagora.h"
 
 namespace pagora {
@@ -159,8 +160,13 @@ public:
   [[nodiscard]] int CaretItem() const noexcept { return EditData().Caret().Item; }
 
   // ---- the editor chain: a table cell being edited has an editor of its own, and every
-  // operation above goes to the innermost one. None until tables come.
-  [[nodiscard]] virtual TCustomPagoraEdit* InplaceEditor() const { return nullptr; }
+  // operation above goes to the innermost one.
+  [[nodiscard]] TCustomPagoraEdit* InplaceEditor() const { return inplace_ ? &inplace_->Editor() : nullptr; }
+  [[nodiscard]] IPGInplaceEditor* InplaceEditorLink() const noexcept { return inplace_; }
+  // The item's editor opening (or, with none, closing): set by the item.
+  void SetInplaceEditor(IPGInplaceEditor* editor, bool placeCaret = true);
+  // Closes the open in-place editor (and any inside it); nothing when none is open.
+  void CloseInplaceEditor(bool clearing = false);
   [[nodiscard]] TCustomPagoraEdit& InnermostEditor();
   // The editor whose in-place editor this is, or none; the outermost of the chain.
   [[nodiscard]] virtual TCustomPagoraEdit* HostEditor() const { return nullptr; }
@@ -178,6 +184,11 @@ public:
   void SelectRange(int firstItem, int firstOffset, int lastItem, int lastOffset) override;
 
   // ---- input from the window
+  void MouseMove(TShiftState shift, int x, int y) override;
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void DoubleClick(TShiftState shift, int x, int y) override;
+  void TripleClick(TShiftState shift, int x, int y) override;
   bool KeyDown(int vk, TShiftState shift) override;
   void KeyUp(int vk, TShiftState shift) override;
   bool InputText(std::u16string_view text) override;
@@ -196,7 +207,13 @@ public:
   [[nodiscard]] const std::u16string& Composition() const noexcept { return composition_; }
 
 protected:
+  // An editor on a document of its own making (an in-place editor's).
+  explicit TCustomPagoraEdit(const TPGDataFactory& makeData);
   void SelectionChanged() override;
+  // Where the mouse goes while a button is held: the window, an in-place editor, or an item.
+  enum class TMouseTarget : std::uint8_t { Self, Inplace, Item };
+  // The caret tried to leave the document by a navigation key.
+  virtual void CaretLeftDocument(TPGDirection direction);
   // The caret moves with the content when it scrolls.
   void AfterVScroll() override;
   void AfterHScroll() override;
@@ -210,6 +227,8 @@ private:
   void PrepareForUnicode(std::u16string_view text);
   // Moves the caret by a navigation key; false for other keys.
   bool Navigate(int vk, TShiftState shift);
+  // Left or Right at an item that takes the caret (a table opens a cell); true when it did.
+  bool EnterItemByKey(int vk);
   // The caret's rectangle moved past the composition's cursor.
   void PlaceCompositionCaret();
   // The engine finished an operation that changed the document.
@@ -218,8 +237,18 @@ private:
   bool GuardedPaste(const std::function<bool()>& insert);
   bool ReplaceItem(int itemNo, std::unique_ptr<TCustomPGItemInfo> item, std::string text);
 
+  // Mouse input for an in-place editor or an item under the point; false when the editor
+  // itself handles it.
+  bool RouteMouse(TPGItemMouseEvent::TKind kind, TMouseButton button, TShiftState shift, int x, int y);
+  // Moves an open in-place editor's caret after this editor's view changed.
+  void PlaceInnermostCaret();
+  void PaintCompositionAt(ICanvas& canvas, TPoint origin);
+
   bool readOnly_ = false;
-  bool ctrlJumps_ = false;  // links active because Ctrl is held
+  bool ctrlJumps_ = false;
+  IPGInplaceEditor* inplace_ = nullptr;
+  TMouseTarget mouseTarget_ = TMouseTarget::Self;
+  int mouseItem_ = -1;  // links active because Ctrl is held
   std::u16string composition_;
   int compositionCursor_ = 0;
 };

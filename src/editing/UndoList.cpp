@@ -1,5 +1,7 @@
 #include "editing/UndoList.h"
 
+#include <utility>
+
 #include "editing/UndoRecords.h"
 #include "platform/PagoraError.h"
 
@@ -107,6 +109,14 @@ std::size_t TPGUndoList::MemoryUse() const {
     for (const auto& r : g.Records) bytes += r->HeldBytes();
   }
   return bytes;
+}
+
+std::deque<TPGUndoInfos> TPGUndoList::TakeGroups() { return std::exchange(groups_, {}); }
+
+void TPGUndoList::PutGroups(std::deque<TPGUndoInfos> groups) {
+  for (TPGUndoInfos& g : groups) groups_.push_back(std::move(g));
+  if (MaxGroups > 0)
+    while (static_cast<int>(groups_.size()) > MaxGroups) groups_.pop_front();
 }
 
 }  // namespace pagora

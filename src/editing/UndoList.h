@@ -103,6 +103,11 @@ public:
   void Clear();
   // Deletes the last group when it holds no record and no compound operation is open.
   void RemoveEmptyLast();
+  // The groups themselves, oldest first: a cell editor's history moves to the host's list
+  // when the editor closes, and back when it is undone there.
+  [[nodiscard]] std::deque<TPGUndoInfos> TakeGroups();
+  // Appends groups after the existing ones (the oldest beyond the limit are dropped).
+  void PutGroups(std::deque<TPGUndoInfos> groups);
   // The bytes the records hold (their objects and what they keep), for measuring.
   [[nodiscard]] std::size_t MemoryUse() const;
 

@@ -187,13 +187,13 @@ public:
   // ---- input from the window
   void Paint(ICanvas& canvas, const TRect& clip);
   void Resized();
-  void MouseMove(TShiftState shift, int x, int y);
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
-  void DoubleClick(TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void DoubleClick(TShiftState shift, int x, int y);
   // A third press soon after a double click, near it (MousePress tells): selects the
   // paragraph; the next release keeps it.
-  void TripleClick(TShiftState shift, int x, int y);
+  virtual void TripleClick(TShiftState shift, int x, int y);
   void MouseLeave();
   // Presses as the window reports them, with their time in milliseconds: the core counts
   // the clicks (a third left press soon after a double click, near it, is a triple click)

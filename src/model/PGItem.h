@@ -16,6 +16,7 @@
 #include "model/ItemTypes.h"
 #include "model/StyleTypes.h"
 #include "model/StyleUsage.h"
+#include "platform/InputTypes.h"
 
 namespace pagora {
 
@@ -27,6 +28,25 @@ class TPGFHeaderFields;
 class TGraphic;
 class TPGStyle;
 class IEmbeddedControl;
+class TCustomPagora;
+
+// A mouse event an editor passes to the item under the mouse, relative to its box.
+struct TPGItemMouseEvent {
+  enum class TKind : std::uint8_t { Move, Down, Up, DoubleClick };
+  TKind Kind = TKind::Move;
+  TMouseButton Button = mbLeft;
+  TShiftState Shift;
+  int X = 0, Y = 0;
+  TCustomPagora* Control = nullptr;
+  int ItemNo = -1;
+  // Out: the cursor the item asks for (kCursorDefault: the control's own).
+  TCursorId Cursor = kCursorDefault;
+  // Out: the item keeps the mouse until the button is released.
+  bool Capture = false;
+};
+
+// Where an editor's caret comes from when it reaches an item by the keyboard.
+enum class TPGCaretArrival : std::uint8_t { FromBefore, FromAfter, FromAbove, FromBelow };
 
 // What fitting an item into a line gives: its descent below the baseline and a
 // horizontal offset of its box.
@@ -146,6 +166,14 @@ public:
   [[nodiscard]] virtual int HeldLinkCount() const { return 0; }
   // The document under a point given relative to the item's box as last laid out, or none.
   [[nodiscard]] virtual TCustomPGData* SubDocumentAt(int /*x*/, int /*y*/) const { return nullptr; }
+
+  // ---- input an editor hands to the item (a table edits its cells in place)
+  // The mouse at a point relative to the item's box; true when the item used it.
+  virtual bool HandleMouse(TPGItemMouseEvent& /*event*/) { return false; }
+  // The editor's caret arrives at the item by the keyboard; true when the item took it.
+  virtual bool TakeCaret(TCustomPagora& /*control*/, int /*itemNo*/, TPGCaretArrival /*from*/, int /*x*/) {
+    return false;
+  }
 
   // An item of the same class with its class defaults.
   [[nodiscard]] virtual std::unique_ptr<TCustomPGItemInfo> CreateEmpty(TCustomPGData* container) const = 0;

@@ -56,5 +56,9 @@ using TCursorId = std::int16_t;
 inline constexpr TCursorId kCursorDefault = 0;
 inline constexpr TCursorId kCursorArrow = -2;
 inline constexpr TCursorId kCursorIBeam = -4;
+inline constexpr TCursorId kCursorHSplit = -14;  // a column border to drag sideways
+inline constexpr TCursorId kCursorVSplit = -15;  // a row border to drag up or down
+inline constexpr TCursorId kCursorRowSelect = 104;
+inline constexpr TCursorId kCursorColSelect = 105;
 
 }  // namespace pagora

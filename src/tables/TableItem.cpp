@@ -2,6 +2,8 @@
 // item operations.
 #include "tables/TableItem.h"
 
+#include "tables/TableInplaceEdit.h"
+
 #include <algorithm>
 
 #include "graphics/Graphic.h"
@@ -32,7 +34,7 @@ TPGTableItemInfo::TPGTableItemInfo(int rows, int cols, TCustomPGData* container)
   ResetGrid(rows, cols);
 }
 
-TPGTableItemInfo::~TPGTableItemInfo() = default;
+TPGTableItemInfo::~TPGTableItemInfo() { CloseCellEditor(true); }
 
 void TPGTableItemInfo::ResetGrid(int rows, int cols) {
   Rows.clear();
@@ -241,15 +243,22 @@ void TPGTableItemInfo::MarkUsedStyles(TPGStyleUsage& usage) const {
   TPGFullLineItemInfo::MarkUsedStyles(usage);
   for (const auto& row : Rows)
     for (const auto& cell : row->Slots)
-      if (cell) cell->MarkUsedStyles(usage);
+      if (cell) {
+        cell->MarkUsedStyles(usage);
+        // The edited cell's content is in its editor.
+        if (CellEditor && &CellEditor->Cell() == cell.get()) CellEditor->EditData().MarkUsedStyles(usage);
+      }
 }
 
 void TPGTableItemInfo::RenumberStyles(const TPGStyleRenumbering& renumbering) {
   TPGFullLineItemInfo::RenumberStyles(renumbering);
   for (auto& row : Rows)
     for (auto& cell : row->Slots)
-      if (cell)
-        for (int i = 0; i < cell->CountItems(); ++i) cell->MutableItemAt(i).RenumberStyles(renumbering);
+      if (cell) {
+        TCustomPGData& content =
+            CellEditor && &CellEditor->Cell() == cell.get() ? static_cast<TCustomPGData&>(CellEditor->EditData()) : *cell;
+        for (int i = 0; i < content.CountItems(); ++i) content.MutableItemAt(i).RenumberStyles(renumbering);
+      }
 }
 
 bool TPGTableItemInfo::SetStrProp(TPGItemStrProp prop, const std::string& value) {

@@ -19,6 +19,7 @@
 namespace pagora {
 
 class TPGTableItemInfo;
+class TPGTableInplaceEdit;
 class TPGUndoModifyItemIntProperty;
 class TGraphic;
 class ICanvas;
@@ -43,6 +44,13 @@ struct TPGTableItemFormattingInfo {
 struct TPGCellRect {
   int Row = 0, Col = 0, Rows = 0, Cols = 0;
   friend bool operator==(const TPGCellRect&, const TPGCellRect&) = default;
+};
+
+// How a cell editor opens.
+struct TPGEditCellOptions {
+  bool Forced = false;  // no asking OnCellEditing
+  bool CaretAtEnd = false;  // else at the start when CaretAtStart, else where it was
+  bool CaretAtStart = false;
 };
 
 // A cell found by FindCoveringCell, with its own slot.
@@ -115,6 +123,41 @@ public:
   bool LayoutChanged = true;
   bool CellsNotAnnounced = true;
   int ChosenRow = -1, ChosenCol = -1;
+
+  // ---- editing a cell in place (TableCellEditing.cpp). Only in an editor's document.
+  // The open cell editor, which holds the edited cell's items.
+  std::unique_ptr<TPGTableInplaceEdit> CellEditor;
+  enum class TCellDirection : std::uint8_t { Left, Up, Right, Down, Next, Previous };
+  // Opens the editor on the cell covering the slot (closing any other editor of the host);
+  // true when it is open there.
+  bool EditCell(int row, int col, TPGEditCellOptions options = {});
+  // Puts the content back into the cell and the editor's history into the host's lists.
+  // clearing: the table is going, nothing is laid out or recorded.
+  void CloseCellEditor(bool clearing = false);
+  // Moves the open editor's history into the host's lists as one record per list.
+  void FlushCellUndo();
+  // The editor moves to the neighbouring cell that way; leaving the table's edge puts the
+  // host's caret before or after the table; Tab at either end keeps the caret and signals.
+  void MoveFromEditedCell(TCellDirection direction);
+  // The caret leaves the table for the start or end of the host document.
+  void LeaveCellEditor(bool toEnd);
+  // Before the editor opens on a cell (allowEdit false keeps it closed); automatic: for an
+  // operation on selected cells rather than a click or a key.
+  std::function<void(TPGTableItemInfo& sender, int row, int col, bool automatic, bool& allowEdit)> OnCellEditing;
+  // After it closed; clearing: the table was being cleared or destroyed.
+  std::function<void(TPGTableItemInfo& sender, int row, int col, bool clearing)> OnCellEndEdit;
+  bool HandleMouse(TPGItemMouseEvent& event) override;
+  // A border being dragged: which, and where its guide line stands (table coordinates).
+  struct TResizeDrag {
+    bool Active = false;
+    bool Column = true;
+    int Border = 0;
+    int Guide = 0;
+    int Offset = 0;          // from the mouse to the guide at the press
+    bool OnlyLeft = false;   // Shift at the press: only the column left of the border changes
+    int ReopenRow = -1, ReopenCol = -1;  // the cell editor closed for the drag
+  } ResizeDrag;
+  bool TakeCaret(TCustomPagora& control, int itemNo, TPGCaretArrival from, int x) override;
 
   [[nodiscard]] int RowCount() const noexcept { return static_cast<int>(Rows.size()); }
   [[nodiscard]] int ColCount() const noexcept { return Rows.empty() ? 0 : static_cast<int>(Rows[0]->Slots.size()); }
@@ -216,11 +259,38 @@ public:
   void UpdateSelectedFlags();
 
   // ---- moving between cells (TableNavigation.cpp)
-  enum class TCellDirection : std::uint8_t { Left, Up, Right, Down, Next, Previous };
   // The cell beside the cell whose own slot is (row, col): the covering cell of the slot
   // that way; leaving a row sideways goes on in reading order. None at the table's edge,
   // with the refusal signal unless quiet.
   [[nodiscard]] TPGCellRef GetNeighbourCell(int row, int col, bool quiet, TCellDirection direction);
+
+  // ---- borders under the mouse and resizing columns and rows by dragging them
+  // (TableResizing.cpp). Points and guide lines are device pixels relative to the table's
+  // top-left corner, as last laid out.
+  struct TPGTableBorderZone {
+    int VerticalBorder = -1;    // 0 the left edge, 1 ... ColCount - 1 inner, ColCount the right edge; -1 none
+    int GuideX = 0;             // where that border's guide line stands
+    int HorizontalBorder = -1;  // 0 the top edge ... RowCount the bottom edge; -1 none
+    int GuideY = 0;
+  };
+  enum class TPGTableCursor : std::uint8_t {
+    None,
+    RowSelect,        // the left edge
+    ColSelect,        // the top edge
+    HorizontalSplit,  // an inner or the right vertical border
+    VerticalSplit,    // an inner or the bottom horizontal border
+  };
+  // The borders the point lies on (a corner lies on both); none outside the table.
+  [[nodiscard]] TPGTableBorderZone BorderZoneAt(int x, int y) const;
+  // The cursor a zone asks for under the table's options; sizing only in an editor.
+  [[nodiscard]] TPGTableCursor BorderCursor(const TPGTableBorderZone& zone, bool selectionAllowed) const;
+  // A column (row) border released at a new guide position: the best sizes of the cells
+  // beside it change so that the column (row) before it lays out that wide (high); unless
+  // onlyLeftColumn, a pixel column after it gives up what that one gains. One undo step in
+  // an editor's document; the table is laid out again. False for a border that cannot be
+  // dragged (the left or top edge, out of range) or a table not laid out.
+  bool ResizeColumnBorder(int border, int newGuideX, bool onlyLeftColumn);
+  bool ResizeRowBorder(int border, int newGuideY);
 
   // ---- structure (TableStructure.cpp). In an editor's document each operation is one undo
   // step; elsewhere the grid simply changes. Bad indexes throw "Invalid row or column index";
@@ -253,6 +323,25 @@ public:
   // Splits each selected cell into count parts side by side (vertically) or stacked.
   bool SplitCellsVertically(int count);
   bool SplitCellsHorizontally(int count);
+
+  // ---- the content of the selected cells (TableSelectedCells.cpp). An open cell editor
+  // closes first; OnCellEditing is asked for each cell (automatic true) and may skip it.
+  //
+  // With pgtoEditing and a cell selection none of whose cells holds delete-protected text
+  // or an unremovable item.
+  [[nodiscard]] bool CanClearSelectedCells() const;
+  // Replaces each selected cell by an empty one with its looks, spans and sizes. In an
+  // editor's document one undo step; elsewhere the cells are emptied in place.
+  bool ClearSelectedCells();
+  enum class TCellsApplyKind : std::uint8_t { TextStyle, ParaStyleConversion, StyleConversion };
+  // Applies a text style number, or the host editor's OnParaStyleConversion or
+  // OnStyleConversion with value as user data, to the whole content of each selected cell
+  // (of every cell with allCells); one undo step. True when a cell changed.
+  bool ApplyToSelectedCells(TCellsApplyKind kind, int value, bool allCells = false);
+  // Their recorded primitives: the cells at the listed slots replaced by new empty cells
+  // that look the same, or by the given cells; and a record of edits in cells replayed.
+  void ReplaceCells(const std::vector<int>& rows, const std::vector<int>& cols, TPGCellSlots cells);
+  void ReplayCellsModify(TPGUndoMultiCellsModify& record);
 
   // ---- the recorded grid primitives the operations and their undo records are made of;
   // each records its inverse while the host editor records. Cells and rows taken out are
@@ -287,6 +376,7 @@ private:
   bool ChangeRecorded(const std::function<std::unique_ptr<TPGUndoModifyItemIntProperty>()>& record,
                       const std::function<void()>& assign);
   mutable int cachedItemNo_ = -1;
+  bool mouseSelecting_ = false;  // a drag selecting cells is under way
   // What the last layout was made for; a cell that changed since sets cellsChanged_.
   TPGDeviceScale layoutScale_;
   int laidOutFor_ = -1;

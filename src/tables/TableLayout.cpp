@@ -13,6 +13,7 @@
 #include "model/PGStyle.h"
 #include "model/ValueRanges.h"
 #include "platform/IntMath.h"
+#include "tables/TableInplaceEdit.h"
 #include "tables/TableItem.h"
 
 namespace pagora {
@@ -105,6 +106,10 @@ private:
   }
   // The least width of a cell's content, measured once and kept until its content changes.
   i64 CellMinWidth(TPGTableCellData& cell, bool remeasure);
+  // The cell editor's document while the cell is edited in place, else none.
+  [[nodiscard]] TCustomPGFormattedData* EditedContent(const TPGTableCellData& cell) const;
+  [[nodiscard]] i64 ContentHeight(const TPGTableCellData& cell) const;
+  void FormatCell(TPGTableCellData& cell, int contentWidth, bool full);
   [[nodiscard]] i64 CellContentHeight(const TPGTableCellData& cell) const;
   [[nodiscard]] bool IsNatural() const;
   void ColumnWidths(bool natural);
@@ -135,7 +140,11 @@ private:
 i64 TPGTableLayout::CellMinWidth(TPGTableCellData& cell, bool remeasure) {
   if (remeasure || cell.CachedMinWidth < 0) {
     i64 m = 0;
-    if (cell.CountItems() == 0) {
+    if (TCustomPGFormattedData* edited = EditedContent(cell)) {
+      // The cell editor holds the content: its layout tells the width it needs.
+      m = edited->IsFormatted() ? edited->MeasureMinDocumentWidth() : 0;
+      if (m == 0) m = 10;
+    } else if (cell.CountItems() == 0) {
       m = 0;
     } else if (cell.CountItems() == 1 && cell.ItemAt(0).IsText() && cell.TextOf(0).empty()) {
       // An empty cell needs room for its paragraph's indents only.
@@ -155,7 +164,29 @@ i64 TPGTableLayout::CellMinWidth(TPGTableCellData& cell, bool remeasure) {
 }
 
 i64 TPGTableLayout::CellContentHeight(const TPGTableCellData& cell) const {
-  return std::max<i64>(cell.DocumentHeight(), SY(ClampSize(cell.BestHeight)));
+  return std::max<i64>(ContentHeight(cell), SY(ClampSize(cell.BestHeight)));
+}
+
+TCustomPGFormattedData* TPGTableLayout::EditedContent(const TPGTableCellData& cell) const {
+  return t_.CellEditor && &t_.CellEditor->Cell() == &cell ? &t_.CellEditor->EditData() : nullptr;
+}
+
+i64 TPGTableLayout::ContentHeight(const TPGTableCellData& cell) const {
+  const TCustomPGFormattedData* edited = EditedContent(cell);
+  return edited ? edited->DocumentHeight() : cell.DocumentHeight();
+}
+
+void TPGTableLayout::FormatCell(TPGTableCellData& cell, int contentWidth, bool full) {
+  if (t_.CellEditor && &t_.CellEditor->Cell() == &cell) {
+    cell.ContentWidth = contentWidth;
+    t_.CellEditor->FitContentWidth(contentWidth);
+  } else if (full || !cell.IsFormatted() || contentWidth != cell.ContentWidth) {
+    cell.ContentWidth = contentWidth;
+    cell.Format(true, full);
+  } else if (cell.ContentChanged) {
+    cell.FormatChanged();
+  }
+  cell.ContentChanged = false;
 }
 
 int TPGTableLayout::MinWidth(bool remeasure) {
@@ -507,14 +538,7 @@ void TPGTableLayout::PlaceColumnsAndFormat(bool full) {
       cell->Width = ClampExtent(width);
       cell->Row = r;
       cell->Col = c;
-      const int content = ClampExtent(std::max<i64>(width - P_, 0));
-      if (full || !cell->IsFormatted() || content != cell->ContentWidth) {
-        cell->ContentWidth = content;
-        cell->Format(true, full);
-      } else if (cell->ContentChanged) {
-        cell->FormatChanged();
-      }
-      cell->ContentChanged = false;
+      FormatCell(*cell, ClampExtent(std::max<i64>(width - P_, 0)), full);
     }
 }
 
@@ -572,7 +596,7 @@ void TPGTableLayout::RowHeights() {
 
 void TPGTableLayout::PlaceInRow(TPGTableCellData& cell, int r, i64 height) {
   cell.Height = ClampExtent(height);
-  const i64 room = height - SY(2 * pad_) - cell.DocumentHeight();
+  const i64 room = height - SY(2 * pad_) - ContentHeight(cell);
   i64 offset = 0;
   switch (t_.EffectiveVAlign(cell, r)) {
     case pgcMiddle: offset = room / 2; break;
@@ -663,8 +687,7 @@ bool TPGTableLayout::Update() {
   if (!ChangedCellsKeepTheirMinimums(cells)) return false;
   std::vector<int> rows;
   for (TPGTableCellData* cell : cells) {
-    if (cell->ContentChanged) cell->FormatChanged();
-    cell->ContentChanged = false;
+    FormatCell(*cell, cell->ContentWidth, false);
     const int links = cell->CollectedLinkCount();
     t_.heldLinks_ += links - cell->LinksAtLayout;
     cell->LinksAtLayout = links;

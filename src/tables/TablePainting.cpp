@@ -9,6 +9,7 @@
 #include "editing/EditPGData.h"
 #include "graphics/Graphic.h"
 #include "layout/DocumentPainting.h"
+#include "tables/TableInplaceEdit.h"
 #include "model/ColorMode.h"
 #include "model/PGStyle.h"
 #include "model/ValueRanges.h"
@@ -108,6 +109,7 @@ private:
   void HorizontalRule(i64 pos, i64 width, i64 left, i64 right);
   void PaintCells(int firstRow);
   void PaintCell(TPGTableCellData& cell, int row, int col);
+  void PaintResizeGuide();
 
   void DrawBorder(const TBorder& b);
   [[nodiscard]] bool NeighbourShowsSharedSide(const TBorder& b, TSide side) const;
@@ -201,10 +203,27 @@ void TTablePainter::Paint() {
   DrawBorder(border);
 
   PaintCells(firstRow);
+  PaintResizeGuide();
   TPenSpec pen = canvas_.Pen();
   if (pen.Width != 1) {
     pen.Width = 1;
     canvas_.SetPen(pen);
+  }
+}
+
+void TTablePainter::PaintResizeGuide() {
+  const auto& drag = table_.ResizeDrag;
+  if (!drag.Active || printing_) return;
+  // A dotted line where the dragged border will go, across the whole table.
+  canvas_.SetPen({clWindowText, 1, TPenStyle::Dot});
+  if (drag.Column) {
+    const int x = ClampCoord(x_ + drag.Guide);
+    canvas_.MoveTo(x, ClampCoord(tableBox_.Top));
+    canvas_.LineTo(x, ClampCoord(tableBox_.Bottom));
+  } else {
+    const int y = ClampCoord(y_ + drag.Guide);
+    canvas_.MoveTo(ClampCoord(tableBox_.Left), y);
+    canvas_.LineTo(ClampCoord(tableBox_.Right), y);
   }
 }
 
@@ -361,7 +380,10 @@ void TTablePainter::PaintCell(TPGTableCellData& cell, int row, int col) {
   if (cell.BackgroundImage && !(selected && selColor != clNone) && !printingWhite)
     DrawPicture(box, *cell.BackgroundImage, cell.BackgroundStyle);
 
-  if (cell.IsFormatted()) {
+  // A cell being edited shows the cell editor's document, with its selection.
+  TCustomPGFormattedData* content = &cell;
+  if (table_.CellEditor && &table_.CellEditor->Cell() == &cell) content = &table_.CellEditor->EditData();
+  if (content->IsFormatted()) {
     const i64 padding = table_.ScaledPadding();
     TPGPaintSettings settings;
     settings.Clip = {static_cast<int>(clip_.Left), static_cast<int>(clip_.Top), static_cast<int>(clip_.Right),
@@ -369,10 +391,10 @@ void TTablePainter::PaintCell(TPGTableCellData& cell, int row, int col) {
     settings.ScrollX = ClampCoord(-(x_ + cell.Left + padding));
     settings.ScrollY = ClampCoord(-(cy + padding + cell.ContentOffsetY));
     if (selected) settings.Selection.Whole = true;
-    else settings.Selection = cell.NormalizedSelection();
+    else settings.Selection = content->NormalizedSelection();
     settings.Focused = focused;
     settings.ColorMode = paint_.ColorMode;
-    PaintFormattedData(cell, canvas_, settings);
+    PaintFormattedData(*content, canvas_, settings);
   }
 
   TBorder border;

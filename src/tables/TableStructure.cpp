@@ -72,6 +72,8 @@ bool TPGTableItemInfo::Refused() {
 }
 
 bool TPGTableItemInfo::RunStructureChange(const std::function<bool()>& change) {
+  // The cell editor's content and history are back in place before the grid changes.
+  CloseCellEditor();
   auto* editor = Attached ? dynamic_cast<TPGEditPGData*>(HostData) : nullptr;
   const int itemNo = editor ? ItemNoInHost() : -1;
   auto run = [&] {

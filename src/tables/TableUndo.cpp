@@ -121,4 +121,32 @@ void TPGUndoUnmerge::Undo(TPGEditPGData& data) {
   else table->UnmergeCell(Row, Col, UnmergedRows, UnmergedCols);
 }
 
+
+TCustomPGUndoWithCells::TCustomPGUndoWithCells() = default;
+TCustomPGUndoWithCells::~TCustomPGUndoWithCells() = default;
+
+std::size_t TCustomPGUndoWithCells::HeldBytes() const { return sizeof(*this) + CellsBytes(Cells); }
+
+void TPGUndoCellsClear::Undo(TPGEditPGData& data) {
+  TPGTableItemInfo* table = TableAt(data, ItemNo);
+  if (!table) return;
+  if (Clear) table->ReplaceCells(RowList, ColList, {});
+  else table->ReplaceCells(RowList, ColList, std::move(Cells));
+}
+
+std::size_t TPGUndoCellsClear::HeldBytes() const {
+  return sizeof(*this) + CellsBytes(Cells) + (RowList.capacity() + ColList.capacity()) * sizeof(int);
+}
+
+void TPGUndoMultiCellsModify::Undo(TPGEditPGData& data) {
+  if (TPGTableItemInfo* table = TableAt(data, ItemNo)) table->ReplayCellsModify(*this);
+}
+
+std::size_t TPGUndoMultiCellsModify::HeldBytes() const {
+  std::size_t n = sizeof(*this) + Cells.capacity() * sizeof(TPGCellGroups) + Groups.capacity() * sizeof(TPGUndoInfos);
+  for (const TPGUndoInfos& group : Groups)
+    for (const auto& record : group.Records) n += sizeof(std::unique_ptr<TPGUndoInfo>) + record->HeldBytes();
+  return n;
+}
+
 }  // namespace pagora

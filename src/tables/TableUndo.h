@@ -179,4 +179,41 @@ public:
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }
 };
 
+// ---- the content of selected cells
+
+// A record that owns cells taken out of the grid; they are freed with it.
+class TCustomPGUndoWithCells : public TPGUndoModifyItemProps {
+public:
+  TPGCellSlots Cells;
+  TCustomPGUndoWithCells();
+  ~TCustomPGUndoWithCells() override;
+  [[nodiscard]] std::size_t HeldBytes() const override;
+};
+
+// Cells cleared: the cells at the listed slots replaced by new empty cells that look the
+// same, or the replaced cells (Cells, in list order) put back.
+class TPGUndoCellsClear : public TCustomPGUndoWithCells {
+public:
+  std::vector<int> RowList, ColList;
+  bool Clear = false;  // replaces the listed cells by empty ones, else puts Cells back
+  void Undo(TPGEditPGData& data) override;
+  [[nodiscard]] std::size_t HeldBytes() const override;
+};
+
+// One cell's share of a TPGUndoMultiCellsModify: its slot and how many groups are its.
+struct TPGCellGroups {
+  int Row = 0, Col = 0, GroupCount = 0;
+};
+
+// Edits made inside several cells at once (styles applied to the selected cells): each
+// cell's undo groups, replayed in an editor that holds the cell's content meanwhile.
+class TPGUndoMultiCellsModify : public TPGUndoModifyItemProps {
+public:
+  std::vector<TPGCellGroups> Cells;
+  std::vector<TPGUndoInfos> Groups;  // the cells' groups one cell after another, each oldest first
+  bool Redo = false;                 // the groups are redo groups
+  void Undo(TPGEditPGData& data) override;
+  [[nodiscard]] std::size_t HeldBytes() const override;
+};
+
 }  // namespace pagora

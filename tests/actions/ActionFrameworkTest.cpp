@@ -43,10 +43,19 @@ public:
 private:
   TRootEditor& root_;
 };
-class TRootEditor : public TCustomPagoraEdit {
+class TRootEditor : public TCustomPagoraEdit, private IPGInplaceEditor {
 public:
+  TRootEditor() { SetInplaceEditor(this); }
+  ~TRootEditor() override { SetInplaceEditor(nullptr, false); }
   TCellEditor Cell{*this};
-  [[nodiscard]] TCustomPagoraEdit* InplaceEditor() const override { return const_cast<TCellEditor*>(&Cell); }
+
+private:
+  TCustomPagoraEdit& Editor() override { return Cell; }
+  [[nodiscard]] int HostItemNo() const override { return -1; }
+  [[nodiscard]] TRect HitBoundsInHost() const override { return {}; }
+  [[nodiscard]] TPoint OriginInHost() const override { return {}; }
+  void Close(bool) override { SetInplaceEditor(nullptr, false); }
+  void RunPending() override {}
 };
 TCustomPagoraEdit* TCellEditor::HostEditor() const { return &root_; }
 

@@ -16,12 +16,14 @@
 #include "model/PGStyle.h"
 #include "platform/CodePages.h"
 #include "tables/TableRegistration.h"
+#include "tables/TableScript.h"
 
 namespace pagora::cli {
 
 void PrepareToolStyle(TPGStyle& style, TPGCodePage codePage) {
   RegisterAllGraphicClasses();
   RegisterTableItemType();  // tables are kept through every conversion
+  RegisterTableScriptOperations();
   for (int i = 0; i < style.TextStyles.Count(); ++i) style.TextStyles[i].Unicode = true;
   style.DefCodePage = codePage;
 }

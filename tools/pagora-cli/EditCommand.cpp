@@ -84,6 +84,8 @@ int RunEditWith(const CliArgs& args, const TEditChoices& choices, ICanvas& measu
   data.UpdateCaret();
   const TEditScriptResult result = RunEditScript(editor, script);
   if (!result.Ok) return ScriptLineError(err, scriptName, result.Line, result.Message);
+  // A cell still open puts its content back before the document is written.
+  editor.CloseInplaceEditor();
 
   bool lossy = false;
   if (!WriteDocument(data, args.output, choices.To, error, &lossy)) return FileError(err, "write", args.output, error);

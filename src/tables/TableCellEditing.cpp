@@ -1,0 +1,299 @@
+// Editing a table's cells in place: opening and closing the cell editor, its history in the
+// host's, moving between cells by the keyboard, and the mouse over the table in an editor.
+#include <algorithm>
+
+#include "editing/PagoraEdit.h"
+#include "tables/TableInplaceEdit.h"
+#include "tables/TableItem.h"
+
+namespace pagora {
+
+namespace {
+TCustomPagoraEdit* HostEditorOf(const TPGTableItemInfo& table) {
+  auto* data = table.Attached ? dynamic_cast<TPGEditPGData*>(table.HostData) : nullptr;
+  return data ? dynamic_cast<TCustomPagoraEdit*>(&data->Control()) : nullptr;
+}
+}  // namespace
+
+bool TPGTableItemInfo::EditCell(int row, int col, TPGEditCellOptions options) {
+  TCustomPagoraEdit* host = HostEditorOf(*this);
+  if (!host || ItemNoInHost() < 0) return false;
+  const TPGCellRef ref = FindCoveringCell(row, col);
+  if (!ref.Cell) return false;
+  if (!CellEditor || &CellEditor->Cell() != ref.Cell) {
+    if (!options.Forced && OnCellEditing) {
+      bool allow = true;
+      OnCellEditing(*this, ref.Row, ref.Col, false, allow);
+      if (!allow) return false;
+    }
+    // One cell editor per window: this table's or another's closes first.
+    host->CloseInplaceEditor();
+    if (CellsSelected) ClearCellSelection();
+    CellEditor = std::make_unique<TPGTableInplaceEdit>(*this, *ref.Cell, *host);
+    ChosenRow = ref.Row;
+    ChosenCol = ref.Col;
+    host->SetInplaceEditor(CellEditor.get());
+    // The layout reads the cell's content from the editor from now on.
+    ref.Cell->CachedMinWidth = -1;
+    CellChanged(*ref.Cell);
+    if (host->EditData().IsFormatted()) host->EditData().FormatChanged();
+    if (host->Host()) host->Host()->InvalidateAll();
+  }
+  TPGEditPGData& d = CellEditor->EditData();
+  if (options.CaretAtEnd) d.SetCaret(d.CountItems() - 1, d.EndOffset(d.CountItems() - 1));
+  else if (options.CaretAtStart) d.SetCaret(0, d.FirstOffset(0));
+  d.UpdateCaret(false, false);
+  return true;
+}
+
+void TPGTableItemInfo::FlushCellUndo() {
+  if (!CellEditor) return;
+  TPGTableInplaceEdit& editor = *CellEditor;
+  TPGEditPGData& host = editor.HostControl().EditData();
+  TPGEditPGData& cell = editor.EditData();
+  int row = -1, col = -1;
+  const int itemNo = ItemNoInHost();
+  if (!editor.CellPosition(row, col) || itemNo < 0) return;
+  auto flush = [&](TPGUndoList& from, TPGUndoList& to, bool redo) {
+    if (from.Empty()) return;
+    if (!to.OpenGroup(pgukModifyItem, host.Caret().Item, host.Caret().Offset)) {
+      from.Clear();  // the host keeps no history
+      return;
+    }
+    auto record = std::make_unique<TPGUndoCellModify>();
+    record->ItemNo = itemNo;
+    record->Row = row;
+    record->Col = col;
+    record->CaretItem = cell.Caret().Item;
+    record->CaretOffset = cell.Caret().Offset;
+    record->IsRedo = redo;
+    record->Groups = from.TakeGroups();
+    to.AddRecord(std::move(record));
+  };
+  flush(cell.UndoStack, host.UndoStack, false);
+  flush(cell.RedoStack, host.RedoStack, true);
+}
+
+void TPGTableItemInfo::CloseCellEditor(bool clearing) {
+  if (!CellEditor) return;
+  TPGTableInplaceEdit& editor = *CellEditor;
+  editor.CloseInplaceEditor(clearing);  // a table inside the cell has its own
+  clearing = clearing || editor.Clearing;
+  TCustomPagoraEdit& host = editor.HostControl();
+  TPGTableCellData& cell = editor.Cell();
+  int row = -1, col = -1;
+  (void)editor.CellPosition(row, col);
+  if (!clearing) FlushCellUndo();
+  host.SetInplaceEditor(nullptr, false);
+  editor.GiveContentBack();
+  CellEditor.reset();
+  ChosenRow = ChosenCol = -1;
+  if (!clearing) {
+    cell.CachedMinWidth = -1;
+    CellChanged(cell);
+    TPGEditPGData& hostData = host.EditData();
+    if (hostData.IsFormatted()) {
+      hostData.FormatChanged();
+      hostData.UpdateCaret(false, true);
+    }
+    if (host.Host()) host.Host()->InvalidateAll();
+  }
+  if (OnCellEndEdit) OnCellEndEdit(*this, row, col, clearing);
+}
+
+void TPGTableItemInfo::MoveFromEditedCell(TCellDirection direction) {
+  if (!CellEditor) return;
+  int row = -1, col = -1;
+  if (!CellEditor->CellPosition(row, col)) return;
+  const bool byTab = direction == TCellDirection::Next || direction == TCellDirection::Previous;
+  const TPGCellRef next = GetNeighbourCell(row, col, !byTab, direction);
+  if (next.Cell) {
+    TPGEditCellOptions options;
+    const bool backwards = direction == TCellDirection::Left || direction == TCellDirection::Up ||
+                           direction == TCellDirection::Previous;
+    options.CaretAtEnd = backwards;
+    options.CaretAtStart = !backwards;
+    EditCell(next.Row, next.Col, options);
+    return;
+  }
+  if (byTab) return;  // Tab at either end keeps the caret
+  TCustomPagoraEdit& host = CellEditor->HostControl();
+  const int itemNo = ItemNoInHost();
+  const bool after = direction == TCellDirection::Right || direction == TCellDirection::Down;
+  CloseCellEditor();
+  if (itemNo < 0) return;
+  host.EditData().SetCaret(itemNo, after ? 1 : 0);
+  host.EditData().UpdateCaret(true, false);
+}
+
+void TPGTableItemInfo::LeaveCellEditor(bool toEnd) {
+  if (!CellEditor) return;
+  TCustomPagoraEdit& host = CellEditor->HostControl();
+  CloseCellEditor();
+  TPGEditPGData& d = host.EditData();
+  if (d.CountItems() == 0) return;
+  if (toEnd) d.SetCaret(d.CountItems() - 1, d.EndOffset(d.CountItems() - 1));
+  else d.SetCaret(0, d.FirstOffset(0));
+  d.UpdateCaret(true, false);
+}
+
+bool TPGTableItemInfo::TakeCaret(TCustomPagora& control, int /*itemNo*/, TPGCaretArrival from, int x) {
+  if (IsEmptyTable() || !Options.Contains(pgtoEditing) || HostEditorOf(*this) != &control) return false;
+  TPGEditCellOptions options;
+  switch (from) {
+    case TPGCaretArrival::FromBefore:
+      options.CaretAtStart = true;
+      return EditCell(0, 0, options);
+    case TPGCaretArrival::FromAfter: {
+      options.CaretAtEnd = true;
+      const TPGCellRef last = FindCoveringCell(RowCount() - 1, ColCount() - 1);
+      return last.Cell && EditCell(last.Row, last.Col, options);
+    }
+    case TPGCaretArrival::FromAbove:
+    case TPGCaretArrival::FromBelow: {
+      const int tx = x - PositionInRoot().X;
+      const auto& offsets = Geometry.ColumnOffsets;
+      const auto& widths = Geometry.ColumnWidths;
+      int col = -1;
+      for (std::size_t c = 0; c < offsets.size() && c < widths.size(); ++c)
+        if (tx >= offsets[c] && tx < offsets[c] + widths[c]) col = static_cast<int>(c);
+      if (col < 0) return false;
+      const bool above = from == TPGCaretArrival::FromAbove;
+      options.CaretAtStart = above;
+      options.CaretAtEnd = !above;
+      const TPGCellRef cell = FindCoveringCell(above ? 0 : RowCount() - 1, col);
+      return cell.Cell && EditCell(cell.Row, cell.Col, options);
+    }
+  }
+  return false;
+}
+
+bool TPGTableItemInfo::HandleMouse(TPGItemMouseEvent& event) {
+  using TKind = TPGItemMouseEvent::TKind;
+  TCustomPagoraEdit* host = HostEditorOf(*this);
+  if (!host || host != event.Control || !Options.Contains(pgtoEditing) || IsEmptyTable()) return false;
+  const TPGCellRef cell = CellAtPoint(event.X, event.Y);
+  auto repaint = [&] {
+    if (host->Host()) host->Host()->InvalidateAll();
+  };
+  if (ResizeDrag.Active) {
+    const int at = (ResizeDrag.Column ? event.X : event.Y) + ResizeDrag.Offset;
+    const int limit = ResizeDrag.Column ? Geometry.TotalWidth : Geometry.TotalHeight;
+    ResizeDrag.Guide = std::clamp(at, 0, std::max(limit, 0) + 100000);
+    if (event.Kind == TKind::Up) {
+      ResizeDrag.Active = false;
+      const auto drag = ResizeDrag;
+      if (drag.Column) ResizeColumnBorder(drag.Border, drag.Guide, drag.OnlyLeft);
+      else ResizeRowBorder(drag.Border, drag.Guide);
+      // The cell editor closed for the drag opens again where it was.
+      if (drag.ReopenRow >= 0) EditCell(drag.ReopenRow, drag.ReopenCol, {true, false, false});
+    }
+    repaint();
+    return true;
+  }
+  if (!cell.Cell && event.Kind != TKind::Up && !mouseSelecting_) {
+    // Borders and edges: the cursor tells what a press there does.
+    const TPGTableBorderZone zone = BorderZoneAt(event.X, event.Y);
+    const TPGTableCursor cursor = BorderCursor(zone, host->AllowSelection());
+    if (cursor == TPGTableCursor::None) return false;
+    if (event.Kind == TKind::Move) {
+      static constexpr TCursorId kCursors[] = {kCursorDefault, kCursorRowSelect, kCursorColSelect, kCursorHSplit,
+                                               kCursorVSplit};
+      event.Cursor = kCursors[static_cast<int>(cursor)];
+      return true;
+    }
+    if (event.Button != mbLeft) return false;
+    switch (cursor) {
+      case TPGTableCursor::HorizontalSplit:
+      case TPGTableCursor::VerticalSplit: {
+        const bool column = cursor == TPGTableCursor::HorizontalSplit;
+        ResizeDrag = {};
+        if (CellEditor) (void)CellEditor->CellPosition(ResizeDrag.ReopenRow, ResizeDrag.ReopenCol);
+        CloseCellEditor();
+        ResizeDrag.Active = true;
+        ResizeDrag.Column = column;
+        ResizeDrag.Border = column ? zone.VerticalBorder : zone.HorizontalBorder;
+        ResizeDrag.Guide = column ? zone.GuideX : zone.GuideY;
+        ResizeDrag.Offset = ResizeDrag.Guide - (column ? event.X : event.Y);
+        ResizeDrag.OnlyLeft = event.Shift.Contains(ssShift);
+        event.Capture = true;
+        repaint();
+        return true;
+      }
+      case TPGTableCursor::ColSelect:
+      case TPGTableCursor::RowSelect: {
+        CloseCellEditor();
+        const bool columns = cursor == TPGTableCursor::ColSelect;
+        const auto& offsets = columns ? Geometry.ColumnOffsets : Geometry.RowOffsets;
+        const int at = columns ? event.X : event.Y;
+        int index = 0;
+        for (std::size_t k = 0; k < offsets.size(); ++k)
+          if (offsets[k] <= at) index = static_cast<int>(k);
+        if (columns) SelectCols(index, 1);
+        else SelectRows(index, 1);
+        repaint();
+        return true;
+      }
+      case TPGTableCursor::None: break;
+    }
+    return false;
+  }
+  switch (event.Kind) {
+    case TKind::Down:
+    case TKind::DoubleClick:
+      if (!cell.Cell || event.Button == mbMiddle) return false;
+      // A right press on selected cells keeps them for the context menu.
+      if (event.Button == mbRight && CellsSelected && IsCellSelected(cell.Row, cell.Col)) return true;
+      if (event.Shift.Contains(ssShift) && CellEditor && event.Button == mbLeft) {
+        // Shift extends a cell selection from the edited cell.
+        int row = -1, col = -1;
+        if (CellEditor->CellPosition(row, col)) {
+          CloseCellEditor();
+          SelectCells(row, col, cell.Col - col, cell.Row - row);
+          mouseSelecting_ = true;
+          event.Capture = true;
+          if (host->Host()) host->Host()->InvalidateAll();
+          return true;
+        }
+      }
+      if (CellsSelected) {
+        ClearCellSelection();
+        if (host->Host()) host->Host()->InvalidateAll();
+      }
+      EditCell(cell.Row, cell.Col);
+      return true;
+    case TKind::Move:
+      if (mouseSelecting_) {
+        if (cell.Cell) {
+          const int rowDelta = cell.Row - SelStartRow, colDelta = cell.Col - SelStartCol;
+          if (rowDelta != SelRowDelta || colDelta != SelColDelta) {
+            SelectCells(SelStartRow, SelStartCol, colDelta, rowDelta);
+            if (host->Host()) host->Host()->InvalidateAll();
+          }
+        }
+        return true;
+      }
+      // A drag out of the edited cell into another selects cells from it.
+      if (CellEditor && cell.Cell && &CellEditor->Cell() != cell.Cell) {
+        int row = -1, col = -1;
+        if (!CellEditor->CellPosition(row, col)) return false;
+        CloseCellEditor();
+        SelectCells(row, col, cell.Col - col, cell.Row - row);
+        mouseSelecting_ = true;
+        event.Capture = true;
+        if (host->Host()) host->Host()->InvalidateAll();
+        return true;
+      }
+      return false;
+    case TKind::Up:
+      if (mouseSelecting_) {
+        mouseSelecting_ = false;
+        if (host->Host()) host->Host()->ReleaseMouse();
+        return true;
+      }
+      return false;
+  }
+  return false;
+}
+
+}  // namespace pagora

@@ -1,0 +1,312 @@
+// The cell editor: its window is a part of the host editor's (coordinates offset to the
+// cell), its document the cell's items while it is open.
+#include "tables/TableInplaceEdit.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "model/PGStyle.h"
+#include "platform/InputTypes.h"
+
+namespace pagora {
+
+// The host editor's window seen through the cell: everything is passed on, moved by the
+// cell's place; the cell editor neither scrolls nor runs timers of its own.
+class TPGTableInplaceEdit::TCellHost final : public IHost {
+public:
+  explicit TCellHost(TPGTableInplaceEdit& editor) : editor_(editor) {}
+
+  [[nodiscard]] TSize ClientSize() const override {
+    const int height = editor_.EditData().IsFormatted() ? editor_.EditData().DocumentHeight() : 0;
+    return {editor_.width_, std::max(height, 1)};
+  }
+  void Invalidate(const TRect& r) override {
+    if (IHost* h = Host()) {
+      TRect moved = r;
+      const TPoint o = editor_.OriginInHost();
+      moved.Offset(o.X, o.Y);
+      h->Invalidate(moved);
+    }
+  }
+  void InvalidateAll() override {
+    if (IHost* h = Host()) h->Invalidate(editor_.HitBoundsInHost());
+  }
+  void UpdateNow() override {
+    if (IHost* h = Host()) h->UpdateNow();
+  }
+  void ScrollContents(int, int) override { InvalidateAll(); }
+  void SetScrollBar(TScrollBarKind, const TScrollBarInfo&) override {}
+  [[nodiscard]] ICanvas& MeasureCanvas() override { return Host()->MeasureCanvas(); }
+  void StartTimer(int, int) override {}
+  void StopTimer(int) override {}
+  void Post(std::unique_ptr<IPostedMessage> message) override {
+    // Events go to the host control, whose handlers the application set.
+    if (IHost* h = Host()) h->Post(std::move(message));
+  }
+  void SetFocus() override {
+    if (IHost* h = Host()) h->SetFocus();
+  }
+  [[nodiscard]] bool HasFocus() const override { return Host() && Host()->HasFocus(); }
+  void FocusNextControl(bool backwards) override {
+    if (IHost* h = Host()) h->FocusNextControl(backwards);
+  }
+  void CaptureMouse() override {
+    if (IHost* h = Host()) h->CaptureMouse();
+  }
+  void ReleaseMouse() override {
+    if (IHost* h = Host()) h->ReleaseMouse();
+  }
+  [[nodiscard]] TPoint CursorPos() const override {
+    if (!Host()) return {};
+    const TPoint p = Host()->CursorPos(), o = editor_.OriginInHost();
+    return {p.X - o.X, p.Y - o.Y};
+  }
+  [[nodiscard]] TShiftState KeyboardState() const override { return Host() ? Host()->KeyboardState() : TShiftState{}; }
+  [[nodiscard]] TPoint ClientToScreen(TPoint p) const override {
+    if (!Host()) return p;
+    const TPoint o = editor_.OriginInHost();
+    return Host()->ClientToScreen({p.X + o.X, p.Y + o.Y});
+  }
+  void SetCursor(TCursorId cursor) override {
+    if (IHost* h = Host()) h->SetCursor(cursor);
+  }
+  [[nodiscard]] int WheelScrollLines() const override { return Host() ? Host()->WheelScrollLines() : 3; }
+  [[nodiscard]] int DoubleClickInterval() const override { return Host() ? Host()->DoubleClickInterval() : 500; }
+  [[nodiscard]] int DragDistance() const override { return Host() ? Host()->DragDistance() : 10; }
+  void CreateCaret(int width, int height) override {
+    if (IHost* h = Host()) h->CreateCaret(width, height);
+  }
+  void SetCaretPos(TPoint p) override {
+    if (IHost* h = Host()) {
+      const TPoint o = editor_.OriginInHost();
+      h->SetCaretPos({p.X + o.X, p.Y + o.Y});
+    }
+  }
+  void ShowCaret() override {
+    if (IHost* h = Host()) h->ShowCaret();
+  }
+  void HideCaret() override {
+    if (IHost* h = Host()) h->HideCaret();
+  }
+  void DestroyCaret() override {
+    if (IHost* h = Host()) h->DestroyCaret();
+  }
+  void EnableInputMethod(bool on) override {
+    if (IHost* h = Host()) h->EnableInputMethod(on);
+  }
+  void SetInputMethodCursor(const TRect& cursor) override {
+    if (IHost* h = Host()) {
+      TRect moved = cursor;
+      const TPoint o = editor_.OriginInHost();
+      moved.Offset(o.X, o.Y);
+      h->SetInputMethodCursor(moved);
+    }
+  }
+  void Beep() override {
+    if (IHost* h = Host()) h->Beep();
+  }
+  void ShowHint(const std::string& text) override {
+    if (IHost* h = Host()) h->ShowHint(text);
+  }
+  void CancelHint() override {
+    if (IHost* h = Host()) h->CancelHint();
+  }
+  bool PopupMenu(TPoint screen) override { return Host() && Host()->PopupMenu(screen); }
+
+private:
+  [[nodiscard]] IHost* Host() const { return editor_.host_.Host(); }
+  TPGTableInplaceEdit& editor_;
+};
+
+// ---------------------------------------------------------------- the document
+
+TPGTableInplacePGData::TPGTableInplacePGData(TCustomPagora& control, TPGTableInplaceEdit& editor)
+    : TPGEditPGData(control), editor_(editor) {}
+
+void TPGTableInplacePGData::ScrollToPosition(int y) {
+  // The host scrolls so that this place of the cell shows.
+  TCustomPagoraEdit& host = editor_.HostControl();
+  const TPoint origin = host.ClientToDocument(editor_.OriginInHost());
+  host.EditData().ScrollToPosition(std::max(0, origin.Y + y));
+}
+
+// ---------------------------------------------------------------- the editor
+
+TPGTableInplaceEdit::TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellData& cell, TCustomPagoraEdit& host)
+    : TCustomPagoraEdit([this](TCustomPagora& control) {
+        return std::make_unique<TPGTableInplacePGData>(control, *this);
+      }),
+      table_(table),
+      cell_(cell),
+      host_(host),
+      cellHost_(std::make_unique<TCellHost>(*this)) {
+  LeftMargin = RightMargin = TopMargin = BottomMargin = 0;
+  BorderStyle = bsNone;
+  WheelStep = 0;
+  SetVScrollVisible(false);
+  SetHScrollVisible(false);
+  KeyboardScrolling = false;
+  Options = host.Options;
+  Delimiters = host.Delimiters;
+  BiDiMode = host.BiDiMode;
+  ScreenPpi = host.ScreenPpi;
+  OwnerFlags = host.OwnerFlags;
+  OwnerFlags.Exclude(pgofRoot);
+  SetClipboard(host.Clipboard());
+  CopyEditorEvents(host);
+  OnChange = nullptr;
+  OnCaretGetOut = nullptr;
+  TPGEditorOptions options = host.EditorOptions();
+  options.Include(pgoWantTabs);
+  SetEditorOptions(options);
+  SetUndoLimit(host.UndoLimit() != 0 ? -1 : 0);
+  SetReadOnly(host.ReadOnly());
+  SetStyle(host.Style);
+  RTFInserter = host.RTFInserter;
+  width_ = std::max(cell.ContentWidth, 1);
+
+  TPGEditPGData& data = EditData();
+  data.InsertItems(0, cell.TakeItems(0, cell.CountItems()));
+  data.EnsureDocumentNotEmpty();
+  // Every change the editor makes goes to the table and the host once it is formatted.
+  data.OnChange = [this] { ContentChanged(); };
+  // The host scrolls to the caret wherever it moves, and the application hears of it.
+  OnCaretMove = [this, appCaretMove = host.OnCaretMove](TCustomPagoraEdit& sender) {
+    ScrollHostToCaret();
+    if (appCaretMove) appCaretMove(sender);
+  };
+  AttachHost(cellHost_.get());
+  Format();
+}
+
+TPGTableInplaceEdit::~TPGTableInplaceEdit() {
+  CloseInplaceEditor(true);
+  DetachHost();
+}
+
+bool TPGTableInplaceEdit::CellPosition(int& row, int& col) const {
+  return table_.GetCellPosition(&cell_, row, col);
+}
+
+TPoint TPGTableInplaceEdit::OriginInHost() const {
+  const TPoint table = table_.PositionInRoot();
+  const int pad = table_.ScaledPadding();
+  return host_.DocumentToClient(
+      {table.X + cell_.Left + pad, table.Y + cell_.Top() + pad + cell_.ContentOffsetY});
+}
+
+TRect TPGTableInplaceEdit::HitBoundsInHost() const {
+  const TPoint table = table_.PositionInRoot();
+  const TPoint topLeft = host_.DocumentToClient({table.X + cell_.Left, table.Y + cell_.Top()});
+  return {topLeft.X, topLeft.Y, topLeft.X + cell_.Width, topLeft.Y + cell_.Height};
+}
+
+void TPGTableInplaceEdit::FitContentWidth(int width) {
+  width = std::max(width, 1);
+  if (width == width_ && EditData().IsFormatted()) return;
+  width_ = width;
+  Format();
+}
+
+void TPGTableInplaceEdit::GiveContentBack() {
+  TPGEditPGData& data = EditData();
+  cell_.InsertItems(cell_.CountItems(), data.TakeItems(0, data.CountItems()));
+  cell_.EnsureEmptyText();
+}
+
+void TPGTableInplaceEdit::ContentChanged() {
+  // This edit's marks and its reformat are done: the table lays the cell out again, the
+  // host shows it, and a new edit here ends what the host could redo.
+  int top = 0, bottom = 0;
+  EditData().TakeChangedRows(top, bottom);
+  table_.CellChanged(cell_);
+  TPGEditPGData& hostData = host_.EditData();
+  if (hostData.IsFormatted()) hostData.FormatChanged();
+  Modified = true;
+  host_.DocumentChanged(EditData().LastChangeClearedRedo() && !host_.EditData().InOperation());
+  // The cell may have moved with the table's new layout.
+  if (EditData().IsFormatted()) EditData().UpdateCaret(false, true);
+}
+
+void TPGTableInplaceEdit::ScrollHostToCaret() {
+  if (scrollingHost_ || !EditData().IsFormatted() || !host_.Host()) return;
+  const TRect caret = EditData().CaretRect();
+  const TPoint o = OriginInHost();
+  const int top = caret.Top + o.Y, bottom = caret.Bottom + o.Y;
+  const int height = host_.Host()->ClientSize().cy;
+  if (top >= 0 && bottom <= height) return;
+  scrollingHost_ = true;
+  const int docTop = host_.ClientToDocument({0, top}).Y;
+  const int y = top < 0 ? docTop - 5 : docTop + (bottom - top) - height + 5;
+  host_.EditData().ScrollToPosition(std::max(0, y));
+  EditData().UpdateCaret(false, true);
+  scrollingHost_ = false;
+}
+
+void TPGTableInplaceEdit::Close(bool clearing) { table_.CloseCellEditor(clearing); }
+
+void TPGTableInplaceEdit::RunPending() {
+  if (IPGInplaceEditor* inner = InplaceEditorLink()) inner->RunPending();
+  if (PendingLeave) {
+    const bool toEnd = *PendingLeave == pgdBottom;
+    PendingLeave.reset();
+    table_.LeaveCellEditor(toEnd);
+    return;  // this editor is gone
+  }
+  if (PendingMove) {
+    const TPGTableItemInfo::TCellDirection to = *PendingMove;
+    PendingMove.reset();
+    table_.MoveFromEditedCell(to);
+  }
+}
+
+bool TPGTableInplaceEdit::KeyDown(int vk, TShiftState shift) {
+  // Tab moves between cells; Ctrl+Tab types a tab.
+  if (vk == VK_TAB && !shift.Contains(ssCtrl) && !InplaceEditor()) {
+    PendingMove = shift.Contains(ssShift) ? TPGTableItemInfo::TCellDirection::Previous
+                                          : TPGTableItemInfo::TCellDirection::Next;
+    return true;
+  }
+  return TCustomPagoraEdit::KeyDown(vk, shift);
+}
+
+void TPGTableInplaceEdit::CaretLeftDocument(TPGDirection direction) {
+  using D = TPGTableItemInfo::TCellDirection;
+  switch (direction) {
+    case pgdLeft: PendingMove = D::Left; break;
+    case pgdRight: PendingMove = D::Right; break;
+    case pgdUp: PendingMove = D::Up; break;
+    case pgdDown: PendingMove = D::Down; break;
+    case pgdTop:
+    case pgdBottom: PendingLeave = direction; break;
+    case pgdNone: break;
+  }
+}
+
+// ---------------------------------------------------------------- the history record
+
+void TPGUndoCellModify::Undo(TPGEditPGData& data) {
+  auto* table = ItemNo >= 0 && ItemNo < data.CountItems()
+                    ? dynamic_cast<TPGTableItemInfo*>(&data.MutableItemAt(ItemNo))
+                    : nullptr;
+  if (!table) return;
+  TPGEditCellOptions options;
+  options.Forced = true;
+  if (!table->EditCell(Row, Col, options) || !table->CellEditor) return;
+  TPGTableInplaceEdit& editor = *table->CellEditor;
+  TPGEditPGData& cellData = editor.EditData();
+  (IsRedo ? cellData.RedoStack : cellData.UndoStack).PutGroups(std::move(Groups));
+  cellData.SetCaret(CaretItem, CaretOffset);
+  // At once, not queued: a later key must find this step done.
+  if (IsRedo) cellData.Redo();
+  else cellData.Undo();
+}
+
+std::size_t TPGUndoCellModify::HeldBytes() const {
+  std::size_t bytes = sizeof(*this);
+  for (const TPGUndoInfos& g : Groups)
+    for (const auto& r : g.Records) bytes += sizeof(*r) + r->HeldBytes();
+  return bytes;
+}
+
+}  // namespace pagora

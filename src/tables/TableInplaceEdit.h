@@ -1,0 +1,97 @@
+// The editor of one table cell: laid over the cell while the cell is edited, it holds the
+// cell's items and takes the host editor's keyboard and mouse; closing it puts the items
+// back and moves its history into the host's as one record.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "editing/PagoraEdit.h"
+#include "tables/TableItem.h"
+
+namespace pagora {
+
+class TPGTableInplaceEdit;
+
+// The cell editor's document. It never scrolls: the table grows with it, and the host
+// scrolls to its caret.
+class TPGTableInplacePGData : public TPGEditPGData {
+public:
+  TPGTableInplacePGData(TCustomPagora& control, TPGTableInplaceEdit& editor);
+  [[nodiscard]] int VerticalScrollPosition() const override { return 0; }
+  void ScrollToPosition(int y) override;
+  void SetScrollSizes(int, int) override {}
+
+private:
+  TPGTableInplaceEdit& editor_;
+};
+
+class TPGTableInplaceEdit final : public TCustomPagoraEdit, public IPGInplaceEditor {
+public:
+  // Opens on the cell (which must be the table's own), taking its items.
+  TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellData& cell, TCustomPagoraEdit& host);
+  ~TPGTableInplaceEdit() override;
+
+  [[nodiscard]] TPGTableItemInfo& Table() const noexcept { return table_; }
+  [[nodiscard]] TPGTableCellData& Cell() const noexcept { return cell_; }
+  [[nodiscard]] TCustomPagoraEdit& HostControl() const noexcept { return host_; }
+  // The cell's slot now (-1, -1 when it left the grid).
+  [[nodiscard]] bool CellPosition(int& row, int& col) const;
+
+  // The table gives the editor the cell's content width; a new width formats it again.
+  void FitContentWidth(int width);
+  // Hands the items back to the cell (on closing).
+  void GiveContentBack();
+
+  // Set when the table is being cleared or destroyed: nothing is reformatted on closing.
+  bool Clearing = false;
+  // A move to another cell asked for by the last key, run once the key is done.
+  std::optional<TPGTableItemInfo::TCellDirection> PendingMove;
+  std::optional<TPGDirection> PendingLeave;  // to the top or bottom of the host document
+
+  // ---- as the host's in-place editor
+  [[nodiscard]] TCustomPagoraEdit& Editor() override { return *this; }
+  [[nodiscard]] int HostItemNo() const override { return table_.ItemNoInHost(); }
+  [[nodiscard]] TRect HitBoundsInHost() const override;
+  [[nodiscard]] TPoint OriginInHost() const override;
+  void Close(bool clearing) override;
+  void RunPending() override;
+
+  // ---- the editor chain
+  [[nodiscard]] TCustomPagoraEdit* HostEditor() const override { return &host_; }
+  [[nodiscard]] TCustomPagoraEdit& DocumentOwnerEditor() override { return host_.DocumentOwnerEditor(); }
+
+  bool KeyDown(int vk, TShiftState shift) override;
+
+protected:
+  void CaretLeftDocument(TPGDirection direction) override;
+
+private:
+  class TCellHost;
+  // The document changed: the table lays the cell out again and the host shows it.
+  void ContentChanged();
+  // Scrolls the host so that the caret shows (the cell editor itself never scrolls).
+  void ScrollHostToCaret();
+  bool scrollingHost_ = false;
+
+  TPGTableItemInfo& table_;
+  TPGTableCellData& cell_;
+  TCustomPagoraEdit& host_;
+  std::unique_ptr<TCellHost> cellHost_;
+  int width_ = 1;
+};
+
+// The history of a cell editor, moved into the host's list when the editor closed. Undoing
+// it opens the editor on the cell again, gives it the history and undoes one step there.
+class TPGUndoCellModify : public TPGUndoModifyItemProps {
+public:
+  int Row = 0, Col = 0;
+  int CaretItem = 0, CaretOffset = 0;
+  bool IsRedo = false;  // the editor's redo history
+  std::deque<TPGUndoInfos> Groups;
+  void Undo(TPGEditPGData& data) override;
+  [[nodiscard]] std::size_t HeldBytes() const override;
+};
+
+}  // namespace pagora

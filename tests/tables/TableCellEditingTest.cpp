@@ -1,0 +1,369 @@
+// Editing cells in place: the cell editor opened by a click or the keyboard, typing in it,
+// moving between cells, and its history in the host editor's undo and redo.
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editing/EditScript.h"
+#include "editing/PagoraEdit.h"
+#include "model/PGStyle.h"
+#include "platform/InputTypes.h"
+#include "support/FakeHost.h"
+#include "tables/TableInplaceEdit.h"
+#include "tables/TableItem.h"
+#include "tables/TableRegistration.h"
+#include "tables/TableScript.h"
+#include "TableTestSupport.h"
+
+namespace pagora {
+namespace {
+
+class TableCellEditingTest : public testing::Test {
+protected:
+  TableCellEditingTest() {
+    RegisterTableItemType();
+    host.Client = {600, 400};
+    editor.SetStyle(&sheet);
+    editor.AttachHost(&host);
+  }
+  // "before", a rows x cols table whose cells hold their letters, "after".
+  TPGTableItemInfo& MakeTable(int rows, int cols) {
+    TPGEditPGData& d = editor.EditData();
+    d.Clear();
+    d.AppendText("before", 0, 0);
+    auto t = std::make_unique<TPGTableItemInfo>(rows, cols, &d);
+    t->Options.Include(pgtoEditing);
+    for (int i = 0; i < rows * cols; ++i)
+      test::SetCellText(*t->GetCellAt(i / cols, i % cols), std::string(1, static_cast<char>('a' + i % 26)));
+    table = t.get();
+    d.AppendItem(std::string(), std::move(t));
+    d.AppendText("after", 0, 0);
+    editor.Format();
+    d.SetCaret(0, 1);
+    d.UpdateCaret();
+    return *table;
+  }
+  // A window point inside the cell's content.
+  TPoint CellPoint(int row, int col) const {
+    const TPGTableCellData& cell = *table->GetCellAt(row, col);
+    const TPoint t = table->PositionInRoot();
+    return editor.DocumentToClient({t.X + cell.Left + 3, t.Y + cell.Top() + 3});
+  }
+  void Click(TPoint p, TShiftState shift = {}) {
+    editor.MouseDown(mbLeft, shift, p.X, p.Y);
+    editor.MouseUp(mbLeft, shift, p.X, p.Y);
+  }
+  std::string Cell(int row, int col) const {
+    const TPGTableCellData* cell = table->GetCellAt(row, col);
+    if (table->CellEditor && &table->CellEditor->Cell() == cell) return test::CellText(table->CellEditor->EditData());
+    return test::CellText(*cell);
+  }
+  // The edited cell's slot, or (-1, -1).
+  std::pair<int, int> Edited() const {
+    int r = -1, c = -1;
+    if (table->CellEditor) (void)table->CellEditor->CellPosition(r, c);
+    return {r, c};
+  }
+  std::string Saved() {
+    std::string s;
+    editor.SavePGFToStream(s, false);
+    return s;
+  }
+  void Type(const std::u16string& text) { editor.InputText(text); }
+  void Key(int vk, TShiftState shift = {}) { editor.KeyDown(vk, shift); }
+
+  TPGStyle sheet;
+  test::FakeHost host;
+  TCustomPagoraEdit editor;
+  TPGTableItemInfo* table = nullptr;
+};
+
+TEST_F(TableCellEditingTest, AClickOpensTheCellAndTypingGoesIntoIt) {
+  MakeTable(2, 2);
+  Click(CellPoint(1, 0));
+  ASSERT_EQ(Edited(), std::make_pair(1, 0));
+  EXPECT_EQ(table->GetCellAt(1, 0)->CountItems(), 0);  // the editor holds the content
+  Key(VK_END);
+  Type(u"xy");
+  EXPECT_EQ(Cell(1, 0), "cxy");
+  EXPECT_TRUE(editor.Modified);
+  // The caret shows where the cell is.
+  const TPoint cell = CellPoint(1, 0);
+  EXPECT_GE(host.Caret.Pos.Y, cell.Y - 4);
+  EXPECT_TRUE(host.Caret.Exists);
+  // Saving while the cell is open saves what it holds.
+  EXPECT_NE(Saved().find("cxy"), std::string::npos);
+
+  // A click in the host's text closes the cell: its content is back.
+  Click(editor.DocumentToClient({20, 5}));
+  EXPECT_EQ(Edited(), std::make_pair(-1, -1));
+  EXPECT_EQ(test::CellText(*table->GetCellAt(1, 0)), "cxy");
+  EXPECT_NE(Saved().find("cxy"), std::string::npos);
+}
+
+TEST_F(TableCellEditingTest, TheCellGrowsWithItsTextAndTheLayoutMatchesAFullOne) {
+  MakeTable(2, 2);
+  Click(CellPoint(0, 1));
+  const int before = table->Geometry.TotalHeight;
+  for (int i = 0; i < 6; ++i) {
+    Key(VK_END);
+    Key(VK_RETURN);
+    Type(u"line");
+  }
+  EXPECT_GT(table->Geometry.TotalHeight, before);
+  const TPGTableItemFormattingInfo incremental = table->Geometry;
+  editor.Format();
+  EXPECT_EQ(table->Geometry.RowOffsets, incremental.RowOffsets);
+  EXPECT_EQ(table->Geometry.ColumnOffsets, incremental.ColumnOffsets);
+  EXPECT_EQ(table->Geometry.TotalHeight, incremental.TotalHeight);
+  EXPECT_EQ(Edited(), std::make_pair(0, 1));  // formatting leaves the cell open
+}
+
+TEST_F(TableCellEditingTest, TabAndArrowsMoveBetweenCells) {
+  MakeTable(2, 2);
+  Click(CellPoint(0, 0));
+  Key(VK_TAB);
+  EXPECT_EQ(Edited(), std::make_pair(0, 1));
+  Key(VK_TAB);
+  EXPECT_EQ(Edited(), std::make_pair(1, 0));
+  Key(VK_TAB, TShiftState{ssShift});
+  EXPECT_EQ(Edited(), std::make_pair(0, 1));
+
+  // Right at the end of a row's last cell goes on to the next row's first.
+  Key(VK_END);
+  Key(VK_RIGHT);
+  EXPECT_EQ(Edited(), std::make_pair(1, 0));
+  // Tab in the last cell signals and stays.
+  Click(CellPoint(1, 1));
+  const int beeps = host.Beeps;
+  Key(VK_TAB);
+  EXPECT_EQ(Edited(), std::make_pair(1, 1));
+  EXPECT_GT(host.Beeps, beeps);
+  // Right at the end of the last cell leaves the table: the caret stands after it.
+  Key(VK_END);
+  Key(VK_RIGHT);
+  EXPECT_EQ(Edited(), std::make_pair(-1, -1));
+  EXPECT_EQ(editor.EditData().Caret(), (TPGItemPosition{1, 1}));
+  // Up from the first row leaves before the table.
+  Click(CellPoint(0, 1));
+  Key(VK_UP);
+  EXPECT_EQ(Edited(), std::make_pair(-1, -1));
+  EXPECT_EQ(editor.EditData().Caret(), (TPGItemPosition{1, 0}));
+  // Ctrl+Tab types a tab in the cell.
+  Click(CellPoint(0, 0));
+  Key(VK_TAB, TShiftState{ssCtrl});
+  EXPECT_EQ(Edited(), std::make_pair(0, 0));
+  EXPECT_NE(Cell(0, 0), "a");
+}
+
+TEST_F(TableCellEditingTest, TheKeyboardEntersTheTableFromAroundIt) {
+  MakeTable(2, 2);
+  editor.EditData().SetCaret(1, 0);  // just before the table
+  Key(VK_RIGHT);
+  EXPECT_EQ(Edited(), std::make_pair(0, 0));
+  Click(editor.DocumentToClient({20, 5}));
+  editor.EditData().SetCaret(1, 1);  // just after it
+  Key(VK_LEFT);
+  EXPECT_EQ(Edited(), std::make_pair(1, 1));
+  EXPECT_EQ(table->CellEditor->EditData().Caret().Offset, 2);  // at the end of "d"
+}
+
+TEST_F(TableCellEditingTest, UndoAfterLeavingTheCellReopensItAndTakesTheTypingBack) {
+  MakeTable(2, 2);
+  const std::string start = Saved();
+  Click(CellPoint(0, 1));
+  Key(VK_END);
+  Type(u"12");
+  Click(editor.DocumentToClient({20, 5}));  // out of the table
+  ASSERT_EQ(Edited(), std::make_pair(-1, -1));
+  const std::string typed = Saved();
+  ASSERT_NE(typed.find("b12"), std::string::npos);
+
+  editor.UndoLastGroup();  // typing goes back a character at a time
+  EXPECT_EQ(Edited(), std::make_pair(0, 1));
+  EXPECT_EQ(Cell(0, 1), "b1");
+  editor.UndoLastGroup();
+  EXPECT_EQ(Cell(0, 1), "b");
+  EXPECT_FALSE(editor.UndoAvailable());
+  editor.CloseInplaceEditor();
+  EXPECT_EQ(Saved(), start);
+  editor.RedoLastGroup();
+  editor.RedoLastGroup();
+  EXPECT_EQ(Cell(0, 1), "b12");
+  editor.CloseInplaceEditor();
+  EXPECT_EQ(Saved(), typed);
+}
+
+TEST_F(TableCellEditingTest, AStructureChangeClosesTheCellFirstAndUndoKeepsTheOrder) {
+  MakeTable(2, 2);
+  const std::string start = Saved();
+  Click(CellPoint(0, 0));
+  Key(VK_END);
+  Type(u"!");
+  ASSERT_TRUE(table->InsertRows(1, 1));
+  EXPECT_EQ(Edited(), std::make_pair(-1, -1));
+  EXPECT_EQ(test::CellText(*table->GetCellAt(0, 0)), "a!");
+  EXPECT_EQ(table->RowCount(), 3);
+  editor.UndoLastGroup();
+  EXPECT_EQ(table->RowCount(), 2);
+  EXPECT_EQ(Cell(0, 0), "a!");
+  editor.UndoLastGroup();
+  EXPECT_EQ(Cell(0, 0), "a");
+  editor.CloseInplaceEditor();
+  EXPECT_EQ(Saved(), start);
+  // Redo replays both in their order.
+  editor.RedoLastGroup();
+  editor.RedoLastGroup();
+  editor.CloseInplaceEditor();
+  EXPECT_EQ(table->RowCount(), 3);
+  EXPECT_EQ(test::CellText(*table->GetCellAt(0, 0)), "a!");
+}
+
+TEST_F(TableCellEditingTest, DraggingFromOneCellIntoAnotherSelectsCells) {
+  MakeTable(3, 3);
+  const TPoint from = CellPoint(0, 0), to = CellPoint(1, 1);
+  editor.MouseDown(mbLeft, {}, from.X, from.Y);
+  EXPECT_EQ(Edited(), std::make_pair(0, 0));
+  editor.MouseMove({}, to.X, to.Y);
+  editor.MouseUp(mbLeft, {}, to.X, to.Y);
+  EXPECT_EQ(Edited(), std::make_pair(-1, -1));
+  EXPECT_TRUE(table->CellsSelected);
+  EXPECT_TRUE(table->IsCellSelected(1, 1));
+  EXPECT_FALSE(table->IsCellSelected(2, 2));
+  EXPECT_FALSE(host.Captured);
+}
+
+TEST_F(TableCellEditingTest, DestroyingTheEditorWithACellOpenLosesNothing) {
+  auto owner = std::make_unique<TCustomPagoraEdit>();
+  owner->SetStyle(&sheet);
+  owner->AttachHost(&host);
+  TPGEditPGData& d = owner->EditData();
+  auto t = std::make_unique<TPGTableItemInfo>(1, 1, &d);
+  t->Options.Include(pgtoEditing);
+  TPGTableItemInfo* raw = t.get();
+  d.AppendItem(std::string(), std::move(t));
+  owner->Format();
+  ASSERT_TRUE(raw->EditCell(0, 0));
+  owner->InputText(u"x");
+  owner.reset();  // sanitizers see any use of the editor after it went
+}
+
+TEST_F(TableCellEditingTest, ScriptsBuildAndEditTablesAndUndoThemExactly) {
+  RegisterTableScriptOperations();
+  TPGEditPGData& d = editor.EditData();
+  d.Clear();
+  d.AppendText("start", 0, 0);
+  editor.Format();
+  d.SetCaret(0, 6);
+  d.UpdateCaret();
+  const std::string start = Saved();
+  const char* script =
+      "key Enter\ntable 2 3\ncell 0 1\ntype Price\nkey Tab\ntype 12\n"
+      "selectcells 1 0 1 1\nmerge\ncell 1 0\ntype wide\ninsertrow below\ncell 0 0\nsplit 1 2\n";
+  const TEditScriptResult result = RunEditScript(editor, script);
+  ASSERT_TRUE(result.Ok) << result.Line << ": " << result.Message;
+  editor.CloseInplaceEditor();
+  TPGTableItemInfo* t = nullptr;
+  for (int i = 0; i < d.CountItems() && !t; ++i) t = dynamic_cast<TPGTableItemInfo*>(&d.MutableItemAt(i));
+  ASSERT_NE(t, nullptr);
+  table = t;
+  EXPECT_EQ(t->RowCount(), 3);
+  EXPECT_EQ(t->ColCount(), 4);  // split the first cell in two
+  EXPECT_EQ(Cell(0, 2), "Price");
+  EXPECT_EQ(Cell(0, 3), "12");
+  EXPECT_EQ(Cell(1, 0), "wide");
+  EXPECT_EQ(t->GetCellAt(1, 0)->ColSpan, 3);
+  // Enough undo lines give the input back byte for byte.
+  std::string undos;
+  for (int k = 0; k < 40; ++k) undos += "undo\n";
+  ASSERT_TRUE(RunEditScript(editor, undos).Ok);
+  editor.CloseInplaceEditor();
+  EXPECT_EQ(Saved(), start);
+
+  struct Bad {
+    const char* line;
+    const char* message;
+  };
+  const Bad bad[] = {
+      {"merge", "there is no table at the caret"},
+      {"table 0 2", "a table has 1 to 1000 rows and columns"},
+      {"table 2 x", "'x' is not a number"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.line);
+    const TEditScriptResult r = RunEditScript(editor, b.line);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Message, b.message);
+  }
+  ASSERT_TRUE(RunEditScript(editor, "table 1 1").Ok);
+  const TEditScriptResult r = RunEditScript(editor, "cell 3 0");
+  EXPECT_FALSE(r.Ok);
+  EXPECT_EQ(r.Message, "the table has no cell 3 0");
+}
+
+// Table operations, typing in cells and moving between them, in random order: after every
+// step the grid is whole and the incremental layout is a full one's; undoing everything
+// gives the starting document back exactly, and redoing as much the ending one.
+TEST_F(TableCellEditingTest, RandomEditsUndoAndRedoExactly) {
+  std::mt19937 random(1213);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    editor.ClearUndoHistory();
+    TPGTableItemInfo& t = MakeTable(pick(1, 3), pick(1, 3));
+    editor.ClearUndoHistory();
+    const std::string start = Saved();
+    std::vector<std::string> trace;
+    for (int step = 0; step < 25 && !t.IsEmptyTable(); ++step) {
+      const int rows = t.RowCount(), cols = t.ColCount();
+      const int r = pick(0, rows - 1), c = pick(0, cols - 1);
+      const int op = pick(0, 8);
+      trace.push_back(std::to_string(op) + "@" + std::to_string(r) + "," + std::to_string(c));
+      switch (op) {
+        case 0:
+          if (rows < 6) t.InsertRows(pick(0, rows), 1);
+          break;
+        case 1:
+          if (cols < 6) t.InsertCols(pick(0, cols), 1);
+          break;
+        case 2:
+          if (rows > 1) t.DeleteRows(r, 1, true);
+          break;
+        case 3: t.MergeCells(r, c, pick(1, 2), pick(1, 2), true); break;
+        case 4:
+        case 5:
+          if (t.FindCoveringCell(r, c).Cell) {
+            const TPGCellRef ref = t.FindCoveringCell(r, c);
+            Click(CellPoint(ref.Row, ref.Col));
+            Key(VK_END);
+            Type(op == 4 ? u"\u05E9\u05DC" : u"z\u0301");
+            if (pick(0, 2) == 0) Key(VK_RETURN);
+          }
+          break;
+        case 6: Key(VK_TAB, pick(0, 1) ? TShiftState{ssShift} : TShiftState{}); break;
+        case 7: editor.UndoLastGroup(); break;
+        case 8: Key(VK_BACK); break;
+      }
+      ASSERT_TRUE(test::GridIsWhole(t)) << testing::PrintToString(trace);
+      const TPGTableItemFormattingInfo incremental = t.Geometry;
+      editor.Format();
+      ASSERT_EQ(t.Geometry.RowOffsets, incremental.RowOffsets) << testing::PrintToString(trace);
+      ASSERT_EQ(t.Geometry.ColumnOffsets, incremental.ColumnOffsets) << testing::PrintToString(trace);
+    }
+    editor.CloseInplaceEditor();
+    const std::string end = Saved();
+    int undone = 0;
+    for (; undone < 500 && editor.UndoAvailable(); ++undone) editor.UndoLastGroup();
+    editor.CloseInplaceEditor();
+    ASSERT_EQ(Saved(), start) << testing::PrintToString(trace);
+    // As many steps forward again (what was undone before the end stays undone).
+    for (int k = 0; k < undone; ++k) editor.RedoLastGroup();
+    editor.CloseInplaceEditor();
+    ASSERT_EQ(Saved(), end) << testing::PrintToString(trace);
+  }
+}
+
+}  // namespace
+}  // namespace pagora
