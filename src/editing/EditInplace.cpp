@@ -78,8 +78,9 @@ bool TCustomPagoraEdit::RouteMouse(TPGItemMouseEvent::TKind kind, TMouseButton b
       if (kind == TKind::Move && !Inside(inplace_->HitBoundsInHost(), x, y)) {
         // Dragged out of the cell: its item may take the drag over (a table selects cells).
         TPGItemMouseEvent event;
-        if (TCustomPGItemInfo* item = itemEvent(kind, inplace_->HostItemNo(), event);
-            item && item->HandleMouse(event) && event.Capture) {
+        TCustomPGItemInfo* item = itemEvent(kind, inplace_->HostItemNo(), event);
+        event.DraggedOut = true;
+        if (item && item->HandleMouse(event) && event.Capture) {
           mouseTarget_ = TMouseTarget::Item;
           mouseItem_ = event.ItemNo;
           return true;
@@ -117,11 +118,15 @@ bool TCustomPagoraEdit::RouteMouse(TPGItemMouseEvent::TKind kind, TMouseButton b
     toInplace(kind);
     return true;
   }
-  // A press elsewhere ends editing in the cell; the item under it may open another.
-  CloseInplaceEditor();
+  // A press elsewhere ends editing in the cell; the item under it may open another. The
+  // item holding the open editor decides itself (a border drag reopens the cell after).
   TPGItemMouseEvent event;
   TCustomPGItemInfo* item = itemEvent(TKind::Down, -1, event);
-  if (!item || !item->HandleMouse(event)) return false;
+  if (!(inplace_ && item && event.ItemNo == inplace_->HostItemNo())) CloseInplaceEditor();
+  if (!item || !item->HandleMouse(event)) {
+    CloseInplaceEditor();
+    return false;
+  }
   if (event.Capture && button == mbLeft) {
     mouseTarget_ = TMouseTarget::Item;
     mouseItem_ = event.ItemNo;

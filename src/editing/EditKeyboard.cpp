@@ -41,6 +41,8 @@ bool IsUndoRedoKey(int vk, TShiftState shift) {
 }  // namespace
 
 bool TCustomPagoraEdit::WantsKey(int vk, TShiftState shift) const {
+  // A cell being edited takes Tab to move between cells.
+  if (const TCustomPagoraEdit* inner = InplaceEditor()) return inner->WantsKey(vk, shift);
   if (vk == VK_TAB) return EditorOptions().Contains(pgoWantTabs) || shift.Contains(ssCtrl);
   if (vk == VK_RETURN) return !EditorOptions().Contains(pgoDoNotWantReturns);
   // Editing keys come here before the application's shortcuts.
@@ -50,6 +52,7 @@ bool TCustomPagoraEdit::WantsKey(int vk, TShiftState shift) const {
 }
 
 bool TCustomPagoraEdit::KeyDown(int vk, TShiftState shift) {
+  if (!inplace_ && ItemAtCaretTakesKey(vk, shift)) return true;
   TCustomPagoraEdit& e = InnermostEditor();
   if (&e != this) {
     const bool used = e.KeyDown(vk, shift);
@@ -150,6 +153,14 @@ bool TCustomPagoraEdit::Navigate(int vk, TShiftState shift) {
   return true;
 }
 
+bool TCustomPagoraEdit::ItemAtCaretTakesKey(int vk, TShiftState shift) {
+  TPGEditPGData& data = EditData();
+  if (data.HasSelection() || data.CountItems() == 0) return false;
+  const int item = data.Caret().Item;
+  if (item < 0 || item >= data.CountItems() || data.ItemAt(item).IsText()) return false;
+  return data.MutableItemAt(item).HandleKey(*this, item, vk, shift);
+}
+
 bool TCustomPagoraEdit::EnterItemByKey(int vk) {
   if (vk != VK_LEFT && vk != VK_RIGHT) return false;
   TPGEditPGData& data = EditData();
@@ -175,6 +186,7 @@ void TCustomPagoraEdit::KeyUp(int vk, TShiftState /*shift*/) {
 }
 
 bool TCustomPagoraEdit::InputText(std::u16string_view text) {
+  if (!inplace_ && !text.empty() && ItemAtCaretTakesKey(0, {})) return true;
   TCustomPagoraEdit& e = InnermostEditor();
   if (&e != this) {
     const bool used = e.InputText(text);
@@ -308,6 +320,7 @@ void TCustomPagoraEdit::PaintCompositionAt(ICanvas& canvas, TPoint origin) {
 }
 
 std::u16string TCustomPagoraEdit::SurroundingText(int& cursor) const {
+  if (const TCustomPagoraEdit* inner = InplaceEditor()) return inner->SurroundingText(cursor);
   cursor = 0;
   const TPGEditPGData& data = EditData();
   if (data.CountItems() == 0) return {};
@@ -326,6 +339,7 @@ std::u16string TCustomPagoraEdit::SurroundingText(int& cursor) const {
 }
 
 const TFontInfo* TCustomPagoraEdit::CompositionFont() const {
+  if (const TCustomPagoraEdit* inner = InplaceEditor()) return inner->CompositionFont();
   const int style = EditData().ActiveTextStyleNo();
   return Style && Style->TextStyles.IsValidIndex(style) ? &Style->TextStyles[style] : nullptr;
 }

@@ -229,6 +229,9 @@ private:
   bool Navigate(int vk, TShiftState shift);
   // Left or Right at an item that takes the caret (a table opens a cell); true when it did.
   bool EnterItemByKey(int vk);
+  // A key (0: typed text) for the item at the caret while it holds a selection of its own
+  // (a table's selected cells); true when the item used it.
+  bool ItemAtCaretTakesKey(int vk, TShiftState shift);
   // The caret's rectangle moved past the composition's cursor.
   void PlaceCompositionCaret();
   // The engine finished an operation that changed the document.

@@ -39,6 +39,8 @@ struct TPGItemMouseEvent {
   int X = 0, Y = 0;
   TCustomPagora* Control = nullptr;
   int ItemNo = -1;
+  // A move with the button held since a press that went into the item's own editor.
+  bool DraggedOut = false;
   // Out: the cursor the item asks for (kCursorDefault: the control's own).
   TCursorId Cursor = kCursorDefault;
   // Out: the item keeps the mouse until the button is released.
@@ -170,6 +172,11 @@ public:
   // ---- input an editor hands to the item (a table edits its cells in place)
   // The mouse at a point relative to the item's box; true when the item used it.
   virtual bool HandleMouse(TPGItemMouseEvent& /*event*/) { return false; }
+  // A key (0: typed text) while the editor's caret stands at the item; true when the item
+  // used it (a table with selected cells clears them).
+  virtual bool HandleKey(TCustomPagora& /*control*/, int /*itemNo*/, int /*vk*/, TShiftState /*shift*/) {
+    return false;
+  }
   // The editor's caret arrives at the item by the keyboard; true when the item took it.
   virtual bool TakeCaret(TCustomPagora& /*control*/, int /*itemNo*/, TPGCaretArrival /*from*/, int /*x*/) {
     return false;

@@ -168,6 +168,34 @@ bool TPGTableItemInfo::TakeCaret(TCustomPagora& control, int /*itemNo*/, TPGCare
   return false;
 }
 
+bool TPGTableItemInfo::HandleKey(TCustomPagora& control, int /*itemNo*/, int vk, TShiftState /*shift*/) {
+  TCustomPagoraEdit* host = HostEditorOf(*this);
+  if (!CellsSelected || host != &control) return false;
+  if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return false;
+  if (vk == VK_DELETE || vk == VK_BACK) {
+    ClearSelectedCells();
+    return true;
+  }
+  TPGCellRect bounds;
+  const bool found = GetSelectionBounds(bounds, false);
+  ClearCellSelection();
+  if (host->Host()) host->Host()->InvalidateAll();
+  if (vk == VK_ESCAPE || !found) return vk == VK_ESCAPE;
+  // Any other key edits the first selected cell.
+  TPGEditCellOptions options;
+  options.CaretAtStart = true;
+  EditCell(bounds.Row, bounds.Col, options);
+  return false;
+}
+
+void TPGTableItemInfo::CaretToTable(TCustomPagoraEdit& host) {
+  // The host's keys reach the table while its cells are selected.
+  const int itemNo = ItemNoInHost();
+  if (itemNo < 0) return;
+  host.EditData().SetCaret(itemNo, 0);
+  host.EditData().UpdateCaret(false, false);
+}
+
 bool TPGTableItemInfo::HandleMouse(TPGItemMouseEvent& event) {
   using TKind = TPGItemMouseEvent::TKind;
   TCustomPagoraEdit* host = HostEditorOf(*this);
@@ -231,6 +259,7 @@ bool TPGTableItemInfo::HandleMouse(TPGItemMouseEvent& event) {
           if (offsets[k] <= at) index = static_cast<int>(k);
         if (columns) SelectCols(index, 1);
         else SelectRows(index, 1);
+        CaretToTable(*host);
         repaint();
         return true;
       }
@@ -250,6 +279,7 @@ bool TPGTableItemInfo::HandleMouse(TPGItemMouseEvent& event) {
         if (CellEditor->CellPosition(row, col)) {
           CloseCellEditor();
           SelectCells(row, col, cell.Col - col, cell.Row - row);
+          CaretToTable(*host);
           mouseSelecting_ = true;
           event.Capture = true;
           if (host->Host()) host->Host()->InvalidateAll();
@@ -274,11 +304,12 @@ bool TPGTableItemInfo::HandleMouse(TPGItemMouseEvent& event) {
         return true;
       }
       // A drag out of the edited cell into another selects cells from it.
-      if (CellEditor && cell.Cell && &CellEditor->Cell() != cell.Cell) {
+      if (event.DraggedOut && CellEditor && cell.Cell && &CellEditor->Cell() != cell.Cell) {
         int row = -1, col = -1;
         if (!CellEditor->CellPosition(row, col)) return false;
         CloseCellEditor();
         SelectCells(row, col, cell.Col - col, cell.Row - row);
+        CaretToTable(*host);
         mouseSelecting_ = true;
         event.Capture = true;
         if (host->Host()) host->Host()->InvalidateAll();

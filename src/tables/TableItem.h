@@ -20,6 +20,7 @@ namespace pagora {
 
 class TPGTableItemInfo;
 class TPGTableInplaceEdit;
+class TCustomPagoraEdit;
 class TPGUndoModifyItemIntProperty;
 class TGraphic;
 class ICanvas;
@@ -147,6 +148,7 @@ public:
   // After it closed; clearing: the table was being cleared or destroyed.
   std::function<void(TPGTableItemInfo& sender, int row, int col, bool clearing)> OnCellEndEdit;
   bool HandleMouse(TPGItemMouseEvent& event) override;
+  bool HandleKey(TCustomPagora& control, int itemNo, int vk, TShiftState shift) override;
   // A border being dragged: which, and where its guide line stands (table coordinates).
   struct TResizeDrag {
     bool Active = false;
@@ -377,6 +379,7 @@ private:
                       const std::function<void()>& assign);
   mutable int cachedItemNo_ = -1;
   bool mouseSelecting_ = false;  // a drag selecting cells is under way
+  void CaretToTable(TCustomPagoraEdit& host);
   // What the last layout was made for; a cell that changed since sets cellsChanged_.
   TPGDeviceScale layoutScale_;
   int laidOutFor_ = -1;

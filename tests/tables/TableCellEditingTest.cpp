@@ -224,6 +224,11 @@ TEST_F(TableCellEditingTest, AStructureChangeClosesTheCellFirstAndUndoKeepsTheOr
 TEST_F(TableCellEditingTest, DraggingFromOneCellIntoAnotherSelectsCells) {
   MakeTable(3, 3);
   const TPoint from = CellPoint(0, 0), to = CellPoint(1, 1);
+  // Moving over other cells without a button selects nothing.
+  Click(from);
+  editor.MouseMove({}, to.X, to.Y);
+  EXPECT_FALSE(table->CellsSelected);
+  EXPECT_EQ(Edited(), std::make_pair(0, 0));
   editor.MouseDown(mbLeft, {}, from.X, from.Y);
   EXPECT_EQ(Edited(), std::make_pair(0, 0));
   editor.MouseMove({}, to.X, to.Y);
@@ -233,6 +238,20 @@ TEST_F(TableCellEditingTest, DraggingFromOneCellIntoAnotherSelectsCells) {
   EXPECT_TRUE(table->IsCellSelected(1, 1));
   EXPECT_FALSE(table->IsCellSelected(2, 2));
   EXPECT_FALSE(host.Captured);
+
+  // Delete clears the selected cells in one step; typing then edits the first of them.
+  const std::string before = Saved();
+  Key(VK_DELETE);
+  EXPECT_EQ(Cell(0, 0) + Cell(0, 1) + Cell(1, 0) + Cell(1, 1), "");
+  EXPECT_EQ(Cell(2, 2), "i");
+  EXPECT_EQ(Cell(0, 2), "c");
+  editor.UndoLastGroup();
+  EXPECT_EQ(Saved(), before);
+  table->SelectCells(1, 1, 1, 1);
+  Type(u"q");
+  EXPECT_EQ(Edited(), std::make_pair(1, 1));
+  EXPECT_EQ(Cell(1, 1), "qe");
+  EXPECT_FALSE(table->CellsSelected);
 }
 
 TEST_F(TableCellEditingTest, DestroyingTheEditorWithACellOpenLosesNothing) {
