@@ -1,6 +1,7 @@
 // Tables on the fake canvas of the tests (fixed widths, so the figures are the engine's own
 // cost): a full format of a document holding a table of 10 columns, a keystroke in a cell at
-// its start, middle and end with the host's reformat, one screen painted there, and saving
+// its start, middle and end with the host's reformat (directly, and typed through the cell
+// editor), one screen painted there, and saving
 // and loading the document in the native format.
 #include <benchmark/benchmark.h>
 
@@ -10,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "editing/PagoraEdit.h"
 #include "layout/CPGFData.h"
 #include "layout/DocumentPainting.h"
 #include "model/PGFFormat.h"
 #include "model/PGStyle.h"
 #include "support/FakeCanvas.h"
+#include "support/FakeHost.h"
+#include "tables/TableInplaceEdit.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
 
@@ -122,6 +126,55 @@ void BM_TableKeystroke(benchmark::State& state) {
   state.SetLabel(PlaceName(state));
 }
 BENCHMARK(BM_TableKeystroke)
+    ->ArgsProduct({{100, 1000}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// One character typed in a cell as a person types it: through the editor into the open cell
+// editor, which lays the cell out, the table and the host again and repaints; then taken
+// back with Backspace (not timed). Arguments: rows; 0 start, 1 middle, 2 end.
+void BM_TableCellEditorKeystroke(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  RegisterTableItemType();
+  TPGStyle sheet;
+  test::FakeHost host;
+  host.Client = {kScreenWidth, kScreenHeight};
+  TCustomPagoraEdit editor;
+  editor.SetStyle(&sheet);
+  TPGEditPGData& d = editor.EditData();
+  d.AppendText("A table of figures follows.", 0, 0);
+  auto owned = std::make_unique<TPGTableItemInfo>(rows, kColumns, &d);
+  TPGTableItemInfo* table = owned.get();
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      TPGTableCellData& cell = *table->GetCellAt(r, c);
+      cell.Clear();
+      cell.AppendText(std::to_string(r) + ' ' + kLatinWords[(r + c) % 5], 0, 0);
+    }
+  d.AppendItem(std::string(), std::move(owned));
+  d.AppendText("The end.", 0, 0);
+  editor.AttachHost(&host);
+  editor.Format();
+  TPGEditCellOptions options;
+  options.CaretAtEnd = true;
+  if (!table->EditCell(RowAt(state, rows), kTypedColumn, options)) {
+    state.SkipWithError("the cell did not open");
+    return;
+  }
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    editor.InputText(u"x");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    times.push_back(seconds);
+    editor.KeyDown(VK_BACK, {});
+  }
+  state.counters["median_us"] = Percentile(times, 0.5) * 1e6;
+  state.counters["p99_us"] = Percentile(times, 0.99) * 1e6;
+  state.SetLabel(PlaceName(state));
+}
+BENCHMARK(BM_TableCellEditorKeystroke)
     ->ArgsProduct({{100, 1000}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -23,6 +23,7 @@
 #include "graphics/Pictures.h"
 #include "model/DocumentCheck.h"
 #include "tables/TableRegistration.h"
+#include "tables/TableScript.h"
 
 using namespace pagora;
 
@@ -75,7 +76,23 @@ private:
 // The next operation, as an editing script line, a paste ("paste N") or a new undo limit
 // ("limit N", -1 unlimited).
 std::string DecodeOperation(TReader& in) {
-  switch (in.Byte() % 15) {
+  const std::uint8_t kind = in.Byte();
+  // One operation in eight works on tables: making one, editing in its cells, changing its grid.
+  if (kind >= 224) {
+    auto small = [&](int n) { return std::to_string(in.Byte() % n); };
+    switch (in.Byte() % 9) {
+      case 0: return "table " + std::to_string(1 + in.Byte() % 3) + " " + std::to_string(1 + in.Byte() % 3);
+      case 1:
+      case 2: return "cell " + small(4) + " " + small(4);
+      case 3: return "selectcells " + small(4) + " " + small(4) + " " + small(4) + " " + small(4);
+      case 4: return "merge";
+      case 5: return "split " + std::to_string(1 + in.Byte() % 2) + " " + std::to_string(1 + in.Byte() % 3);
+      case 6: return (in.Byte() & 1) ? "insertrow above" : "insertrow below";
+      case 7: return (in.Byte() & 1) ? "insertcol left" : "insertcol right";
+      default: return (in.Byte() & 1) ? "deleterows" : "deletecols";
+    }
+  }
+  switch (kind % 15) {
     case 0: case 1: case 2:
       return std::string("type ") + kTypedTexts[in.Byte() % std::size(kTypedTexts)];
     case 3: case 4: {
@@ -119,7 +136,7 @@ std::string FitToDocument(const std::string& op, const TPGEditPGData& d) {
 }
 
 // Every item's kind, styles, flags and stored text.
-std::string Snapshot(const TPGEditPGData& d) {
+std::string Snapshot(const TCustomPGData& d) {
   std::string s;
   for (int i = 0; i < d.CountItems(); ++i) {
     const TCustomPGItemInfo& item = d.ItemAt(i);
@@ -127,8 +144,18 @@ std::string Snapshot(const TPGEditPGData& d) {
          std::to_string(item.Flags().Raw()) + ":";
     if (item.IsText()) s += d.TextOf(i);
     s += '\n';
+    // Documents held in the item (table cells), each in braces.
+    for (int k = 0; k < item.SubDocumentCount(); ++k)
+      if (const TCustomPGData* sub = item.SubDocument(k)) s += "{\n" + Snapshot(*sub) + "}\n";
   }
   return s;
+}
+
+bool IsTableOperation(const std::string& op) {
+  for (const char* name : {"table ", "cell ", "selectcells ", "merge", "split ", "insertrow ", "insertcol ",
+                           "deleterows", "deletecols"})
+    if (op.starts_with(name)) return true;
+  return false;
 }
 
 bool PrintScript() {
@@ -168,7 +195,9 @@ void Apply(test::TEditorFixture& f, const std::string& decoded, const char* whic
     d.InsertTextAtCaretW(kPastedTexts[std::atoi(op.c_str() + 6)]);
   } else {
     std::string message;
-    if (!RunEditOperation(f.editor, op, message)) Fail(which, "not an operation: " + message, script);
+    // A table line finding no table or no such cell is refused, like any edit the place refuses.
+    if (!RunEditOperation(f.editor, op, message) && !IsTableOperation(op))
+      Fail(which, "not an operation: " + message, script);
   }
   Check(d, which, script);
 }
@@ -178,19 +207,23 @@ void Apply(test::TEditorFixture& f, const std::string& decoded, const char* whic
 void CheckUndoRedo(test::TEditorFixture& f, const std::string& before, bool limited, const char* which,
                    std::vector<std::string>& script) {
   TPGEditPGData& d = f.Data();
+  // An open cell editor gives its content and history back first.
+  f.editor.CloseInplaceEditor();
   const std::string after = Snapshot(d);
   d.RedoStack.Clear();  // what was undone last is not part of the document as it ended
   int undone = 0;
-  for (; d.CanUndo() && undone < 10 * kMaxOperations; ++undone) {
-    d.Undo();
+  for (; f.editor.UndoAvailable() && undone < 10 * kMaxOperations; ++undone) {
+    f.editor.UndoLastGroup();
     Check(d, which, script);
   }
+  f.editor.CloseInplaceEditor();
   script.push_back("# undo all (" + std::to_string(undone) + ")");
   if (!limited && Snapshot(d) != before) Fail(which, "undoing everything does not give back the document\n" + Snapshot(d), script);
-  for (int redone = 0; d.CanRedo() && redone < 10 * kMaxOperations; ++redone) {
-    d.Redo();
+  for (int redone = 0; redone < undone && f.editor.RedoAvailable(); ++redone) {
+    f.editor.RedoLastGroup();
     Check(d, which, script);
   }
+  f.editor.CloseInplaceEditor();
   script.push_back("# redo all");
   if (Snapshot(d) != after) Fail(which, "redoing everything does not give back the edited document", script);
 }
@@ -201,6 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool registered = [] {
     RegisterAllGraphicClasses();
     RegisterTableItemType();  // documents with tables are edited around and through them
+    RegisterTableScriptOperations();
     return true;
   }();
   (void)registered;
