@@ -10,22 +10,10 @@
 set -euo pipefail
 pagora=$1 cli=$2
 python=${PYTHON:-python3}
-work=$(mktemp -d)
-xvfb_pid='' app_pid=''
-
-cleanup() {
-  if [ -n "$app_pid" ]; then kill -9 "$app_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "$work/app.err" ]; then sed 's/^/pagora: /' "$work/app.err" >&2; fi
-  exit 1
-}
+here=$(cd "$(dirname "$0")" && pwd)
+kill_signal=KILL
+program_name=app
+source "$here/x_session.sh"
 
 export LC_ALL=C.UTF-8
 # A home of the test's own: settings, recent files and recovery records start empty.
@@ -35,21 +23,13 @@ records="$XDG_STATE_HOME/pagora/recovery"
 # Short, so the test need not wait the minute a user's work waits.
 export PAGORA_RECOVERY_INTERVAL_MS=300
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  if grep -q '^[0-9]' "$work/display"; then break; fi
-  sleep 0.1
-done
-grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -1 "$work/display")"
-export DISPLAY
+start_x_server
 
 start_pagora() {
   # Leaks of the X session's libraries are not the program's (see viewer_test.sh). No timeout
   # wrapper: kill -9 must reach the program itself; cleanup ends it whatever happens.
   ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$pagora" >>"$work/app.out" 2>>"$work/app.err" &
-  app_pid=$!
+  program_pid=$!
 }
 
 # Waits for a visible window whose title matches $1 and focuses it; its id in $wid.
@@ -79,13 +59,13 @@ save_as() {
 quit_pagora() {
   timeout 5 xdotool key ctrl+q || fail "xdotool could not press Ctrl+Q"
   for _ in $(seq 100); do
-    if ! kill -0 "$app_pid" 2>/dev/null; then break; fi
+    if ! kill -0 "$program_pid" 2>/dev/null; then break; fi
     sleep 0.1
   done
-  kill -0 "$app_pid" 2>/dev/null && fail "pagora did not quit on Ctrl+Q"
+  kill -0 "$program_pid" 2>/dev/null && fail "pagora did not quit on Ctrl+Q"
   status=0
-  wait "$app_pid" || status=$?
-  app_pid=''
+  wait "$program_pid" || status=$?
+  program_pid=''
   [ "$status" -eq 0 ] || fail "pagora ended with status $status"
 }
 
@@ -138,9 +118,9 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ -n "$written" ] || fail "no recovery record in $records after typing"
-kill -9 "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-app_pid=''
+kill -9 "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=''
 
 # 3. The next start asks; Enter recovers into the editor, which saves it through the dialog.
 start_pagora

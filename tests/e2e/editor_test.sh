@@ -11,22 +11,8 @@ set -euo pipefail
 editor=$1 cli=$2
 python=${PYTHON:-python3}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-xvfb_pid='' editor_pid=''
-
-cleanup() {
-  if [ -n "$editor_pid" ]; then kill "$editor_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "$work/editor.err" ]; then sed 's/^/editor: /' "$work/editor.err" >&2; fi
-  exit 1
-}
+program_name=editor
+source "$here/x_session.sh"
 
 # Waits up to about 15 s for the clipboard to hold exactly $1 (carriage returns dropped): a
 # machine busy with other tests may be slow to answer.
@@ -45,21 +31,12 @@ line='Hello Привет'
 undone='Hello Приве'
 doc="$work/notes.pgf"
 
-# A server of our own on a free display: it writes the number there once it takes clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  if grep -q '^[0-9]' "$work/display"; then break; fi
-  sleep 0.1
-done
-grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -1 "$work/display")"
-export DISPLAY
+start_x_server
 
 # Leaks of the X session's libraries are not the editor's (see viewer_test.sh).
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb timeout 50 "$editor" "$doc" \
   >"$work/editor.out" 2>"$work/editor.err" &
-editor_pid=$!
+program_pid=$!
 
 # The title is the file name, with a mark after it while there are unsaved changes.
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^notes\.pgf' | head -1) || true
@@ -91,7 +68,7 @@ done
 [ -n "$shown" ] || fail "the typed line does not show in the window ($dark dark pixels)"
 timeout 5 xdotool key ctrl+a sleep 0.2 key ctrl+c || fail "xdotool could not press Ctrl+A, Ctrl+C"
 clipboard_is "$line" || fail "after typing, Ctrl+A and Ctrl+C the clipboard holds '${copied:0:200}', not '$line'"
-kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
+kill -0 "$program_pid" 2>/dev/null || fail "the editor ended early"
 
 # Undo takes the last typed character back; Ctrl+S saves.
 timeout 5 xdotool key ctrl+z sleep 0.3 key ctrl+s || fail "xdotool could not press Ctrl+Z, Ctrl+S"
@@ -129,12 +106,12 @@ EOF
 # Saved, so Ctrl+Q ends it at once and cleanly.
 timeout 5 xdotool key ctrl+q || fail "xdotool could not press Ctrl+Q"
 for _ in $(seq 100); do
-  if ! kill -0 "$editor_pid" 2>/dev/null; then break; fi
+  if ! kill -0 "$program_pid" 2>/dev/null; then break; fi
   sleep 0.1
 done
-kill -0 "$editor_pid" 2>/dev/null && fail "the editor did not quit on Ctrl+Q after saving"
+kill -0 "$program_pid" 2>/dev/null && fail "the editor did not quit on Ctrl+Q after saving"
 status=0
-wait "$editor_pid" || status=$?
-editor_pid=''
+wait "$program_pid" || status=$?
+program_pid=''
 [ "$status" -eq 0 ] || fail "the editor ended with status $status"
 echo "ok: typed and copied '$line', undid its last character, saved, quit"

@@ -8,22 +8,9 @@
 set -euo pipefail
 editor=$1 cli=$2
 python=${PYTHON:-python3}
-work=$(mktemp -d)
-xvfb_pid='' editor_pid=''
-
-cleanup() {
-  if [ -n "$editor_pid" ]; then kill "$editor_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "$work/editor.err" ]; then sed 's/^/editor: /' "$work/editor.err" >&2; fi
-  exit 1
-}
+here=$(cd "$(dirname "$0")" && pwd)
+program_name=editor
+source "$here/x_session.sh"
 
 export LC_ALL=C.UTF-8
 doc="$work/prices.pgf"
@@ -34,19 +21,11 @@ printf 'key End\nkey Enter\ntable 2 2\ncell 0 0\ntype a\nkey Enter\ntype b\nkey 
 timeout 20 "$cli" edit "$work/start.txt" "$doc" --script "$work/make.script" 2>"$work/make.err" ||
   fail "pagora-cli could not make the document: $(cat "$work/make.err")"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  if grep -q '^[0-9]' "$work/display"; then break; fi
-  sleep 0.1
-done
-grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -1 "$work/display")"
-export DISPLAY
+start_x_server
 
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb timeout 50 "$editor" "$doc" \
   >"$work/editor.out" 2>"$work/editor.err" &
-editor_pid=$!
+program_pid=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^prices\.pgf' | head -1) || true
 [ -n "$wid" ] || fail "no window titled prices.pgf"
 timeout 5 xdotool windowfocus --sync "$wid" || true
@@ -63,7 +42,7 @@ for _ in $(seq 50); do
   if [ "$doc" -nt "$work/make.script" ] && [ -s "$doc" ]; then break; fi
   sleep 0.1
 done
-kill -0 "$editor_pid" 2>/dev/null || fail "the editor ended early"
+kill -0 "$program_pid" 2>/dev/null || fail "the editor ended early"
 
 timeout 20 "$cli" dump "$doc" >"$work/dump.json" 2>"$work/dump.err" ||
   fail "pagora-cli could not read the saved file: $(cat "$work/dump.err")"
@@ -83,9 +62,9 @@ PY
 
 timeout 5 xdotool key ctrl+q || fail "xdotool could not press Ctrl+Q"
 for _ in $(seq 100); do
-  if ! kill -0 "$editor_pid" 2>/dev/null; then break; fi
+  if ! kill -0 "$program_pid" 2>/dev/null; then break; fi
   sleep 0.1
 done
-kill -0 "$editor_pid" 2>/dev/null && fail "the editor did not quit on Ctrl+Q after saving"
-editor_pid=''
+kill -0 "$program_pid" 2>/dev/null && fail "the editor did not quit on Ctrl+Q after saving"
+program_pid=''
 echo "ok: clicked into a cell, typed, moved on by Tab, undid, saved"

@@ -9,44 +9,21 @@ set -euo pipefail
 viewer=$1 readme=$2 source=$3
 python=${PYTHON:-python3}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-xvfb_pid='' viewer_pid=''
-
-cleanup() {
-  if [ -n "$viewer_pid" ]; then kill "$viewer_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "$work/viewer.err" ]; then sed 's/^/viewer: /' "$work/viewer.err" >&2; fi
-  exit 1
-}
+program_name=viewer
+source "$here/x_session.sh"
 
 # The first word of the read-me's first heading, which the selection starts with.
 word=$(sed -n 's/^# *//p' "$source" | head -1 | awk '{print $1}')
 [ -n "$word" ] || fail "no heading in $source"
 
-# A server of our own on a free display: it writes the number there once it takes clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  if grep -q '^[0-9]' "$work/display"; then break; fi
-  sleep 0.1
-done
-grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -1 "$work/display")"
-export DISPLAY
+start_x_server
 
 # The X session's libraries (D-Bus among them) leave allocations behind at exit, which
 # LeakSanitizer would report in sanitized builds; the widget's own memory is checked by the
 # unit tests, and other sanitizer errors still fail the viewer.
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb timeout 50 "$viewer" "$readme" \
   >"$work/viewer.out" 2>"$work/viewer.err" &
-viewer_pid=$!
+program_pid=$!
 
 title=$(basename "$readme")
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title//./\\.}\$" | head -1) || true
@@ -82,7 +59,7 @@ for _ in $(seq 10); do
   sleep 0.3
 done
 [[ $copied == *"$word"* ]] || fail "the clipboard holds '${copied:0:200}', without '$word'"
-kill -0 "$viewer_pid" 2>/dev/null || fail "the viewer ended early"
+kill -0 "$program_pid" 2>/dev/null || fail "the viewer ended early"
 
 # The links are at the read-me's end (green): a click on the first one is reported.
 timeout 5 xdotool key End || fail "xdotool could not press End"
@@ -107,12 +84,12 @@ done
 # Ctrl+Q ends it cleanly.
 xdotool key ctrl+q
 for _ in $(seq 100); do
-  if ! kill -0 "$viewer_pid" 2>/dev/null; then break; fi
+  if ! kill -0 "$program_pid" 2>/dev/null; then break; fi
   sleep 0.1
 done
 status=0
-kill -0 "$viewer_pid" 2>/dev/null && fail "the viewer did not quit on Ctrl+Q"
-wait "$viewer_pid" || status=$?
-viewer_pid=''
+kill -0 "$program_pid" 2>/dev/null && fail "the viewer did not quit on Ctrl+Q"
+wait "$program_pid" || status=$?
+program_pid=''
 [ "$status" -eq 0 ] || fail "the viewer ended with status $status"
 echo "ok: painted ($dark dark pixels), copied '${copied:0:40}...', followed a link, quit"

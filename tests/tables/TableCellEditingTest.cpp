@@ -15,21 +15,17 @@
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
 #include "tables/TableScript.h"
-#include "TableTestSupport.h"
+#include "TableEditorFixture.h"
 
 namespace pagora {
 namespace {
 
-class TableCellEditingTest : public testing::Test {
+class TableCellEditingTest : public test::TableEditorFixture {
 protected:
-  TableCellEditingTest() {
-    RegisterTableItemType();
-    host.Client = {600, 400};
-    editor.SetStyle(&sheet);
-    editor.AttachHost(&host);
-  }
-  // "before", a rows x cols table whose cells hold their letters, "after".
-  TPGTableItemInfo& MakeTable(int rows, int cols) {
+  TableCellEditingTest() { host.Client = {600, 400}; }
+  // "before", a rows x cols table whose cells hold their letters, "after", the caret in
+  // "before".
+  TPGTableItemInfo& MakeEditedTable(int rows, int cols) {
     TPGEditPGData& d = editor.EditData();
     d.Clear();
     d.AppendText("before", 0, 0);
@@ -73,15 +69,10 @@ protected:
   }
   void Type(const std::u16string& text) { editor.InputText(text); }
   void Key(int vk, TShiftState shift = {}) { editor.KeyDown(vk, shift); }
-
-  TPGStyle sheet;
-  test::FakeHost host;
-  TCustomPagoraEdit editor;
-  TPGTableItemInfo* table = nullptr;
 };
 
 TEST_F(TableCellEditingTest, AClickOpensTheCellAndTypingGoesIntoIt) {
-  MakeTable(2, 2);
+  MakeEditedTable(2, 2);
   Click(CellPoint(1, 0));
   ASSERT_EQ(Edited(), std::make_pair(1, 0));
   EXPECT_EQ(table->GetCellAt(1, 0)->CountItems(), 0);  // the editor holds the content
@@ -104,7 +95,7 @@ TEST_F(TableCellEditingTest, AClickOpensTheCellAndTypingGoesIntoIt) {
 }
 
 TEST_F(TableCellEditingTest, TheCellGrowsWithItsTextAndTheLayoutMatchesAFullOne) {
-  MakeTable(2, 2);
+  MakeEditedTable(2, 2);
   Click(CellPoint(0, 1));
   const int before = table->Geometry.TotalHeight;
   for (int i = 0; i < 6; ++i) {
@@ -122,7 +113,7 @@ TEST_F(TableCellEditingTest, TheCellGrowsWithItsTextAndTheLayoutMatchesAFullOne)
 }
 
 TEST_F(TableCellEditingTest, TabAndArrowsMoveBetweenCells) {
-  MakeTable(2, 2);
+  MakeEditedTable(2, 2);
   Click(CellPoint(0, 0));
   Key(VK_TAB);
   EXPECT_EQ(Edited(), std::make_pair(0, 1));
@@ -159,7 +150,7 @@ TEST_F(TableCellEditingTest, TabAndArrowsMoveBetweenCells) {
 }
 
 TEST_F(TableCellEditingTest, TheKeyboardEntersTheTableFromAroundIt) {
-  MakeTable(2, 2);
+  MakeEditedTable(2, 2);
   editor.EditData().SetCaret(1, 0);  // just before the table
   Key(VK_RIGHT);
   EXPECT_EQ(Edited(), std::make_pair(0, 0));
@@ -171,7 +162,7 @@ TEST_F(TableCellEditingTest, TheKeyboardEntersTheTableFromAroundIt) {
 }
 
 TEST_F(TableCellEditingTest, UndoAfterLeavingTheCellReopensItAndTakesTheTypingBack) {
-  MakeTable(2, 2);
+  MakeEditedTable(2, 2);
   const std::string start = Saved();
   Click(CellPoint(0, 1));
   Key(VK_END);
@@ -197,7 +188,7 @@ TEST_F(TableCellEditingTest, UndoAfterLeavingTheCellReopensItAndTakesTheTypingBa
 }
 
 TEST_F(TableCellEditingTest, AStructureChangeClosesTheCellFirstAndUndoKeepsTheOrder) {
-  MakeTable(2, 2);
+  MakeEditedTable(2, 2);
   const std::string start = Saved();
   Click(CellPoint(0, 0));
   Key(VK_END);
@@ -222,7 +213,7 @@ TEST_F(TableCellEditingTest, AStructureChangeClosesTheCellFirstAndUndoKeepsTheOr
 }
 
 TEST_F(TableCellEditingTest, DraggingFromOneCellIntoAnotherSelectsCells) {
-  MakeTable(3, 3);
+  MakeEditedTable(3, 3);
   const TPoint from = CellPoint(0, 0), to = CellPoint(1, 1);
   // Moving over other cells without a button selects nothing.
   Click(from);
@@ -331,7 +322,7 @@ TEST_F(TableCellEditingTest, RandomEditsUndoAndRedoExactly) {
   for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     editor.ClearUndoHistory();
-    TPGTableItemInfo& t = MakeTable(pick(1, 3), pick(1, 3));
+    TPGTableItemInfo& t = MakeEditedTable(pick(1, 3), pick(1, 3));
     editor.ClearUndoHistory();
     const std::string start = Saved();
     std::vector<std::string> trace;

@@ -17,6 +17,7 @@
 #include "support/FakeHost.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
+#include "TableEditorFixture.h"
 
 namespace pagora {
 namespace {
@@ -214,31 +215,7 @@ TEST_F(TableBordersTest, ADragAtTwiceTheResolutionStoresUnscaledSizes) {
 
 // ---------------------------------------------------------------- a table in an editor's document
 
-class TableResizingTest : public testing::Test {
-protected:
-  TableResizingTest() {
-    RegisterTableItemType();
-    editor.SetStyle(&sheet);
-    editor.EditData().AppendText("text", 0, 0);
-    editor.AttachHost(&host);
-  }
-  TPGTableItemInfo& MakeTable(int rows, int cols, const TSetup& setup) {
-    TPGEditPGData& d = editor.EditData();
-    auto t = std::make_unique<TPGTableItemInfo>(rows, cols, &d);
-    setup(*t);
-    table = t.get();
-    d.AppendItem(std::string(), std::move(t));
-    editor.Format();
-    return *table;
-  }
-  bool Undo() { return editor.EditData().Undo(); }
-  bool Redo() { return editor.EditData().Redo(); }
-
-  TPGStyle sheet;
-  test::FakeHost host;
-  TCustomPagoraEdit editor;
-  TPGTableItemInfo* table = nullptr;
-};
+class TableResizingTest : public test::TableEditorFixture {};
 
 TEST_F(TableResizingTest, CursorsFollowTheZoneAndTheOptions) {
   struct Case {

@@ -11,6 +11,7 @@
 #include "support/FakeHost.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
+#include "TableEditorFixture.h"
 #include "TableTestSupport.h"
 
 namespace pagora {
@@ -46,34 +47,13 @@ std::vector<std::string> Snapshot(const TPGTableItemInfo& t) {
 }
 
 // A table in an editor's document; cell i holds the letter 'a' + i in style 0.
-class TableSelectedCellsTest : public testing::Test {
+class TableSelectedCellsTest : public test::TableEditorFixture {
 protected:
   TableSelectedCellsTest() {
-    RegisterTableItemType();
     sheet.TextStyles.Add().Protection.Include(pgprDeleteProtect);
     sheet.TextStyles.Add().Unicode = true;
-    editor.SetStyle(&sheet);
-    editor.EditData().AppendText("text", 0, 0);
-    editor.AttachHost(&host);
   }
-  TPGTableItemInfo& MakeTable(int rows, int cols) {
-    TPGEditPGData& d = editor.EditData();
-    auto t = std::make_unique<TPGTableItemInfo>(rows, cols, &d);
-    for (int i = 0; i < rows * cols; ++i)
-      test::SetCellText(*t->GetCellAt(i / cols, i % cols), std::string(1, static_cast<char>('a' + i)));
-    table = t.get();
-    d.AppendItem(std::string(), std::move(t));
-    editor.Format();
-    return *table;
-  }
-  bool Undo() { return editor.EditData().Undo(); }
-  bool Redo() { return editor.EditData().Redo(); }
-
-  TPGStyle sheet;
   const int kProtected = 6, kUnicode = 7;  // added after the sheet's six styles
-  test::FakeHost host;
-  TCustomPagoraEdit editor;
-  TPGTableItemInfo* table = nullptr;
 };
 
 TEST_F(TableSelectedCellsTest, ClearingKeepsLooksAndSpansAndUndoBringsTheCellsBack) {

@@ -14,7 +14,7 @@
 #include "support/FakeHost.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
-#include "TableTestSupport.h"
+#include "TableEditorFixture.h"
 
 namespace pagora {
 namespace {
@@ -41,32 +41,7 @@ std::vector<std::string> Snapshot(const TPGTableItemInfo& t, bool sizes = false)
 }
 
 // A table of rows x cols in an editor's document, each cell holding its letter.
-class TableStructureTest : public testing::Test {
-protected:
-  TableStructureTest() {
-    RegisterTableItemType();
-    editor.SetStyle(&sheet);
-    editor.EditData().AppendText("text", 0, 0);
-    editor.AttachHost(&host);
-  }
-  TPGTableItemInfo& MakeTable(int rows, int cols) {
-    TPGEditPGData& d = editor.EditData();
-    auto t = std::make_unique<TPGTableItemInfo>(rows, cols, &d);
-    for (int i = 0; i < rows * cols; ++i)
-      test::SetCellText(*t->GetCellAt(i / cols, i % cols), std::string(1, static_cast<char>('a' + i % 26)));
-    table = t.get();
-    d.AppendItem(std::string(), std::move(t));
-    editor.Format();
-    return *table;
-  }
-  bool Undo() { return editor.EditData().Undo(); }
-  bool Redo() { return editor.EditData().Redo(); }
-
-  TPGStyle sheet;
-  test::FakeHost host;
-  TCustomPagoraEdit editor;
-  TPGTableItemInfo* table = nullptr;
-};
+class TableStructureTest : public test::TableEditorFixture {};
 
 TEST_F(TableStructureTest, MergingAllOfATwoByTwoTableNeedsEmptyLinesAllowed) {
   TPGTableItemInfo& t = MakeTable(2, 2);
