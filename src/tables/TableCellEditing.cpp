@@ -188,6 +188,18 @@ bool TPGTableItemInfo::HandleKey(TCustomPagora& control, int /*itemNo*/, int vk,
   return false;
 }
 
+bool TPGTableItemInfo::SelectFromEditedCell(TCustomPagoraEdit& host, const TPGCellRef& to, TPGItemMouseEvent& event) {
+  int row = -1, col = -1;
+  if (!CellEditor || !CellEditor->CellPosition(row, col)) return false;
+  CloseCellEditor();
+  SelectCells(row, col, to.Col - col, to.Row - row);
+  CaretToTable(host);
+  mouseSelecting_ = true;
+  event.Capture = true;
+  if (host.Host()) host.Host()->InvalidateAll();
+  return true;
+}
+
 void TPGTableItemInfo::CaretToTable(TCustomPagoraEdit& host) {
   // The host's keys reach the table while its cells are selected.
   const int itemNo = ItemNoInHost();
@@ -273,19 +285,9 @@ bool TPGTableItemInfo::HandleMouse(TPGItemMouseEvent& event) {
       if (!cell.Cell || event.Button == mbMiddle) return false;
       // A right press on selected cells keeps them for the context menu.
       if (event.Button == mbRight && CellsSelected && IsCellSelected(cell.Row, cell.Col)) return true;
-      if (event.Shift.Contains(ssShift) && CellEditor && event.Button == mbLeft) {
-        // Shift extends a cell selection from the edited cell.
-        int row = -1, col = -1;
-        if (CellEditor->CellPosition(row, col)) {
-          CloseCellEditor();
-          SelectCells(row, col, cell.Col - col, cell.Row - row);
-          CaretToTable(*host);
-          mouseSelecting_ = true;
-          event.Capture = true;
-          if (host->Host()) host->Host()->InvalidateAll();
-          return true;
-        }
-      }
+      // Shift extends a cell selection from the edited cell.
+      if (event.Shift.Contains(ssShift) && event.Button == mbLeft && SelectFromEditedCell(*host, cell, event))
+        return true;
       if (CellsSelected) {
         ClearCellSelection();
         if (host->Host()) host->Host()->InvalidateAll();
@@ -304,18 +306,8 @@ bool TPGTableItemInfo::HandleMouse(TPGItemMouseEvent& event) {
         return true;
       }
       // A drag out of the edited cell into another selects cells from it.
-      if (event.DraggedOut && CellEditor && cell.Cell && &CellEditor->Cell() != cell.Cell) {
-        int row = -1, col = -1;
-        if (!CellEditor->CellPosition(row, col)) return false;
-        CloseCellEditor();
-        SelectCells(row, col, cell.Col - col, cell.Row - row);
-        CaretToTable(*host);
-        mouseSelecting_ = true;
-        event.Capture = true;
-        if (host->Host()) host->Host()->InvalidateAll();
-        return true;
-      }
-      return false;
+      return event.DraggedOut && cell.Cell && CellEditor && &CellEditor->Cell() != cell.Cell &&
+             SelectFromEditedCell(*host, cell, event);
     case TKind::Up:
       if (mouseSelecting_) {
         mouseSelecting_ = false;

@@ -380,6 +380,8 @@ private:
   mutable int cachedItemNo_ = -1;
   bool mouseSelecting_ = false;  // a drag selecting cells is under way
   void CaretToTable(TCustomPagoraEdit& host);
+  // Closes the cell editor and selects from its cell to another, the mouse selecting on.
+  bool SelectFromEditedCell(TCustomPagoraEdit& host, const TPGCellRef& to, TPGItemMouseEvent& event);
   // What the last layout was made for; a cell that changed since sets cellsChanged_.
   TPGDeviceScale layoutScale_;
   int laidOutFor_ = -1;

@@ -8,6 +8,7 @@
 #include "editing/EditPGData.h"
 #include "graphics/Graphic.h"
 #include "platform/PagoraError.h"
+#include "tables/TableInplaceEdit.h"
 #include "tables/TableItem.h"
 
 namespace pagora {
@@ -72,8 +73,25 @@ bool TPGTableItemInfo::Refused() {
 }
 
 bool TPGTableItemInfo::RunStructureChange(const std::function<bool()>& change) {
-  // The cell editor's content and history are back in place before the grid changes.
+  // The cell editor's content and history are back in place before the grid changes; the
+  // editor opens again afterwards on its cell, or where the cell was when it went.
+  const TPGTableCellData* edited = CellEditor ? &CellEditor->Cell() : nullptr;
+  int editedRow = -1, editedCol = -1;
+  if (edited) (void)CellEditor->CellPosition(editedRow, editedCol);
   CloseCellEditor();
+  const auto reopen = [&](bool done) {
+    if (!done || !edited || IsEmptyTable()) return done;
+    int row = -1, col = -1;
+    TPGEditCellOptions options;
+    options.Forced = true;
+    if (!GetCellPosition(edited, row, col)) {
+      row = std::min(editedRow, RowCount() - 1);
+      col = std::min(editedCol, ColCount() - 1);
+      options.CaretAtStart = true;
+    }
+    EditCell(row, col, options);
+    return done;
+  };
   auto* editor = Attached ? dynamic_cast<TPGEditPGData*>(HostData) : nullptr;
   const int itemNo = editor ? ItemNoInHost() : -1;
   auto run = [&] {
@@ -83,8 +101,8 @@ bool TPGTableItemInfo::RunStructureChange(const std::function<bool()>& change) {
     if (CellsSelected) UpdateSelectedFlags();
     return done;
   };
-  if (editor && itemNo >= 0 && !editor->InOperation()) return editor->RunOperation(pgukModifyItem, run);
-  return run() || Refused();
+  if (editor && itemNo >= 0 && !editor->InOperation()) return reopen(editor->RunOperation(pgukModifyItem, run));
+  return reopen(run()) || Refused();
 }
 
 void TPGTableItemInfo::AssignCellAttributes(TPGTableCellData& to, const TPGTableCellData& from) {

@@ -194,8 +194,15 @@ TEST_F(TableCellEditingTest, AStructureChangeClosesTheCellFirstAndUndoKeepsTheOr
   Key(VK_END);
   Type(u"!");
   ASSERT_TRUE(table->InsertRows(1, 1));
-  EXPECT_EQ(Edited(), std::make_pair(-1, -1));
-  EXPECT_EQ(test::CellText(*table->GetCellAt(0, 0)), "a!");
+  EXPECT_EQ(Edited(), std::make_pair(0, 0));  // open again on its cell
+  EXPECT_EQ(Cell(0, 0), "a!");
+  EXPECT_EQ(table->RowCount(), 3);
+  // Deleting the edited cell's row opens the cell that takes its place.
+  Click(CellPoint(1, 1));
+  ASSERT_TRUE(table->DeleteRows(1, 1, false));
+  EXPECT_EQ(Edited(), std::make_pair(1, 1));
+  EXPECT_EQ(Cell(1, 1), "d");
+  editor.UndoLastGroup();
   EXPECT_EQ(table->RowCount(), 3);
   editor.UndoLastGroup();
   EXPECT_EQ(table->RowCount(), 2);
