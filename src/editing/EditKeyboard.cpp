@@ -55,6 +55,13 @@ bool TCustomPagoraEdit::KeyDown(int vk, TShiftState shift) {
   if (!inplace_ && ItemAtCaretTakesKey(vk, shift)) return true;
   TCustomPagoraEdit& e = InnermostEditor();
   if (&e != this) {
+    // Undo and redo go through the whole chain from here: a cell's steps first, then this
+    // document's, which may close the cell editor (never from inside its own key handling).
+    if (IsUndoRedoKey(vk, shift)) {
+      if (shift.Contains(ssShift)) RedoLastGroup();
+      else UndoLastGroup();
+      return true;
+    }
     const bool used = e.KeyDown(vk, shift);
     if (inplace_) inplace_->RunPending();
     return used;

@@ -42,6 +42,7 @@ bool TPGTableItemInfo::EditCell(int row, int col, TPGEditCellOptions options) {
   TPGEditPGData& d = CellEditor->EditData();
   if (options.CaretAtEnd) d.SetCaret(d.CountItems() - 1, d.EndOffset(d.CountItems() - 1));
   else if (options.CaretAtStart) d.SetCaret(0, d.FirstOffset(0));
+  else if (options.CaretItem >= 0) d.SetCaret(options.CaretItem, options.CaretOffset);  // clamped there
   d.UpdateCaret(false, false);
   return true;
 }
@@ -226,7 +227,13 @@ bool TPGTableItemInfo::HandleMouse(TPGItemMouseEvent& event) {
       if (drag.Column) ResizeColumnBorder(drag.Border, drag.Guide, drag.OnlyLeft);
       else ResizeRowBorder(drag.Border, drag.Guide);
       // The cell editor closed for the drag opens again where it was.
-      if (drag.ReopenRow >= 0) EditCell(drag.ReopenRow, drag.ReopenCol, {true, false, false});
+      if (drag.ReopenRow >= 0) {
+        TPGEditCellOptions options;
+        options.Forced = true;
+        options.CaretItem = drag.ReopenCaretItem;
+        options.CaretOffset = drag.ReopenCaretOffset;
+        EditCell(drag.ReopenRow, drag.ReopenCol, options);
+      }
     }
     repaint();
     return true;
@@ -248,7 +255,11 @@ bool TPGTableItemInfo::HandleMouse(TPGItemMouseEvent& event) {
       case TPGTableCursor::VerticalSplit: {
         const bool column = cursor == TPGTableCursor::HorizontalSplit;
         ResizeDrag = {};
-        if (CellEditor) (void)CellEditor->CellPosition(ResizeDrag.ReopenRow, ResizeDrag.ReopenCol);
+        if (CellEditor) {
+          (void)CellEditor->CellPosition(ResizeDrag.ReopenRow, ResizeDrag.ReopenCol);
+          ResizeDrag.ReopenCaretItem = CellEditor->EditData().Caret().Item;
+          ResizeDrag.ReopenCaretOffset = CellEditor->EditData().Caret().Offset;
+        }
         CloseCellEditor();
         ResizeDrag.Active = true;
         ResizeDrag.Column = column;

@@ -198,7 +198,9 @@ TPoint TPGTableInplaceEdit::OriginInHost() const {
 TRect TPGTableInplaceEdit::HitBoundsInHost() const {
   const TPoint table = table_.PositionInRoot();
   const TPoint topLeft = host_.DocumentToClient({table.X + cell_.Left, table.Y + cell_.Top()});
-  return {topLeft.X, topLeft.Y, topLeft.X + cell_.Width, topLeft.Y + cell_.Height};
+  // The cell's box less its outermost pixels, as the table hits cells: the borders around
+  // it stay the table's to drag.
+  return {topLeft.X + 1, topLeft.Y + 1, topLeft.X + cell_.Width - 1, topLeft.Y + cell_.Height - 1};
 }
 
 void TPGTableInplaceEdit::FitContentWidth(int width) {

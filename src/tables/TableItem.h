@@ -52,6 +52,7 @@ struct TPGEditCellOptions {
   bool Forced = false;  // no asking OnCellEditing
   bool CaretAtEnd = false;  // else at the start when CaretAtStart, else where it was
   bool CaretAtStart = false;
+  int CaretItem = -1, CaretOffset = 0;  // else a caret to put back, when CaretItem >= 0
 };
 
 // A cell found by FindCoveringCell, with its own slot.
@@ -158,6 +159,7 @@ public:
     int Offset = 0;          // from the mouse to the guide at the press
     bool OnlyLeft = false;   // Shift at the press: only the column left of the border changes
     int ReopenRow = -1, ReopenCol = -1;  // the cell editor closed for the drag
+    int ReopenCaretItem = -1, ReopenCaretOffset = 0;
   } ResizeDrag;
   bool TakeCaret(TCustomPagora& control, int itemNo, TPGCaretArrival from, int x) override;
 

@@ -791,16 +791,17 @@ TPGCellRef TPGTableItemInfo::CellAtPoint(int x, int y) const {
       static_cast<int>(cols.size()) != ColCount())
     return {};
   // The last row and column starting at or before the point; its covering cell holds it
-  // when the point lies in that cell's box.
+  // when the point lies inside that cell's box.
   const int r = static_cast<int>(std::upper_bound(rows.begin(), rows.end(), y) - rows.begin()) - 1;
   const int c = static_cast<int>(std::upper_bound(cols.begin(), cols.end(), x) - cols.begin()) - 1;
   if (r < 0 || c < 0) return {};
   const TPGCellRef ref = FindCoveringCell(r, c);
   if (!ref.Cell) return {};
   const TPGTableCellData& cell = *ref.Cell;
+  // The box less its outermost pixels: those belong to the borders, which a drag moves.
   const int top = rows[static_cast<std::size_t>(ref.Row)];
-  if (x < cell.Left || y < top || std::int64_t{x} >= std::int64_t{cell.Left} + cell.Width ||
-      std::int64_t{y} >= std::int64_t{top} + cell.Height)
+  if (x <= cell.Left || y <= top || std::int64_t{x} >= std::int64_t{cell.Left} + cell.Width - 1 ||
+      std::int64_t{y} >= std::int64_t{top} + cell.Height - 1)
     return {};
   return ref;
 }

@@ -77,13 +77,19 @@ bool TPGTableItemInfo::RunStructureChange(const std::function<bool()>& change) {
   // editor opens again afterwards on its cell, or where the cell was when it went.
   const TPGTableCellData* edited = CellEditor ? &CellEditor->Cell() : nullptr;
   int editedRow = -1, editedCol = -1;
-  if (edited) (void)CellEditor->CellPosition(editedRow, editedCol);
+  TPGItemPosition editedCaret;
+  if (edited) {
+    (void)CellEditor->CellPosition(editedRow, editedCol);
+    editedCaret = CellEditor->EditData().Caret();
+  }
   CloseCellEditor();
   const auto reopen = [&](bool done) {
     if (!done || !edited || IsEmptyTable()) return done;
     int row = -1, col = -1;
     TPGEditCellOptions options;
     options.Forced = true;
+    options.CaretItem = editedCaret.Item;
+    options.CaretOffset = editedCaret.Offset;
     if (!GetCellPosition(edited, row, col)) {
       row = std::min(editedRow, RowCount() - 1);
       col = std::min(editedCol, ColCount() - 1);

@@ -172,16 +172,17 @@ TEST_F(TableCellEditingTest, UndoAfterLeavingTheCellReopensItAndTakesTheTypingBa
   const std::string typed = Saved();
   ASSERT_NE(typed.find("b12"), std::string::npos);
 
-  editor.UndoLastGroup();  // typing goes back a character at a time
+  const TShiftState ctrl{ssCtrl}, ctrlShift{ssCtrl, ssShift};
+  Key('Z', ctrl);  // typing goes back a character at a time
   EXPECT_EQ(Edited(), std::make_pair(0, 1));
   EXPECT_EQ(Cell(0, 1), "b1");
-  editor.UndoLastGroup();
+  Key('Z', ctrl);
   EXPECT_EQ(Cell(0, 1), "b");
   EXPECT_FALSE(editor.UndoAvailable());
   editor.CloseInplaceEditor();
   EXPECT_EQ(Saved(), start);
-  editor.RedoLastGroup();
-  editor.RedoLastGroup();
+  Key('Z', ctrlShift);
+  Key('Z', ctrlShift);
   EXPECT_EQ(Cell(0, 1), "b12");
   editor.CloseInplaceEditor();
   EXPECT_EQ(Saved(), typed);
@@ -202,7 +203,7 @@ TEST_F(TableCellEditingTest, AStructureChangeClosesTheCellFirstAndUndoKeepsTheOr
   ASSERT_TRUE(table->DeleteRows(1, 1, false));
   EXPECT_EQ(Edited(), std::make_pair(1, 1));
   EXPECT_EQ(Cell(1, 1), "d");
-  editor.UndoLastGroup();
+  Key('Z', TShiftState{ssCtrl});  // from inside the cell: the cell has nothing, the table goes on
   EXPECT_EQ(table->RowCount(), 3);
   editor.UndoLastGroup();
   EXPECT_EQ(table->RowCount(), 2);
@@ -250,6 +251,33 @@ TEST_F(TableCellEditingTest, DraggingFromOneCellIntoAnotherSelectsCells) {
   EXPECT_EQ(Edited(), std::make_pair(1, 1));
   EXPECT_EQ(Cell(1, 1), "qe");
   EXPECT_FALSE(table->CellsSelected);
+}
+
+TEST_F(TableCellEditingTest, DraggingABorderResizesInOneStepAndReopensTheCellAsItWas) {
+  MakeEditedTable(1, 2);
+  Click(CellPoint(0, 0));
+  Key(VK_END);
+  // A point on the border between the columns, found through the table's own zones.
+  const int y = table->Geometry.RowSizes[0] / 2;
+  int x = 0;
+  while (x < table->Geometry.TotalWidth && table->BorderZoneAt(x, y).VerticalBorder != 1) ++x;
+  ASSERT_LT(x, table->Geometry.TotalWidth);
+  const TPoint origin = table->PositionInRoot();
+  const TPoint from = editor.DocumentToClient({origin.X + x, origin.Y + y});
+  const int before = table->Geometry.ColumnWidths[0];
+  editor.MouseMove({}, from.X, from.Y);
+  EXPECT_EQ(host.CursorShape, kCursorHSplit);
+  editor.MouseDown(mbLeft, {}, from.X, from.Y);
+  EXPECT_EQ(Edited(), std::make_pair(-1, -1));  // closed while the border moves
+  editor.MouseMove({}, from.X + 60, from.Y);
+  editor.MouseUp(mbLeft, {}, from.X + 60, from.Y);
+  EXPECT_NEAR(table->Geometry.ColumnWidths[0], before + 60, 2);
+  EXPECT_EQ(Edited(), std::make_pair(0, 0));
+  Type(u"!");
+  EXPECT_EQ(Cell(0, 0), "a!");  // the caret came back where it was
+  Key('Z', TShiftState{ssCtrl});
+  Key('Z', TShiftState{ssCtrl});
+  EXPECT_EQ(table->Geometry.ColumnWidths[0], before);
 }
 
 TEST_F(TableCellEditingTest, DestroyingTheEditorWithACellOpenLosesNothing) {
