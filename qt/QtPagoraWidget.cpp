@@ -369,10 +369,25 @@ bool TQtPagoraWidget::PopupMenu(TPoint screen) {
 
 // ---------------------------------------------------------------- Qt's events
 
+namespace {
+// A fault of the core in an input handler (an edit a table refuses, say) ends here with a
+// beep and a warning: an exception must never cross Qt's event loop.
+template <class F>
+auto Guarded(F&& handle) noexcept -> decltype(handle()) {
+  try {
+    return handle();
+  } catch (const std::exception& error) {
+    qWarning("pagora: %s", error.what());
+    QApplication::beep();
+  }
+  return decltype(handle())();
+}
+}  // namespace
+
 bool TQtPagoraWidget::event(QEvent* e) {
   if (e->type() == TPostedEvent::Kind()) {
     auto& posted = static_cast<TPostedEvent&>(*e);
-    if (posted.Message) d_->core->Deliver(std::move(posted.Message));
+    if (posted.Message) Guarded([&] { d_->core->Deliver(std::move(posted.Message)); });
     return true;
   }
   if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
@@ -440,7 +455,7 @@ void TQtPagoraWidget::mousePressEvent(QMouseEvent* e) {
   const std::optional<TMouseButton> button = MouseButtonOf(e->button());
   if (!button) return QAbstractScrollArea::mousePressEvent(e);
   const QPoint p = e->position().toPoint();
-  d_->core->MousePress(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y(), e->timestamp());
+  Guarded([&] { d_->core->MousePress(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y(), e->timestamp()); });
 }
 
 void TQtPagoraWidget::mouseReleaseEvent(QMouseEvent* e) {
@@ -448,12 +463,12 @@ void TQtPagoraWidget::mouseReleaseEvent(QMouseEvent* e) {
   const std::optional<TMouseButton> button = MouseButtonOf(e->button());
   if (!button) return QAbstractScrollArea::mouseReleaseEvent(e);
   const QPoint p = e->position().toPoint();
-  d_->core->MouseUp(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y());
+  Guarded([&] { d_->core->MouseUp(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
 }
 
 void TQtPagoraWidget::mouseMoveEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
-  d_->core->MouseMove(ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y());
+  Guarded([&] { d_->core->MouseMove(ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
 }
 
 void TQtPagoraWidget::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -461,7 +476,9 @@ void TQtPagoraWidget::mouseDoubleClickEvent(QMouseEvent* e) {
   const std::optional<TMouseButton> button = MouseButtonOf(e->button());
   if (!button) return QAbstractScrollArea::mouseDoubleClickEvent(e);
   const QPoint p = e->position().toPoint();
-  d_->core->MouseDoublePress(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y(), e->timestamp());
+  Guarded([&] {
+    d_->core->MouseDoublePress(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y(), e->timestamp());
+  });
 }
 
 void TQtPagoraWidget::wheelEvent(QWheelEvent* e) {
@@ -485,10 +502,10 @@ void TQtPagoraWidget::wheelEvent(QWheelEvent* e) {
 void TQtPagoraWidget::keyPressEvent(QKeyEvent* e) {
   const std::optional<TKeyStroke> key = KeyStrokeOf(*e);
   // Qt gives the key and the text it types in one event; the core takes them in turn.
-  bool used = key && d_->core->KeyDown(key->Vk, key->Shift);
+  bool used = key && Guarded([&] { return d_->core->KeyDown(key->Vk, key->Shift); });
   // Ctrl alone types nothing (a shortcut nobody took); Ctrl with Alt is AltGr, which does.
   const bool ctrlAlone = e->modifiers().testFlag(Qt::ControlModifier) && !e->modifiers().testFlag(Qt::AltModifier);
-  if (!used && !ctrlAlone && !e->text().isEmpty()) used = d_->core->InputText(Utf16Of(e->text()));
+  if (!used && !ctrlAlone && !e->text().isEmpty()) used = Guarded([&] { return d_->core->InputText(Utf16Of(e->text())); });
   if (used)
     e->accept();
   else
@@ -503,6 +520,11 @@ void TQtPagoraWidget::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void TQtPagoraWidget::inputMethodEvent(QInputMethodEvent* e) {
+  Guarded([&] { InputMethodEventGuarded(*e); });
+}
+
+void TQtPagoraWidget::InputMethodEventGuarded(QInputMethodEvent& event) {
+  QInputMethodEvent* e = &event;
   // The committed text goes in as one step; the preedit is the core's to show, never part
   // of the document. One event may commit and begin the next composition.
   // An input method may first take back characters around the caret (a correction).

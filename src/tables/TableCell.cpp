@@ -3,6 +3,7 @@
 #include "tables/TableCell.h"
 
 #include "graphics/Graphic.h"
+#include "model/PGStyle.h"
 #include "model/ValueRanges.h"
 #include "tables/TableItem.h"
 
@@ -69,6 +70,15 @@ bool TPGTableCellData::HoldsOnlyEmptyText() const {
 
 void TPGTableCellData::EnsureEmptyText() {
   if (CountItems() == 0) AppendText(std::string(), 0, 0);
+  // The empty text of a new cell is made before the cell knows its style sheet: it takes
+  // the encoding of its style once it does, or text typed into it would be misread.
+  if (!HoldsOnlyEmptyText()) return;
+  const TPGStyle* sheet = GetStyle();
+  if (!sheet || !sheet->TextStyles.IsValidIndex(0)) return;
+  TCustomPGItemInfo& item = MutableItemAt(0);
+  TPGItemFlags flags = item.Flags();
+  flags.Set(pgifUnicode, sheet->TextStyles[0].Unicode);
+  item.SetFlags(flags);
 }
 
 void TPGTableCellData::ItemsChanged(const TPGDocumentChange& change) {

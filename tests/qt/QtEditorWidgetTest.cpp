@@ -28,6 +28,8 @@
 #include "qt/QtClipboard.h"
 #include "qt/QtInput.h"
 #include "qt/QtInputMethod.h"
+#include "tables/TableInplaceEdit.h"
+#include "tables/TableItem.h"
 
 namespace pagora {
 namespace {
@@ -492,6 +494,41 @@ TEST(QtEditorWidget, PastesWhatOtherProgramsOffer) {
   TEditorWindow w;
   QTest::keyClick(&w.Widget(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(w.Text(), "set by \xE2\x80\x9C" "another\xE2\x80\x9D program");
+}
+
+// ---------------------------------------------------------------- table cells
+
+// A click opens a cell in the widget: typed keys, Tab and composed text go to the cell, the
+// input method's cursor stands in it, and a click outside closes it.
+TEST(QtEditorWidget, CellsAreEditedInPlace) {
+  TEditorWindow w("before", {400, 200});
+  TPGEditPGData& d = w.Data();
+  auto owned = std::make_unique<TPGTableItemInfo>(1, 2, &d);
+  TPGTableItemInfo& table = *owned;
+  d.AppendItem(std::string(), std::move(owned));
+  w.Edit().Format();
+  auto cellPoint = [&](int col) {
+    const TPGTableCellData& cell = *table.GetCellAt(0, col);
+    const TPoint t = table.PositionInRoot();
+    const TPoint p = w.Edit().DocumentToClient({t.X + cell.Left + 4, t.Y + cell.Top() + 4});
+    return QPoint(p.X, p.Y);
+  };
+  QTest::mouseClick(w.Widget().viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(0));
+  ASSERT_NE(table.CellEditor, nullptr);
+  QTest::keyClicks(&w.Widget(), "ab");
+  QTest::keyClick(&w.Widget(), Qt::Key_Tab);
+  EXPECT_TRUE(w.Widget().hasFocus());  // Tab moved between cells, not the focus away
+  SendInputMethod(w.Widget(), QString(), -1, QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC"));  // 日本
+  ASSERT_NE(table.CellEditor, nullptr);
+  int row = -1, col = -1;
+  ASSERT_TRUE(table.CellEditor->CellPosition(row, col));
+  EXPECT_EQ(col, 1);
+  const QRect cursor = Query(w.Widget(), Qt::ImCursorRectangle).toRect();
+  EXPECT_GT(cursor.left(), cellPoint(1).x() - 8);
+  QTest::mouseClick(w.Widget().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+  EXPECT_EQ(table.CellEditor, nullptr);
+  EXPECT_EQ(test::DocumentText(*table.GetCellAt(0, 0)), "ab");
+  EXPECT_EQ(test::DocumentText(*table.GetCellAt(0, 1)), "\xE6\x97\xA5\xE6\x9C\xAC");
 }
 
 }  // namespace
