@@ -169,7 +169,9 @@ TPGTableInplaceEdit::TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellDa
   data.InsertItems(0, cell.TakeItems(0, cell.CountItems()));
   data.EnsureDocumentNotEmpty();
   // Every change the editor makes goes to the table and the host once it is formatted.
-  data.OnChange = [this] { ContentChanged(); };
+  data.OnChange = [this] {
+    ContentChanged(EditData().LastChangeClearedRedo() && !host_.EditData().InOperation());
+  };
   // The host scrolls to the caret wherever it moves, and the application hears of it.
   OnCaretMove = [this, appCaretMove = host.OnCaretMove](TCustomPagoraEdit& sender) {
     ScrollHostToCaret();
@@ -216,16 +218,23 @@ void TPGTableInplaceEdit::GiveContentBack() {
   cell_.EnsureEmptyText();
 }
 
-void TPGTableInplaceEdit::ContentChanged() {
+void TPGTableInplaceEdit::ContentChanged(bool endsRedo) {
   // This edit's marks and its reformat are done: the table lays the cell out again, the
-  // host shows it, and a new edit here ends what the host could redo.
+  // host shows it, and a new edit here ends what every editor around it could redo.
   int top = 0, bottom = 0;
   EditData().TakeChangedRows(top, bottom);
+  cell_.CachedMinWidth = -1;  // measured again from the editor's document
   table_.CellChanged(cell_);
   TPGEditPGData& hostData = host_.EditData();
   if (hostData.IsFormatted()) hostData.FormatChanged();
   Modified = true;
-  host_.DocumentChanged(EditData().LastChangeClearedRedo() && !host_.EditData().InOperation());
+  // A cell editor inside a cell: the outer cell changed too, and so on outwards.
+  if (auto* outer = dynamic_cast<TPGTableInplaceEdit*>(&host_)) {
+    if (endsRedo) hostData.RedoStack.Clear();
+    outer->ContentChanged(endsRedo);
+  } else {
+    host_.DocumentChanged(endsRedo);
+  }
   // The cell may have moved with the table's new layout.
   if (EditData().IsFormatted()) EditData().UpdateCaret(false, true);
 }

@@ -69,8 +69,9 @@ protected:
 
 private:
   class TCellHost;
-  // The document changed: the table lays the cell out again and the host shows it.
-  void ContentChanged();
+  // The document changed (endsRedo: by a new edit): the table lays the cell out again and
+  // the host shows it.
+  void ContentChanged(bool endsRedo);
   // Scrolls the host so that the caret shows (the cell editor itself never scrolls).
   void ScrollHostToCaret();
   bool scrollingHost_ = false;

@@ -28,20 +28,16 @@ bool ToInt(std::string_view s, int& value) {
   return error == std::errc{} && end == s.data() + s.size();
 }
 
-// The innermost table being edited, else a table at the caret or beside it.
+// A table at the innermost caret or beside it (a table just put into a cell included),
+// else the table whose cell is being edited.
 TPGTableItemInfo* CurrentTable(TCustomPagoraEdit& editor) {
-  TCustomPagoraEdit* e = &editor;
-  TPGTableItemInfo* edited = nullptr;
-  while (TCustomPagoraEdit* inner = e->InplaceEditor()) {
-    if (auto* cellEditor = dynamic_cast<TPGTableInplaceEdit*>(inner)) edited = &cellEditor->Table();
-    e = inner;
-  }
-  if (edited) return edited;
-  TPGEditPGData& d = editor.EditData();
+  TCustomPagoraEdit& inner = editor.InnermostEditor();
+  TPGEditPGData& d = inner.EditData();
   const int caret = d.Caret().Item;
   for (const int n : {caret, caret - 1, caret + 1})
     if (n >= 0 && n < d.CountItems())
       if (auto* table = dynamic_cast<TPGTableItemInfo*>(&d.MutableItemAt(n))) return table;
+  if (auto* cellEditor = dynamic_cast<TPGTableInplaceEdit*>(&inner)) return &cellEditor->Table();
   return nullptr;
 }
 

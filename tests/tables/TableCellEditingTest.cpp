@@ -104,6 +104,10 @@ TEST_F(TableCellEditingTest, TheCellGrowsWithItsTextAndTheLayoutMatchesAFullOne)
     Type(u"line");
   }
   EXPECT_GT(table->Geometry.TotalHeight, before);
+  // A table put into the cell needs more room than the cell had: the columns change.
+  RegisterTableScriptOperations();
+  ASSERT_TRUE(RunEditScript(editor, "table 1 3\ncell 0 2\ntype nested").Ok);
+  EXPECT_EQ(Edited(), std::make_pair(0, 1));
   const TPGTableItemFormattingInfo incremental = table->Geometry;
   editor.Format();
   EXPECT_EQ(table->Geometry.RowOffsets, incremental.RowOffsets);

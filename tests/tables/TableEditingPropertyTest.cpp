@@ -1,0 +1,61 @@
+// The editing property with tables: random editing operations, table operations and typing
+// in cells, through the editor as a person works, after every step a sound document whose
+// tables lay out incrementally as a full format does, and undo and redo exact.
+//
+// The long run: PAGORA_EDIT_SEEDS=100 PAGORA_EDIT_STEPS=5000 build/<dir>/tests/tables_tests
+//   --gtest_filter='TableEditingProperty.*'
+#include "editing/EditingProperty.h"
+#include "tables/TableItem.h"
+#include "tables/TableRegistration.h"
+#include "tables/TableScript.h"
+
+namespace pagora {
+namespace {
+
+// Every table's column and row edges, as laid out.
+std::string TablesLayout(const TPGEditPGData& d) {
+  std::string out;
+  for (int i = 0; i < d.CountItems(); ++i)
+    if (const auto* t = dynamic_cast<const TPGTableItemInfo*>(&d.ItemAt(i))) {
+      for (int x : t->Geometry.ColumnOffsets) out += std::to_string(x) + ",";
+      out += "/";
+      for (int y : t->Geometry.RowOffsets) out += std::to_string(y) + ",";
+      out += "/" + std::to_string(t->Geometry.TotalHeight) + "\n";
+    }
+  return out;
+}
+
+std::string TableStep(test::TRandomEditing& random, test::TEditorFixture& f) {
+  const auto n = [&](int below) { return std::to_string(random.Pick(below)); };
+  std::string op;
+  switch (random.Pick(10)) {
+    case 0: op = "table " + std::to_string(1 + random.Pick(3)) + " " + std::to_string(1 + random.Pick(3)); break;
+    case 1:
+    case 2:
+    case 3: op = "cell " + n(3) + " " + n(3); break;
+    case 4: op = "selectcells " + n(3) + " " + n(3) + " " + n(3) + " " + n(3); break;
+    case 5: op = random.Pick(2) ? "merge" : "split " + std::to_string(1 + random.Pick(2)) + " 2"; break;
+    case 6: op = random.Pick(2) ? "insertrow below" : "insertcol left"; break;
+    case 7: op = random.Pick(2) ? "deleterows" : "deletecols"; break;
+    case 8: op = random.Pick(2) ? "key Tab" : "key Shift+Tab"; break;
+    default: op = "type \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"; break;  // Hebrew into whatever holds the caret
+  }
+  std::string message;
+  // A line that finds no table, or no such cell, is refused like any edit the place refuses.
+  (void)RunEditOperation(f.editor, op, message);
+  return op;
+}
+
+TEST(TableEditingProperty, RandomEditsWithTablesKeepTheDocumentSoundAndUndoRestoresItExactly) {
+  RegisterTableItemType();
+  RegisterTableScriptOperations();
+  test::TEditingPropertyOptions options;
+  options.ExtraStep = TableStep;
+  options.ExtraChance = 8;
+  options.ThroughEditor = true;
+  options.NestedLayout = TablesLayout;
+  test::RunEditingProperty(options);
+}
+
+}  // namespace
+}  // namespace pagora
