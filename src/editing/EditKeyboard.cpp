@@ -168,6 +168,14 @@ bool TCustomPagoraEdit::ItemAtCaretTakesKey(int vk, TShiftState shift) {
   return data.MutableItemAt(item).HandleKey(*this, item, vk, shift);
 }
 
+bool TCustomPagoraEdit::ItemAtCaretStyles(TPGSelectionStyling kind, int userData) {
+  TPGEditPGData& data = EditData();
+  if (data.HasSelection() || data.CountItems() == 0) return false;
+  const int item = data.Caret().Item;
+  if (item < 0 || item >= data.CountItems() || data.ItemAt(item).IsText()) return false;
+  return data.MutableItemAt(item).ApplyStyling(*this, kind, userData);
+}
+
 bool TCustomPagoraEdit::EnterItemByKey(int vk) {
   if (vk != VK_LEFT && vk != VK_RIGHT) return false;
   TPGEditPGData& data = EditData();

@@ -368,6 +368,7 @@ void TCustomPagoraEdit::SetParaStyleOfSelection(int paraNo) {
 void TCustomPagoraEdit::ConvertTextStyleOfSelection(int userData) {
   TCustomPagoraEdit& e = InnermostEditor();
   if (!OnStyleConversion || !e.CanEditNow()) return;
+  if (e.ItemAtCaretStyles(TPGSelectionStyling::TextStyleConversion, userData)) return;
   TCustomPagoraEdit& sender = DocumentOwnerEditor();
   e.EditData().ConvertSelectedTextStyle([&](int styleNo, bool appliedToText) {
     int newStyle = styleNo;
@@ -379,6 +380,7 @@ void TCustomPagoraEdit::ConvertTextStyleOfSelection(int userData) {
 void TCustomPagoraEdit::ConvertParaStyleOfSelection(int userData) {
   TCustomPagoraEdit& e = InnermostEditor();
   if (!OnParaStyleConversion || !e.CanEditNow()) return;
+  if (e.ItemAtCaretStyles(TPGSelectionStyling::ParaStyleConversion, userData)) return;
   TCustomPagoraEdit& sender = DocumentOwnerEditor();
   e.EditData().ConvertSelectedParaStyle([&](int paraNo) {
     int newPara = paraNo;

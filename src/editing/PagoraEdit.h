@@ -232,6 +232,8 @@ private:
   // A key (0: typed text) for the item at the caret while it holds a selection of its own
   // (a table's selected cells); true when the item used it.
   bool ItemAtCaretTakesKey(int vk, TShiftState shift);
+  // A style command for the item at the caret while it holds a selection of its own.
+  bool ItemAtCaretStyles(TPGSelectionStyling kind, int userData);
   // The caret's rectangle moved past the composition's cursor.
   void PlaceCompositionCaret();
   // The engine finished an operation that changed the document.

@@ -47,6 +47,9 @@ struct TPGItemMouseEvent {
   bool Capture = false;
 };
 
+// The style commands an item with a selection of its own applies itself.
+enum class TPGSelectionStyling : std::uint8_t { TextStyleConversion, ParaStyleConversion };
+
 // Where an editor's caret comes from when it reaches an item by the keyboard.
 enum class TPGCaretArrival : std::uint8_t { FromBefore, FromAfter, FromAbove, FromBelow };
 
@@ -175,6 +178,12 @@ public:
   // A key (0: typed text) while the editor's caret stands at the item; true when the item
   // used it (a table with selected cells clears them).
   virtual bool HandleKey(TCustomPagora& /*control*/, int /*itemNo*/, int /*vk*/, TShiftState /*shift*/) {
+    return false;
+  }
+  // A style command (user data for the editor's conversion handlers) while the editor's
+  // caret stands at the item and the item holds a selection of its own (a table's selected
+  // cells); true when the item applied it.
+  virtual bool ApplyStyling(TCustomPagora& /*control*/, TPGSelectionStyling /*kind*/, int /*userData*/) {
     return false;
   }
   // The editor's caret arrives at the item by the keyboard; true when the item took it.

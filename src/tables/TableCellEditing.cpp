@@ -36,8 +36,7 @@ bool TPGTableItemInfo::EditCell(int row, int col, TPGEditCellOptions options) {
     // The layout reads the cell's content from the editor from now on.
     ref.Cell->CachedMinWidth = -1;
     CellChanged(*ref.Cell);
-    if (host->EditData().IsFormatted()) host->EditData().FormatChanged();
-    if (host->Host()) host->Host()->InvalidateAll();
+    HostLayoutChanged(*host);
   }
   TPGEditPGData& d = CellEditor->EditData();
   if (options.CaretAtEnd) d.SetCaret(d.CountItems() - 1, d.EndOffset(d.CountItems() - 1));
@@ -45,6 +44,14 @@ bool TPGTableItemInfo::EditCell(int row, int col, TPGEditCellOptions options) {
   else if (options.CaretItem >= 0) d.SetCaret(options.CaretItem, options.CaretOffset);  // clamped there
   d.UpdateCaret(false, false);
   return true;
+}
+
+void TPGTableItemInfo::HostLayoutChanged(TCustomPagoraEdit& host) {
+  TPGEditPGData& data = host.EditData();
+  if (data.IsFormatted()) data.FormatChanged();
+  // A table in a cell being edited: the cell around it is laid out again too, outwards.
+  if (auto* outer = dynamic_cast<TPGTableInplaceEdit*>(&host)) outer->ContentChanged(false, false);
+  else if (host.Host()) host.Host()->InvalidateAll();
 }
 
 void TPGTableItemInfo::FlushCellUndo() {
@@ -92,12 +99,8 @@ void TPGTableItemInfo::CloseCellEditor(bool clearing) {
   if (!clearing) {
     cell.CachedMinWidth = -1;
     CellChanged(cell);
-    TPGEditPGData& hostData = host.EditData();
-    if (hostData.IsFormatted()) {
-      hostData.FormatChanged();
-      hostData.UpdateCaret(false, true);
-    }
-    if (host.Host()) host.Host()->InvalidateAll();
+    HostLayoutChanged(host);
+    if (host.EditData().IsFormatted()) host.EditData().UpdateCaret(false, true);
   }
   if (OnCellEndEdit) OnCellEndEdit(*this, row, col, clearing);
 }
@@ -198,6 +201,14 @@ bool TPGTableItemInfo::SelectFromEditedCell(TCustomPagoraEdit& host, const TPGCe
   mouseSelecting_ = true;
   event.Capture = true;
   if (host.Host()) host.Host()->InvalidateAll();
+  return true;
+}
+
+bool TPGTableItemInfo::ApplyStyling(TCustomPagora& control, TPGSelectionStyling kind, int userData) {
+  if (!CellsSelected || HostEditorOf(*this) != &control) return false;
+  ApplyToSelectedCells(kind == TPGSelectionStyling::TextStyleConversion ? TCellsApplyKind::StyleConversion
+                                                                         : TCellsApplyKind::ParaStyleConversion,
+                       userData);
   return true;
 }
 

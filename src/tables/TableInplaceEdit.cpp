@@ -218,7 +218,7 @@ void TPGTableInplaceEdit::GiveContentBack() {
   cell_.EnsureEmptyText();
 }
 
-void TPGTableInplaceEdit::ContentChanged(bool endsRedo) {
+void TPGTableInplaceEdit::ContentChanged(bool endsRedo, bool edited) {
   // This edit's marks and its reformat are done: the table lays the cell out again, the
   // host shows it, and a new edit here ends what every editor around it could redo.
   int top = 0, bottom = 0;
@@ -227,13 +227,15 @@ void TPGTableInplaceEdit::ContentChanged(bool endsRedo) {
   table_.CellChanged(cell_);
   TPGEditPGData& hostData = host_.EditData();
   if (hostData.IsFormatted()) hostData.FormatChanged();
-  Modified = true;
+  if (edited) Modified = true;
   // A cell editor inside a cell: the outer cell changed too, and so on outwards.
   if (auto* outer = dynamic_cast<TPGTableInplaceEdit*>(&host_)) {
     if (endsRedo) hostData.RedoStack.Clear();
-    outer->ContentChanged(endsRedo);
-  } else {
+    outer->ContentChanged(endsRedo, edited);
+  } else if (edited) {
     host_.DocumentChanged(endsRedo);
+  } else if (host_.Host()) {
+    host_.Host()->InvalidateAll();  // laid out anew (a cell inside opened or closed), not changed
   }
   // The cell may have moved with the table's new layout.
   if (EditData().IsFormatted()) EditData().UpdateCaret(false, true);

@@ -64,14 +64,16 @@ public:
 
   bool KeyDown(int vk, TShiftState shift) override;
 
+  // The document changed (endsRedo: by a new edit; not edited: only laid out anew, as when
+  // a cell inside it opens): the table lays the cell out again and the host shows it; a cell
+  // editor around this one hears of it in turn.
+  void ContentChanged(bool endsRedo, bool edited = true);
+
 protected:
   void CaretLeftDocument(TPGDirection direction) override;
 
 private:
   class TCellHost;
-  // The document changed (endsRedo: by a new edit): the table lays the cell out again and
-  // the host shows it.
-  void ContentChanged(bool endsRedo);
   // Scrolls the host so that the caret shows (the cell editor itself never scrolls).
   void ScrollHostToCaret();
   bool scrollingHost_ = false;

@@ -150,6 +150,7 @@ public:
   std::function<void(TPGTableItemInfo& sender, int row, int col, bool clearing)> OnCellEndEdit;
   bool HandleMouse(TPGItemMouseEvent& event) override;
   bool HandleKey(TCustomPagora& control, int itemNo, int vk, TShiftState shift) override;
+  bool ApplyStyling(TCustomPagora& control, TPGSelectionStyling kind, int userData) override;
   // A border being dragged: which, and where its guide line stands (table coordinates).
   struct TResizeDrag {
     bool Active = false;
@@ -382,6 +383,9 @@ private:
   mutable int cachedItemNo_ = -1;
   bool mouseSelecting_ = false;  // a drag selecting cells is under way
   void CaretToTable(TCustomPagoraEdit& host);
+  // The host lays out again what changed (and, in a cell being edited, so do the cells
+  // around it) and shows it.
+  static void HostLayoutChanged(TCustomPagoraEdit& host);
   // Closes the cell editor and selects from its cell to another, the mouse selecting on.
   bool SelectFromEditedCell(TCustomPagoraEdit& host, const TPGCellRef& to, TPGItemMouseEvent& event);
   // What the last layout was made for; a cell that changed since sets cellsChanged_.

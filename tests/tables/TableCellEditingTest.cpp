@@ -108,6 +108,16 @@ TEST_F(TableCellEditingTest, TheCellGrowsWithItsTextAndTheLayoutMatchesAFullOne)
   RegisterTableScriptOperations();
   ASSERT_TRUE(RunEditScript(editor, "table 1 3\ncell 0 2\ntype nested").Ok);
   EXPECT_EQ(Edited(), std::make_pair(0, 1));
+  // Opening and closing a cell of the inner table lays the outer one out as a full format
+  // would, and changes nothing.
+  TPGTableItemInfo* inner = nullptr;
+  TPGEditPGData& cell = table->CellEditor->EditData();
+  for (int i = 0; i < cell.CountItems() && !inner; ++i) inner = dynamic_cast<TPGTableItemInfo*>(&cell.MutableItemAt(i));
+  ASSERT_NE(inner, nullptr);
+  inner->CloseCellEditor();
+  editor.Modified = false;
+  ASSERT_TRUE(inner->EditCell(0, 0));
+  EXPECT_FALSE(editor.Modified);
   const TPGTableItemFormattingInfo incremental = table->Geometry;
   editor.Format();
   EXPECT_EQ(table->Geometry.RowOffsets, incremental.RowOffsets);
@@ -248,6 +258,15 @@ TEST_F(TableCellEditingTest, DraggingFromOneCellIntoAnotherSelectsCells) {
   EXPECT_EQ(Cell(0, 0) + Cell(0, 1) + Cell(1, 0) + Cell(1, 1), "");
   EXPECT_EQ(Cell(2, 2), "i");
   EXPECT_EQ(Cell(0, 2), "c");
+  editor.UndoLastGroup();
+  EXPECT_EQ(Saved(), before);
+  // A style command of the editor goes to the selected cells, in one step.
+  editor.OnStyleConversion = [](TCustomPagoraEdit&, int, int userData, bool, int& newStyle) { newStyle = userData; };
+  table->SelectCells(0, 0, 1, 0);
+  editor.ConvertTextStyleOfSelection(1);
+  EXPECT_EQ(table->GetCellAt(0, 0)->ItemAt(0).StyleNo, 1);
+  EXPECT_EQ(table->GetCellAt(0, 1)->ItemAt(0).StyleNo, 1);
+  EXPECT_EQ(table->GetCellAt(1, 0)->ItemAt(0).StyleNo, 0);
   editor.UndoLastGroup();
   EXPECT_EQ(Saved(), before);
   table->SelectCells(1, 1, 1, 1);
