@@ -3,20 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/LittleEndian.h"
+
 namespace pagora {
-
-namespace {
-
-void Put16(std::string& s, std::uint32_t v) {
-  s.push_back(static_cast<char>(v & 0xFF));
-  s.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void Put32(std::string& s, std::uint32_t v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
-
-}  // namespace
 
 std::string EncodeBMP(const TRasterImage& raster) {
   if (raster.Empty()) return {};
@@ -30,26 +19,26 @@ std::string EncodeBMP(const TRasterImage& raster) {
   std::string s;
   s.reserve(offBits + imageSize);
   s += "BM";
-  Put32(s, offBits + imageSize);
-  Put32(s, 0);
-  Put32(s, offBits);
-  Put32(s, headerSize);
-  Put32(s, static_cast<std::uint32_t>(raster.Width));
-  Put32(s, static_cast<std::uint32_t>(raster.Height));
-  Put16(s, 1);
-  Put16(s, bpp);
-  Put32(s, opaque ? 0 : 3);  // BI_RGB or BI_BITFIELDS
-  Put32(s, imageSize);
-  Put32(s, 3780);  // 96 pixels per inch
-  Put32(s, 3780);
-  Put32(s, 0);
-  Put32(s, 0);
+  AppendLE32(s, offBits + imageSize);
+  AppendLE32(s, 0);
+  AppendLE32(s, offBits);
+  AppendLE32(s, headerSize);
+  AppendLE32(s, static_cast<std::uint32_t>(raster.Width));
+  AppendLE32(s, static_cast<std::uint32_t>(raster.Height));
+  AppendLE16(s, 1);
+  AppendLE16(s, bpp);
+  AppendLE32(s, opaque ? 0 : 3);  // BI_RGB or BI_BITFIELDS
+  AppendLE32(s, imageSize);
+  AppendLE32(s, 3780);  // 96 pixels per inch
+  AppendLE32(s, 3780);
+  AppendLE32(s, 0);
+  AppendLE32(s, 0);
   if (!opaque) {
-    Put32(s, 0x00FF0000);
-    Put32(s, 0x0000FF00);
-    Put32(s, 0x000000FF);
-    Put32(s, 0xFF000000);
-    Put32(s, 0x73524742);  // LCS_sRGB
+    AppendLE32(s, 0x00FF0000);
+    AppendLE32(s, 0x0000FF00);
+    AppendLE32(s, 0x000000FF);
+    AppendLE32(s, 0xFF000000);
+    AppendLE32(s, 0x73524742);  // LCS_sRGB
     s.append(48, '\0');    // endpoints and gamma, unused with sRGB
   }
   for (int y = raster.Height - 1; y >= 0; --y) {
