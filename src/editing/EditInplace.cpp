@@ -25,8 +25,13 @@ void TCustomPagoraEdit::CloseInplaceEditor(bool clearing) {
   if (inplace_) inplace_->Close(clearing);
 }
 
+void TCustomPagoraEdit::LaidOutAnew() {
+  if (inplace_) PlaceInnermostCaret();
+}
+
 void TCustomPagoraEdit::PlaceInnermostCaret() {
   TCustomPagoraEdit& e = InnermostEditor();
+  if (&e != this) e.CaretFrameMoved();
   if (e.EditData().IsFormatted()) e.EditData().UpdateCaret(false, true);
 }
 

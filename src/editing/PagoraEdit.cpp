@@ -34,8 +34,11 @@ TCustomPagoraEdit::TCustomPagoraEdit(const TPGDataFactory& makeData) : TCustomPa
   OwnerFlags.Exclude(pgofHypertext);
   TPGEditPGData& data = EditData();
   data.OnCaretMove = [this] {
-    // While a cell is edited in place, the caret is that editor's.
-    if (Host() && !inplace_) {
+    // While a cell is edited in place, the caret is that editor's: it follows the layout
+    // this editor just made (a resize, a scroll, a table laid out anew).
+    if (inplace_) {
+      PlaceInnermostCaret();
+    } else if (Host()) {
       if (readOnly_ && EditorOptions().Contains(pgoHideReadOnlyCaret)) RemoveCaret();
       else if (!composition_.empty()) PlaceCompositionCaret();
       else PlaceCaret(EditData().CaretRect());

@@ -214,6 +214,8 @@ protected:
   enum class TMouseTarget : std::uint8_t { Self, Inplace, Item };
   // The caret tried to leave the document by a navigation key.
   virtual void CaretLeftDocument(TPGDirection direction);
+  // The caret (a cell editor's included) moves to where the new layout put its place.
+  void LaidOutAnew() override;
   // The caret moves with the content when it scrolls.
   void AfterVScroll() override;
   void AfterHScroll() override;

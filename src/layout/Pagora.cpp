@@ -159,6 +159,7 @@ void TCustomPagora::LayoutChanged() {
   selectingInfo_.reset();
   lineSelecting_ = false;
   PlaceControls();
+  LaidOutAnew();
 }
 
 void TCustomPagora::PlaceControls() {

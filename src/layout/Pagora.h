@@ -264,6 +264,9 @@ protected:
   // beside it.
   void PlaceCaret(const TRect& caret);
   void RemoveCaret();
+  // The window's frame for this control moved (a cell being edited moved with its table):
+  // the next placing sends the caret's position again.
+  void CaretFrameMoved() noexcept { caretFrameMoved_ = true; }
   [[nodiscard]] bool CaretPlaced() const noexcept { return caretPlaced_; }
   // The selection goes back to the main document: a selection in a table cell is dropped.
   void ForgetChosenSubDocument();
@@ -272,6 +275,9 @@ protected:
   void WindowCreated() override;
   void AfterVScroll() override;
   void AfterHScroll() override;
+  // The document was formatted anew (Format, a resize): descendants place what follows the
+  // layout (the caret).
+  virtual void LaidOutAnew() {}
   // Descendants paint their own marks (the caret, drop marks) after the document.
   virtual void PaintOverlay(ICanvas& /*canvas*/) {}
   // Dragging the selection elsewhere comes with drag and drop; until a descendant offers
@@ -364,6 +370,7 @@ private:
   // The caret as the host was last told.
   TRect caret_;
   bool caretPlaced_ = false;
+  bool caretFrameMoved_ = false;
   bool caretShown_ = false;
 };
 

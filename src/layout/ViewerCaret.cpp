@@ -14,7 +14,9 @@ void TCustomPagora::PlaceCaret(const TRect& caret) {
     caretShown_ = false;
     host->EnableInputMethod(true);
   }
-  if (reshaped || caret.Left != caret_.Left || caret.Top != caret_.Top) host->SetCaretPos({caret.Left, caret.Top});
+  if (reshaped || caretFrameMoved_ || caret.Left != caret_.Left || caret.Top != caret_.Top)
+    host->SetCaretPos({caret.Left, caret.Top});
+  caretFrameMoved_ = false;
   caret_ = caret;
   caretPlaced_ = true;
   host->SetInputMethodCursor(caret);

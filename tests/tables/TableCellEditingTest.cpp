@@ -94,6 +94,22 @@ TEST_F(TableCellEditingTest, AClickOpensTheCellAndTypingGoesIntoIt) {
   EXPECT_NE(Saved().find("cxy"), std::string::npos);
 }
 
+TEST_F(TableCellEditingTest, TheCaretFollowsTheCellWhenTheWindowResizes) {
+  MakeEditedTable(2, 2);
+  Click(CellPoint(1, 1));
+  Key(VK_END);
+  for (const int width : {300, 160, 600}) {
+    SCOPED_TRACE(width);
+    host.Client.cx = width;
+    editor.Resized();
+    const TRect cell = table->CellEditor->HitBoundsInHost();
+    EXPECT_GE(host.Caret.Pos.X, cell.Left);
+    EXPECT_LE(host.Caret.Pos.X, cell.Right);
+    EXPECT_GE(host.Caret.Pos.Y, cell.Top - 1);
+    EXPECT_LE(host.Caret.Pos.Y, cell.Bottom);
+  }
+}
+
 TEST_F(TableCellEditingTest, TheCellGrowsWithItsTextAndTheLayoutMatchesAFullOne) {
   MakeEditedTable(2, 2);
   Click(CellPoint(0, 1));
