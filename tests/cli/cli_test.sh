@@ -158,7 +158,8 @@ test_usage() {
     "dump with two files|dump $work/in.txt $work/other.txt"
     "input extension unknown|convert $work/in.doc $work/out.txt"
     "output extension unknown|convert $work/in.txt $work/out.doc"
-    "unknown format name|convert $work/in.txt $work/out.txt --to rtf"
+    "unknown format name|convert $work/in.txt $work/out.txt --to html"
+    "rtf is not written|convert $work/in.txt $work/out.txt --to rtf"
     "option without value|convert $work/in.txt $work/out.txt --from"
     "code page not a number|convert $work/in.txt $work/out.txt --codepage abc"
     "code page not available|convert $work/in.txt $work/out.txt --codepage 99999"
@@ -581,8 +582,30 @@ expect(m[578].endswith("&&t - current time."), "578 %r" % m[578])
   grep -qF "pagora-cli messages [--language NAME]" "$work/stdout" || fail "--help does not list messages"
 }
 
+# RTF read into text and into a dump; a file cut short is converted up to the fault with
+# status 1; RTF is not written yet.
+test_rtf() {
+  printf '{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 Hello {\\b bold} world\\par \\u1055?\\u1088? \\'"'"'e8\\par}' >"$work/in.rtf"
+  run convert "$work/in.rtf" "$work/out.txt" --to utf8
+  expect_status 0 "convert rtf"
+  [ "$(tr -d '\r' <"$work/out.txt")" = "$(printf 'Hello bold world\nПр и')" ] ||
+    fail "rtf converted to '$(cat "$work/out.txt")'"
+  run dump "$work/in.rtf"
+  expect_status 0 "dump rtf"
+  grep -qF '"Text": "bold"' "$work/stdout" || fail "the dump of rtf lacks the bold run"
+  printf '{\\rtf1\\ansi Kept {\\b and cut' >"$work/cut.rtf"
+  run convert "$work/cut.rtf" "$work/cut.txt" --to utf8
+  expect_status 1 "convert rtf cut short"
+  expect_stderr_has "rteUnclosedGroup" "convert rtf cut short"
+  grep -qF "Kept and cut" "$work/cut.txt" || fail "what was read before the fault was not written"
+  run convert "$work/in.rtf" "$work/out.rtf"
+  expect_status 2 "rtf output by extension"
+  run convert "$work/in.rtf" "$work/out.any" --to rtf
+  expect_status 2 "rtf output by name"
+}
+
 case "$group" in
-  roundtrip | codepage | errors | usage | dump | kinds | pgf | tables | render | edit | messages) "test_$group" ;;
+  roundtrip | codepage | errors | usage | dump | kinds | pgf | tables | render | edit | messages | rtf) "test_$group" ;;
   *)
     echo "unknown test group '$group'" >&2
     exit 2

@@ -49,8 +49,11 @@ TPGCodePage CodePageOf(const CliArgs& args) {
 Format ChooseFormat(const std::optional<std::string>& name, const std::string& path, bool input) {
   const char* option = input ? "--from" : "--to";
   if (name) {
-    if (auto f = FormatFromName(*name)) return *f;
-    throw UsageError("unknown format '" + *name + "' for " + option + " (text, utf16, utf8, pgf or pgf-binary)");
+    const std::optional<Format> f = FormatFromName(*name);
+    // RTF is read only, for now.
+    if (f && (input || *f != Format::RTF)) return *f;
+    throw UsageError("unknown format '" + *name + "' for " + option +
+                     (input ? " (text, utf16, utf8, pgf, pgf-binary or rtf)" : " (text, utf16, utf8, pgf or pgf-binary)"));
   }
   if (auto f = input ? InputFormatForPath(path) : OutputFormatForPath(path)) return *f;
   throw UsageError("cannot tell the format of '" + path + "' from its extension; give " + option);
@@ -61,6 +64,16 @@ int FileError(std::ostream& err, const char* what, const std::string& path, cons
   return kExitFileError;
 }
 
+namespace {
+// A file whose reading stopped at a fault: what was read before it went out, the fault is
+// named and the status tells it.
+int PartlyRead(std::ostream& err, const std::string& path, const std::string& stoppedBy) {
+  if (stoppedBy.empty()) return kExitOk;
+  err << "pagora-cli: '" << path << "' was read up to a fault (" << stoppedBy << "); what was read was used\n";
+  return kExitFileError;
+}
+}  // namespace
+
 int RunConvert(const CliArgs& args, std::ostream& err) {
   // Every usage check comes before any file is touched.
   const Format from = ChooseFormat(args.from, args.input, true);
@@ -68,14 +81,15 @@ int RunConvert(const CliArgs& args, std::ostream& err) {
   const TPGCodePage codePage = CodePageOf(args);
 
   ToolDocument doc(codePage);
-  std::string error;
-  if (!ReadDocument(doc.data, args.input, from, codePage, error)) return FileError(err, "read", args.input, error);
+  std::string error, stoppedBy;
+  if (!ReadDocument(doc.data, args.input, from, codePage, error, &stoppedBy))
+    return FileError(err, "read", args.input, error);
   bool lossy = false;
   if (!WriteDocument(doc.data, args.output, to, error, &lossy)) return FileError(err, "write", args.output, error);
   if (lossy)
     err << "pagora-cli: warning: '" << args.output << "': characters that code page " << codePage
         << " lacks were written as '?'\n";
-  return kExitOk;
+  return PartlyRead(err, args.input, stoppedBy);
 }
 
 int RunDump(const CliArgs& args, std::ostream& out, std::ostream& err) {
@@ -83,14 +97,15 @@ int RunDump(const CliArgs& args, std::ostream& out, std::ostream& err) {
   const TPGCodePage codePage = CodePageOf(args);
 
   ToolDocument doc(codePage);
-  std::string error;
-  if (!ReadDocument(doc.data, args.input, from, codePage, error)) return FileError(err, "read", args.input, error);
+  std::string error, stoppedBy;
+  if (!ReadDocument(doc.data, args.input, from, codePage, error, &stoppedBy))
+    return FileError(err, "read", args.input, error);
   errno = 0;
   JsonWriter json(out);
   DumpDocument(json, doc.data, doc.style);
   json.Finish();
   if (!out) return FileError(err, "write", "standard output", errno != 0 ? std::strerror(errno) : "write error");
-  return kExitOk;
+  return PartlyRead(err, args.input, stoppedBy);
 }
 
 }  // namespace pagora::cli

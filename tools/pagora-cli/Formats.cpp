@@ -9,6 +9,7 @@
 #include "platform/FileIO.h"
 #include "platform/PagoraError.h"
 #include "platform/TextEncoding.h"
+#include "rtfimport/RTFReaderProperties.h"
 
 namespace pagora::cli {
 
@@ -49,12 +50,14 @@ std::optional<Format> FormatFromName(std::string_view name) {
   if (name == "utf8") return Format::UTF8;
   if (name == "pgf") return Format::PGF;
   if (name == "pgf-binary") return Format::PGFBinary;
+  if (name == "rtf") return Format::RTF;
   return std::nullopt;
 }
 
 std::optional<Format> InputFormatForPath(std::string_view path) {
   if (LowerExtension(path) == ".txt") return Format::DetectedText;
   if (LowerExtension(path) == ".pgf") return Format::PGF;
+  if (LowerExtension(path) == ".rtf") return Format::RTF;
   return std::nullopt;
 }
 
@@ -64,8 +67,33 @@ std::optional<Format> OutputFormatForPath(std::string_view path) {
   return std::nullopt;
 }
 
+namespace {
+
+// RTF into the document, its styles found or added; linked pictures only from the file's
+// own folder.
+bool ReadRTFDocument(TCustomPGData& data, const std::string& path, std::string& error, std::string* stoppedBy) {
+  TPGRTFReaderProperties reader;
+  reader.UnicodeMode = pgruMixed;
+  reader.TextStyleMode = pgrsAddIfNeeded;
+  reader.ParaStyleMode = pgrsAddIfNeeded;
+  reader.LoadLinkedPictures = true;
+  const TPGRTFErrorCode code = reader.ReadRTFFile(path, data);
+  if (code == rteOK) return true;
+  if (code == rteFileError) {
+    // Why the file could not be opened, as the other formats tell it.
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes, error)) return false;
+  }
+  error = std::string("the RTF reader stopped: ") + RTFErrorName(code);
+  if (!stoppedBy) return false;
+  *stoppedBy = error;
+  return true;
+}
+
+}  // namespace
+
 bool ReadDocument(TCustomPGData& data, const std::string& path, Format format, TPGCodePage codePage,
-                  std::string& error) {
+                  std::string& error, std::string* stoppedBy) {
   TPGTextReadOptions options;
   options.CodePage = codePage;
   bool ok = false;
@@ -91,6 +119,9 @@ bool ReadDocument(TCustomPGData& data, const std::string& path, Format format, T
     case Format::PGFBinary:
       ok = LoadPGFFile(data, path, nullptr, nullptr, nullptr, &error);
       break;
+    case Format::RTF:
+      ok = ReadRTFDocument(data, path, error, stoppedBy);
+      break;
   }
   if (!ok) {
     if (error.empty()) error = "the file could not be read";
@@ -101,6 +132,10 @@ bool ReadDocument(TCustomPGData& data, const std::string& path, Format format, T
 
 bool WriteDocument(TCustomPGData& data, const std::string& path, Format format, std::string& error, bool* lossy) {
   if (lossy) *lossy = false;
+  if (format == Format::RTF) {
+    error = "RTF is read, not yet written";  // the arguments already refuse it
+    return false;
+  }
   if (format == Format::PGF || format == Format::PGFBinary) {
     IPGDataOwner* owner = data.Owner();
     TPGFOptions options{pgfoSavePicturesBody, pgfoSaveControlsBody, pgfoSaveTextStyles, pgfoSaveParaStyles,
@@ -112,7 +147,8 @@ bool WriteDocument(TCustomPGData& data, const std::string& path, Format format, 
   TPGTextWriteOptions options;
   switch (format) {
     case Format::PGF:
-    case Format::PGFBinary: break;
+    case Format::PGFBinary:
+    case Format::RTF: break;
     case Format::Text:
     case Format::DetectedText:
       options.Encoding = TPGTextEncoding::EightBit;

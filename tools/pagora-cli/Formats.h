@@ -21,6 +21,7 @@ enum class Format {
   DetectedText,  // read only: the encoding found in the file
   PGF,           // the native format in text form (either form is read)
   PGFBinary,     // the native format with binary blocks
+  RTF,           // read only, for now
 };
 
 // The format a --from or --to name stands for.
@@ -31,9 +32,11 @@ enum class Format {
 // The code page of 8-bit text when none is asked for.
 inline constexpr TPGCodePage kDefaultCodePage = 1252;
 
-// Adds the file's content to the document. False with the reason in error.
+// Adds the file's content to the document. False with the reason in error. With
+// stoppedBy, a file whose reading stopped at a fault keeps what was read before it: true,
+// with the fault named there.
 [[nodiscard]] bool ReadDocument(TCustomPGData& data, const std::string& path, Format format, TPGCodePage codePage,
-                                std::string& error);
+                                std::string& error, std::string* stoppedBy = nullptr);
 // Replaces the file with the document, atomically. 8-bit output uses the style sheet's
 // DefCodePage; lossy, when given, tells whether it lacked characters of the text, which
 // were then written as "?". False with the reason in error.
