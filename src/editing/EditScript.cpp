@@ -30,12 +30,12 @@ std::vector<TEditScriptOperation>& ExtraOperations() {
   return operations;
 }
 
-bool ToInt(std::string_view s, int& value) {
+}  // namespace
+
+bool ScriptNumber(std::string_view s, int& value) {
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
   return error == std::errc{} && end == s.data() + s.size();
 }
-
-}  // namespace
 
 void ToggleFontStyle(TPGEditPGData& data, TFontStyle fontStyle) {
   TPGStyle* sheet = data.GetStyle();
@@ -106,7 +106,7 @@ bool RunEditOperation(TCustomPagoraEdit& editor, std::string_view line, std::str
     if (!args(n)) return false;
     int v[4] = {};
     for (std::size_t k = 0; k < n; ++k)
-      if (!ToInt(w[k + 1], v[k])) {
+      if (!ScriptNumber(w[k + 1], v[k])) {
         message = "'" + std::string(w[k + 1]) + "' is not a number";
         return false;
       }
@@ -127,7 +127,7 @@ bool RunEditOperation(TCustomPagoraEdit& editor, std::string_view line, std::str
   if (op == "parastyle") {
     int n = 0;
     if (!args(1)) return false;
-    if (!ToInt(w[1], n)) {
+    if (!ScriptNumber(w[1], n)) {
       message = "'" + std::string(w[1]) + "' is not a number";
       return false;
     }

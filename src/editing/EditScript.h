@@ -35,6 +35,9 @@ void ForEachScriptLine(std::string_view script, const std::function<bool(int lin
 // Applies the script; stops at the first line that is not an operation.
 TEditScriptResult RunEditScript(TCustomPagoraEdit& editor, std::string_view script);
 
+// A whole word of a script line as a number; false when it is none.
+[[nodiscard]] bool ScriptNumber(std::string_view word, int& value);
+
 // Applies one operation line; false (with a message) when it is not one.
 bool RunEditOperation(TCustomPagoraEdit& editor, std::string_view line, std::string& message);
 

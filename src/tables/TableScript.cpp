@@ -6,7 +6,6 @@
 //   deleterows | deletecols  (of the selected cells, else of the edited one)
 #include "tables/TableScript.h"
 
-#include <charconv>
 #include <memory>
 #include <string>
 
@@ -22,11 +21,6 @@ namespace {
 
 // Big enough for any table a person makes; a script cannot ask for millions of cells.
 constexpr int kMaxScriptTableSide = 1000;
-
-bool ToInt(std::string_view s, int& value) {
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  return error == std::errc{} && end == s.data() + s.size();
-}
 
 // A table at the innermost caret or beside it (a table just put into a cell included),
 // else the table whose cell is being edited.
@@ -62,7 +56,7 @@ bool TableOperation(TCustomPagoraEdit& editor, const std::vector<std::string_vie
   for (std::size_t k = 1; k < w.size(); ++k) {
     int v = 0;
     if (op == "insertrow" || op == "insertcol") break;
-    if (!ToInt(w[k], v)) {
+    if (!ScriptNumber(w[k], v)) {
       message = "'" + std::string(w[k]) + "' is not a number";
       return true;
     }

@@ -149,16 +149,19 @@ TEST_F(TableSelectedCellsTest, ClearingIsRefusedForProtectedContent) {
   }
 }
 
+// The two operations on selected cells, and what each makes of cell "a" in style 0.
+struct TCellsOperation {
+  const char* Name;
+  bool (*Run)(TPGTableItemInfo&);
+  const char* Changed;
+};
+const TCellsOperation kCellsOperations[] = {
+    {"clearing", [](TPGTableItemInfo& t) { return t.ClearSelectedCells(); }, ":0/0"},
+    {"a text style", [](TPGTableItemInfo& t) { return t.ApplyToSelectedCells(Kind::TextStyle, 3); }, "a:3/0"},
+};
+
 TEST_F(TableSelectedCellsTest, ACellRefusedByOnCellEditingIsLeftAlone) {
-  struct Case {
-    const char* Name;
-    bool (*Run)(TPGTableItemInfo&);
-    const char* Changed;
-  } const cases[] = {
-      {"clearing", [](TPGTableItemInfo& t) { return t.ClearSelectedCells(); }, ":0/0"},
-      {"a text style", [](TPGTableItemInfo& t) { return t.ApplyToSelectedCells(Kind::TextStyle, 3); }, "a:3/0"},
-  };
-  for (const Case& c : cases) {
+  for (const TCellsOperation& c : kCellsOperations) {
     SCOPED_TRACE(c.Name);
     editor.Clear();
     editor.EditData().AppendText("text", 0, 0);
@@ -270,15 +273,7 @@ TEST_F(TableSelectedCellsTest, ANestedTableComesBackAttachedToItsCell) {
 }
 
 TEST_F(TableSelectedCellsTest, AnOpenCellEditorIsClosedFirst) {
-  struct Case {
-    const char* Name;
-    bool (*Run)(TPGTableItemInfo&);
-    const char* Changed;
-  } const cases[] = {
-      {"clearing", [](TPGTableItemInfo& t) { return t.ClearSelectedCells(); }, ":0/0"},
-      {"a text style", [](TPGTableItemInfo& t) { return t.ApplyToSelectedCells(Kind::TextStyle, 3); }, "a:3/0"},
-  };
-  for (const Case& c : cases) {
+  for (const TCellsOperation& c : kCellsOperations) {
     SCOPED_TRACE(c.Name);
     editor.Clear();
     editor.EditData().AppendText("text", 0, 0);
