@@ -106,6 +106,9 @@ public:
   bool InsertTextFileAtCaret(const std::string& fileName, bool oem = false);
   // A stream of the native format; a stream that cannot be read changes nothing.
   bool InsertPGFAtCaret(std::string_view stream);
+  // Moves every item of source in at the caret (one undo group with what the selection
+  // held); the caret goes after them. Readers of other formats read into source first.
+  bool InsertReadDocument(TCustomPGData& source);
   [[nodiscard]] bool CanDeleteSelectedContent() const;
   bool DeleteSelectedContent();
   bool DeleteForward(bool ctrl);
@@ -237,9 +240,6 @@ private:
   // Gives a text item another style, converting its text between 8-bit and UTF-16.
   void ConvertItemStyle(int n, int styleNo);
   bool ApplyParaNumbers(const TParaStyleConversion& convert);
-  // Moves every item of source in at the caret (one undo group with what the selection
-  // held); the caret goes after them.
-  bool InsertReadDocument(TCustomPGData& source);
   bool InsertDocumentAtCaret(TCustomPGData& source);
   void RenumberLists();
   // The first item of each paragraph the selection touches, in order.

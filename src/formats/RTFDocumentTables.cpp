@@ -12,7 +12,9 @@ TPGRTFFont* TPGRTFFontList::Define(int number) {
   if (const int i = IndexOf(number); i >= 0) return &fonts_[static_cast<std::size_t>(i)];
   if (fonts_.size() >= kMaxRTFTableEntries) return nullptr;
   indexByNumber_.emplace(number, static_cast<int>(fonts_.size()));
-  fonts_.push_back(TPGRTFFont{number, 0, 0, {}});
+  TPGRTFFont font;
+  font.Number = number;
+  fonts_.push_back(std::move(font));
   return &fonts_.back();
 }
 

@@ -14,6 +14,8 @@ struct TPGRTFFont {
   int Number = 0;
   int Family = 0;   // 0 nil, 1 roman, 2 swiss, 3 modern, 4 script, 5 decor, 6 tech, 7 bidi
   int Charset = 0;  // 0..255 (values of 256 or more read as 77)
+  // Without \fcharset a font's 8-bit text is in the document's code page.
+  bool CharsetGiven = false;
   std::string Name;
 };
 

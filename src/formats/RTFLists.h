@@ -25,6 +25,7 @@ struct TPGRTFListLevel97 {
   // The positions (1-based, one byte each) of the level numbers in the level text.
   std::string Numbers;
   TPGRTFCharProperties Char;
+  bool SizeGiven = false;  // the level set its own marker size (\fs)
   int LeftIndent = 0, FirstIndent = 0;
   int Tab = 0;
 };

@@ -48,6 +48,7 @@ struct TPGRTFParaBorder {
 struct TPGRTFMarkerProperties {
   int Level = 0;  // 1..9, 10 body (\pnlvlbody), 11 bullet (\pnlvlblt); 0 none
   int NumberType = 0;  // 0 decimal, 1 upper letter, 2 upper roman, 3 lower letter, 4 lower roman
+  bool HasNumberType = false;  // one of the number type words was given
   bool Hanging = false;
   int Underline = 0;  // 0 none, else the \pnul... kind
   bool Bold = false, Italic = false, StrikeOut = false;

@@ -141,13 +141,17 @@ void TPGRTFReader::FontTableWord(TRTFWord word, int value) {
     TPGRTFFont* font = fonts_.Define(value);
     currentFont_ = font ? FontIndexOf(value) : -1;
     fontNameDone_ = false;
-    if (font) font->Name.clear();
+    if (font) {
+      font->Name.clear();
+      font->CharsetGiven = false;
+    }
     return;
   }
   TPGRTFFont* font = fonts_.At(currentFont_);
   if (font == nullptr) return;
   if (word == TRTFWord::fcharset) {
     font->Charset = value >= 256 ? 77 : std::clamp(value, 0, 255);
+    font->CharsetGiven = true;
   } else {
     font->Family = value;  // \fnil ... \fbidi
   }

@@ -132,7 +132,10 @@ void TPGRTFReader::NumberingWord(TRTFWord word, int value) {
     case TRTFWord::pnucltr:
     case TRTFWord::pnucrm:
     case TRTFWord::pnlcltr:
-    case TRTFWord::pnlcrm: n.NumberType = value; break;
+    case TRTFWord::pnlcrm:
+      n.NumberType = value;
+      n.HasNumberType = true;
+      break;
     case TRTFWord::pnb: n.Bold = value != 0; break;
     case TRTFWord::pni: n.Italic = value != 0; break;
     case TRTFWord::pnstrike: n.StrikeOut = value != 0; break;

@@ -13,7 +13,7 @@ TPGCodePage TPGRTFReader::CurrentCodePage() const { return CodePageOfFont(State(
 TPGCodePage TPGRTFReader::CodePageOfFont(int fontIndex) const {
   if (const TPGRTFFont* font = fonts_.At(fontIndex)) {
     // The symbol charset's bytes are glyph numbers: they pass through the ANSI code page.
-    if (font->Charset != SYMBOL_CHARSET && font->Charset != DEFAULT_CHARSET) {
+    if (font->CharsetGiven && font->Charset != SYMBOL_CHARSET && font->Charset != DEFAULT_CHARSET) {
       const TPGCodePage cp = CharsetToCodePage(static_cast<TFontCharset>(font->Charset));
       if (cp != CP_ACP) return ResolveCodePage(cp);
     }

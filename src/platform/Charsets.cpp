@@ -25,6 +25,15 @@ TPGCodePage CharsetToCodePage(TFontCharset charset) noexcept {
   }
 }
 
+TFontCharset CodePageToCharset(TPGCodePage codePage) noexcept {
+  for (int c = 0; c < 256; ++c) {
+    const auto charset = static_cast<TFontCharset>(c);
+    const TPGCodePage page = CharsetToCodePage(charset);
+    if (page == codePage && page != CP_ACP && charset != OEM_CHARSET && charset != MAC_CHARSET) return charset;
+  }
+  return DEFAULT_CHARSET;
+}
+
 int CharsetToLanguage(TFontCharset charset) noexcept {
   switch (charset) {
     case ANSI_CHARSET: return 1033;

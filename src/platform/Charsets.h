@@ -34,6 +34,9 @@ inline constexpr TFontCharset OEM_CHARSET = 255;
 // default, symbol and unknown charsets.
 [[nodiscard]] TPGCodePage CharsetToCodePage(TFontCharset charset) noexcept;
 
+// The charset whose 8-bit text is in this code page; DEFAULT_CHARSET when none is.
+[[nodiscard]] TFontCharset CodePageToCharset(TPGCodePage codePage) noexcept;
+
 // The language identifier that interchange formats write for a charset; 1024 when
 // there is none, 0 for charsets that name no single language.
 [[nodiscard]] int CharsetToLanguage(TFontCharset charset) noexcept;

@@ -1,6 +1,5 @@
-// The RTF import engine: connects a reader to a document and turns its events into items.
-// Tables, lists and headers and footers are not built yet: their text comes in as
-// ordinary paragraphs (each table cell one), so nothing of it is lost.
+// The RTF import engine: connects a reader to a document and turns its events into items,
+// tables, list markers and header and footer content.
 #include "rtfimport/RTFReaderProperties.h"
 
 #include <algorithm>
@@ -8,15 +7,23 @@
 #include <filesystem>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 
 #include "model/CPGData.h"
+#include "model/ItemTypes.h"
+#include "model/PGMarker.h"
 #include "model/ParagraphRules.h"
 #include "model/PGStyle.h"
 #include "model/PictureItems.h"
 #include "platform/CodePages.h"
 #include "platform/PagoraError.h"
 #include "platform/TextEncoding.h"
+#include "rtfimport/RTFBorderConversion.h"
 #include "rtfimport/RTFHyperlinkField.h"
+#include "rtfimport/RTFListImport.h"
+#include "rtfimport/RTFTableImport.h"
+#include "tables/TableCell.h"
+#include "tables/TableItem.h"
 
 namespace pagora {
 namespace {
@@ -54,18 +61,21 @@ class TPGRTFReaderProperties::TImport {
 public:
   TImport(TPGRTFReaderProperties& props, TCustomPGData& data, TPGStyle& sheet, int insertAt)
       : props_(props),
-        data_(data),
         sheet_(sheet),
         chooser_(sheet, props.PixelsPerInch / 1440.0, props.StyleFilter),
-        inserting_(insertAt >= 0),
-        p_(inserting_ ? std::clamp(insertAt, 0, data.CountItems()) : data.CountItems()),
-        start_(p_) {
+        ppt_(props.PixelsPerInch / 1440.0) {
+    root_.Data = &data;
+    root_.Inserting = insertAt >= 0;
+    root_.P = root_.Inserting ? std::clamp(insertAt, 0, data.CountItems()) : data.CountItems();
+    start_ = root_.P;
     // Appended content starts a paragraph of its own; inserted content joins the
     // paragraph at the position as its first run says.
-    forceNewPara_ = !inserting_;
+    root_.ForceNewPara = !root_.Inserting;
+    if (props.ParaStyleMode == pgrsAddIfNeeded) lists_ = std::make_unique<TPGRTFListImport>(sheet, ppt_);
   }
 
   void Connect(TPGRTFReader& r) {
+    reader_ = &r;
     r.OnNewText = [this](TPGRTFReader& s, const std::string& text, TPGRTFPosition pos) { Run(s, nullptr, &text, pos); };
     if (props_.UnicodeMode != pgruNoUnicode)
       r.OnNewUnicodeText = [this](TPGRTFReader& s, const std::u16string& text, TPGRTFPosition pos) {
@@ -78,39 +88,82 @@ public:
         if (props_.OnImportPicture) props_.OnImportPicture(location, graphic);
       };
     }
-    // Tables, headers and footers: their text as paragraphs of the document for now.
-    r.OnTable = [this](TPGRTFReader&, TPGRTFTableEventKind) { forceNewPara_ = true; };
-    r.OnHeaderFooter = [this](TPGRTFReader&, TPGRTFHeaderFooterType, bool, bool& supported) {
-      supported = true;
-      forceNewPara_ = true;
+    r.OnUpdateMarker = [this](TPGRTFReader& s) {
+      if (lists_) lists_->SettleMarker(s);
     };
-    r.OnRequiredPageBreak = [this](TPGRTFReader&) { pageBreak_ = true; };
+    r.OnTable = [this](TPGRTFReader& s, TPGRTFTableEventKind kind) { Table(s, kind); };
+    // Without containers for them the reader skips headers and footers.
+    if (props_.Header || props_.Footer)
+      r.OnHeaderFooter = [this](TPGRTFReader& s, TPGRTFHeaderFooterType type, bool starting, bool& supported) {
+        HeaderFooter(s, type, starting, supported);
+      };
+    r.OnRequiredPageBreak = [this](TPGRTFReader&) { t_->PageBreak = true; };
     r.ConvertHighlight = ToReaderHighlight(props_.ConvertHighlight);
     r.ExtractMetafileBitmaps = props_.ExtractMetafileBitmaps;
     r.PixelsPerInch = props_.PixelsPerInch;
     r.LoadLinkedPictures = props_.LoadLinkedPictures;
   }
 
-  // Settles the paragraph structure after an insertion and gives the last item added.
+  // Closes what the file left open, settles the paragraph structure after an insertion
+  // and gives the last item added to the document.
   int Finish() {
-    // The last paragraph end of a file opens no empty paragraph: the reader reports one,
-    // and it is taken back here. Inserted content that ended with a paragraph end still
-    // splits the paragraph it went into.
-    if (trailingEmptyPara_ && added_ > 1) {
-      if (inserting_ && p_ < data_.CountItems() && data_.ItemAt(p_).HasFlag(pgifContinuesPara)) {
-        TPGItemProps next = data_.PropsOf(p_);
-        next.Flags.Exclude(pgifContinuesPara).Exclude(pgifLineBreakBefore);
-        data_.SetItemProps(p_, next);
+    // Tables the file left open keep what was read of them.
+    while (!tables_.empty()) {
+      try {
+        EndTable(nullptr);
+      } catch (const TStopRead&) {
+        tables_.clear();
       }
-      data_.RemoveItems(--p_, 1);
-      --added_;
     }
-    if (inserting_ && added_ > 0) NormaliseParaStructure(data_, start_, p_ + 1);
-    return added_ > 0 ? p_ - 1 : -1;
+    t_ = &root_;
+    TCustomPGData& data = *root_.Data;
+    // The last paragraph end of a file opens no empty paragraph: the reader reports one,
+    // and it is taken back here (with the marker a list gave it). Inserted content that
+    // ended with a paragraph end still splits the paragraph it went into.
+    const int trailing = root_.TrailingEmptyPara ? (root_.TrailingMarker ? 2 : 1) : 0;
+    if (trailing > 0 && added_ > trailing) {
+      int& p = root_.P;
+      if (root_.Inserting && p < data.CountItems() && data.ItemAt(p).HasFlag(pgifContinuesPara)) {
+        TPGItemProps next = data.PropsOf(p);
+        next.Flags.Exclude(pgifContinuesPara).Exclude(pgifLineBreakBefore);
+        data.SetItemProps(p, next);
+      }
+      if (lists_ && root_.TrailingMarker) lists_->ForgetMarker();
+      p -= trailing;
+      data.RemoveItems(p, trailing);
+      added_ -= trailing;
+    }
+    if (root_.Inserting && added_ > 0) NormaliseParaStructure(data, start_, root_.P + 1);
+    // Placed markers are numbered once, with every list of the document around them.
+    if (markersPlaced_) {
+      data.GetRootData()->RebuildMarkerList();
+      for (TCustomPGData* part : {props_.Header, props_.Footer})
+        if (part) part->RebuildMarkerList();
+    }
+    return added_ > 0 ? root_.P - 1 : -1;
   }
   [[nodiscard]] int Added() const noexcept { return added_; }
 
 private:
+  // Where items go: the document, a header or footer, or the table cell being read.
+  struct TTarget {
+    TCustomPGData* Data = nullptr;
+    int P = 0;
+    bool Inserting = false;  // the document's first item goes in through its insertion rules
+    bool ForceNewPara = true;
+    bool PageBreak = false;
+    bool TrailingEmptyPara = false;  // the last item is an empty paragraph the reader reported
+    bool TrailingMarker = false;     // ... and a list gave it a marker
+    TPGRTFTableBuild* Table = nullptr;  // the table whose cell this is
+  };
+  struct TOpenTable {
+    std::unique_ptr<TPGRTFTableBuild> Build;
+    TTarget Cell;
+    TTarget* Outer = nullptr;
+    bool PageBreakBefore = false;
+    int Alignment = -1;  // from the row definitions, -1 none given
+  };
+
   // ---- text
   void Run(TPGRTFReader& r, const std::u16string* wide, const std::string* narrow, TPGRTFPosition pos) {
     const TPGRTFReaderState& state = r.State();
@@ -121,14 +174,14 @@ private:
       return;
     }
     const bool empty = wide ? wide->empty() : narrow->empty();
-    if (empty && pos == rtf_ts_ContinuePara && !forceNewPara_ && !pageBreak_) return;
+    if (empty && pos == rtf_ts_ContinuePara && !t_->ForceNewPara && !t_->PageBreak) return;
 
     const std::optional<TPGRTFHyperlink>& link = LinkOf(state);
     const bool unicode = props_.UnicodeMode == pgruOnlyUnicode || (props_.UnicodeMode == pgruMixed && wide);
     int style = props_.TextStyleNo();
     if (props_.TextStyleMode != pgrsUseSpecified) {
       const TPGRTFFont* font = r.Fonts().At(state.Char.FontIndex);
-      const TFontInfo templ = chooser_.TextTemplate(state.Char, font, unicode, link.has_value());
+      const TFontInfo templ = chooser_.TextTemplate(state.Char, font, unicode, link.has_value(), r.CurrentCodePage());
       style = TextStyleFor(templ, link.has_value());
     }
     TPGTag tag;
@@ -141,13 +194,14 @@ private:
       }
     }
 
-    auto item = CreateItem(style, &data_);
+    auto item = CreateItem(style, t_->Data);
     item->Tag = std::move(tag);
     if (link && !link->Hint.empty()) item->SetHint(link->Hint);
     std::string bytes = Encode(r, wide, narrow, style, *item);
-    const bool emptyPara = empty && pos == rtf_ts_NewPara && !pageBreak_;
-    Add(std::move(item), std::move(bytes), pos, state.Para);
-    trailingEmptyPara_ = emptyPara;
+    const bool emptyPara = empty && pos == rtf_ts_NewPara && !t_->PageBreak;
+    const bool marked = Add(std::move(item), std::move(bytes), pos, state.Para);
+    t_->TrailingEmptyPara = emptyPara;
+    t_->TrailingMarker = emptyPara && marked;
   }
 
   // The text in the chosen style's encoding, without the characters that frame stored
@@ -162,7 +216,7 @@ private:
       item.SetFlag(pgifUnicode, true);
       return BytesFromU16(text);
     }
-    const TPGCodePage stylePage = data_.StyleCodePage(style);
+    const TPGCodePage stylePage = root_.Data->StyleCodePage(style);
     std::string text;
     if (wide) text = UTF16ToCodePage(stylePage, *wide);
     else if (ResolveCodePage(stylePage) == ResolveCodePage(runPage)) text = *narrow;
@@ -218,8 +272,8 @@ private:
     }
     const TPGRTFReaderState& state = r.State();
     const std::optional<TPGRTFHyperlink>& link = LinkOf(state);
-    std::unique_ptr<TPGGraphicItemInfo> item = link ? std::make_unique<TPGHotGraphicItemInfo>(&data_)
-                                                    : std::make_unique<TPGGraphicItemInfo>(&data_);
+    std::unique_ptr<TPGGraphicItemInfo> item = link ? std::make_unique<TPGHotGraphicItemInfo>(t_->Data)
+                                                    : std::make_unique<TPGGraphicItemInfo>(t_->Data);
     if (link) {
       item->Tag = TPGTag::Str(link->Target);
       if (!link->Hint.empty()) item->SetHint(link->Hint);
@@ -234,6 +288,123 @@ private:
     item->Image = std::move(graphic);
     Add(std::move(item), std::string(), pos, state.Para);
     inserted = true;
+  }
+
+  // ---- tables
+  void Table(TPGRTFReader& r, TPGRTFTableEventKind kind) {
+    switch (kind) {
+      case pgf_tbl_TableStart: StartTable(); break;
+      case pgf_tbl_CellEnd:
+        if (tables_.empty()) break;
+        if (lists_) lists_->SettleMarker(r);
+        tables_.back()->Build->CellEnd();
+        OpenBufferCell(*tables_.back());
+        break;
+      case pgf_tbl_RowEnd:
+        if (tables_.empty()) break;
+        if (r.TableAlignment() >= 0) tables_.back()->Alignment = r.TableAlignment();
+        tables_.back()->Build->RowEnd(r.State().Row.get());
+        OpenBufferCell(*tables_.back());
+        break;
+      case pgf_tbl_TableEnd:
+        if (!tables_.empty()) EndTable(&r);
+        break;
+    }
+  }
+
+  void StartTable() {
+    TPGRTFTableSettings settings;
+    settings.PixelsPerTwip = ppt_;
+    settings.FillerTextStyle = props_.TextStyleMode == pgrsUseSpecified ? props_.TextStyleNo() : 0;
+    settings.FillerParaStyle = TableParaStyle(pgaLeft);
+    settings.HideGridLines = props_.AutoHideTableGridLines;
+    settings.Sheet = &sheet_;
+    auto open = std::make_unique<TOpenTable>();
+    open->Build = std::make_unique<TPGRTFTableBuild>(settings);
+    open->Outer = t_;
+    open->PageBreakBefore = std::exchange(t_->PageBreak, false);
+    OpenBufferCell(*open);
+    tables_.push_back(std::move(open));
+    t_ = &tables_.back()->Cell;
+  }
+
+  // Items go on into the buffer cell the table reads now.
+  static void OpenBufferCell(TOpenTable& open) {
+    TTarget& cell = open.Cell;
+    cell.Data = &open.Build->CurrentCell();
+    cell.P = cell.Data->CountItems();
+    cell.ForceNewPara = true;
+    cell.TrailingEmptyPara = cell.TrailingMarker = false;
+    cell.Table = open.Build.get();
+  }
+
+  // reader is null when the file ended inside the table.
+  void EndTable(const TPGRTFReader* reader) {
+    std::unique_ptr<TOpenTable> open = std::move(tables_.back());
+    tables_.pop_back();
+    TTarget& outer = *open->Outer;
+    t_ = &outer;
+    std::vector<TPGItemEntry> late = open->Build->TakeLateContent();
+    std::unique_ptr<TPGTableItemInfo> table = open->Build->Finish();
+    const bool bufferBreak = open->Cell.PageBreak;
+    if (table) {
+      int alignment = open->Alignment;
+      if (alignment < 0) alignment = reader ? reader->State().Para.Alignment : 0;
+      outer.PageBreak = outer.PageBreak || open->PageBreakBefore;
+      const TPGRTFParaProperties para = reader ? reader->State().Para : TPGRTFParaProperties{};
+      Add(std::move(table), std::string(), rtf_ts_NewPara, para, TableParaStyle(ToAlignment(alignment)));
+    } else if (open->PageBreakBefore) {
+      outer.PageBreak = true;
+    }
+    if (bufferBreak) outer.PageBreak = true;
+    // What came after the last row: its paragraphs follow the table.
+    outer.ForceNewPara = true;
+    for (TPGItemEntry& entry : late) {
+      if (entry.Item->HasFlag(pgifContinuesPara)) entry.Item->ParaNo = -1;
+      else entry.Item->SetFlag(pgifContinuesPara, false);
+      Put(outer, std::move(entry.Item), std::move(entry.Text));
+    }
+    outer.ForceNewPara = true;  // whatever follows a table starts a paragraph
+  }
+
+  static TPGAlignment ToAlignment(int rtf) {
+    switch (rtf) {
+      case 1: return pgaRight;
+      case 2: return pgaCenter;
+      default: return pgaLeft;
+    }
+  }
+
+  // The paragraph style of tables and of filler items: no indents, the wanted alignment.
+  int TableParaStyle(TPGAlignment alignment) {
+    if (props_.ParaStyleMode == pgrsUseSpecified) return props_.ParaStyleNo();
+    if (props_.ParaStyleMode == pgrsUseClosest) return 0;
+    if (alignment == pgaLeft && leftTableStyle_ >= 0) return leftTableStyle_;
+    const int found = chooser_.FindOrAddPlainParaStyle(alignment);
+    if (alignment == pgaLeft) leftTableStyle_ = found;
+    return found;
+  }
+
+  // ---- headers and footers
+  void HeaderFooter(TPGRTFReader& r, TPGRTFHeaderFooterType type, bool starting, bool& supported) {
+    TCustomPGData* data = type == rtf_hf_Header ? props_.Header : type == rtf_hf_Footer ? props_.Footer : nullptr;
+    if (!starting) {
+      if (hfOuter_) t_ = hfOuter_;
+      hfOuter_ = nullptr;
+      return;
+    }
+    if (!data || hfOuter_) return;
+    supported = true;
+    TTarget& t = type == rtf_hf_Header ? header_ : footer_;
+    t.Data = data;
+    t.P = data->CountItems();
+    t.ForceNewPara = true;
+    t.PageBreak = false;
+    const TPGRTFSectionProperties& section = r.State().Section;
+    const int twips = type == rtf_hf_Header ? section.HeaderY : section.FooterY;
+    (type == rtf_hf_Header ? props_.headerMM_ : props_.footerMM_) = RoundHalfEven(twips * 127.0 / 7200.0);
+    hfOuter_ = t_;
+    t_ = &t;
   }
 
   // ---- style choice, remembered per distinct formatting: a file of many runs costs one
@@ -289,48 +460,78 @@ private:
 
   // ---- placing items
 
-  void Add(std::unique_ptr<TCustomPGItemInfo> item, std::string text, TPGRTFPosition pos,
-           const TPGRTFParaProperties& para) {
-    const TCustomPGItemInfo* prev = p_ > 0 ? &data_.ItemAt(p_ - 1) : nullptr;
-    const bool newPara = forceNewPara_ || pageBreak_ || pos == rtf_ts_NewPara ||
+  // Adds an item to the current target as the reader's position says; a paragraph it
+  // starts takes paraStyle when given, else the style of the reader's paragraph. True when
+  // a list marker was put before it.
+  bool Add(std::unique_ptr<TCustomPGItemInfo> item, std::string text, TPGRTFPosition pos,
+           const TPGRTFParaProperties& para, int paraStyle = -1) {
+    TTarget& t = *t_;
+    const TCustomPGItemInfo* prev = t.P > 0 ? &t.Data->ItemAt(t.P - 1) : nullptr;
+    const bool newPara = t.ForceNewPara || t.PageBreak || pos == rtf_ts_NewPara ||
                          (pos == rtf_ts_NewLine && props_.LineBreaksAsParagraphs) || MustStartPara(prev, *item);
+    bool marked = false;
     if (newPara) {
-      item->ParaNo = ParaStyleFor(para);
-      if (pageBreak_) item->SetFlag(pgifPageBreakBefore, true);
+      item->ParaNo = paraStyle >= 0 ? paraStyle : ParaStyleFor(para);
+      if (t.PageBreak) item->SetFlag(pgifPageBreakBefore, true);
+      if (lists_ && !IsListMarker(*item) && item->StyleNo != pgsTable) {
+        if (std::unique_ptr<TPGMarkerItemInfo> marker = lists_->MarkerForParagraph(*reader_, *t.Data)) {
+          // The marker opens the paragraph, which the item continues.
+          marker->ParaNo = item->ParaNo;
+          marker->SetFlag(pgifPageBreakBefore, item->HasFlag(pgifPageBreakBefore));
+          item->SetFlag(pgifPageBreakBefore, false);
+          Put(t, std::move(marker), std::string());
+          item->ParaNo = -1;
+          marked = true;
+          markersPlaced_ = true;
+        }
+      }
     } else if (pos == rtf_ts_NewLine) {
       item->ParaNo = prev ? prev->ParaNo : 0;
       item->SetFlag(pgifLineBreakBefore, true);
     } else {
       item->ParaNo = -1;
     }
-    PlaceAfter(prev, *item, data_.SupportsPageBreaks());
+    Put(t, std::move(item), std::move(text));
+    return marked;
+  }
+
+  // Puts an item with its paragraph settled after the target's last one.
+  void Put(TTarget& t, std::unique_ptr<TCustomPGItemInfo> item, std::string text) {
+    TCustomPGData& data = *t.Data;
+    const TCustomPGItemInfo* prev = t.P > 0 ? &data.ItemAt(t.P - 1) : nullptr;
+    PlaceAfter(prev, *item, data.SupportsPageBreaks());
     if (!item->IsText()) TCustomPGData::NormalizeText8(text);
-    if (inserting_ && added_ == 0) {
-      if (!data_.InsertFirstReadItem(p_, std::move(text), std::move(item))) {
+    const bool root = &t == &root_;
+    if (root && t.Inserting && added_ == 0) {
+      if (!data.InsertFirstReadItem(t.P, std::move(text), std::move(item))) {
         props_.stoppedByDocument_ = true;
         throw TStopRead{};
       }
     } else {
-      data_.InsertItemAt(p_, std::move(text), std::move(item));
-      ++p_;
+      data.InsertItemAt(t.P, std::move(text), std::move(item));
+      ++t.P;
     }
-    ++added_;
-    trailingEmptyPara_ = false;
-    forceNewPara_ = false;
-    pageBreak_ = false;
+    if (root) ++added_;
+    if (t.Table) t.Table->ContentAdded();
+    t.TrailingEmptyPara = t.TrailingMarker = false;
+    t.ForceNewPara = false;
+    t.PageBreak = false;
   }
 
   TPGRTFReaderProperties& props_;
-  TCustomPGData& data_;
   TPGStyle& sheet_;
   TPGRTFStyleChooser chooser_;
-  bool inserting_;
-  int p_;
-  int start_;
+  double ppt_;
+  const TPGRTFReader* reader_ = nullptr;
+  TTarget root_, header_, footer_;
+  TTarget* t_ = &root_;
+  TTarget* hfOuter_ = nullptr;  // where items went before a header or footer began
+  std::vector<std::unique_ptr<TOpenTable>> tables_;
+  std::unique_ptr<TPGRTFListImport> lists_;
+  int leftTableStyle_ = -1;
+  bool markersPlaced_ = false;
+  int start_ = 0;
   int added_ = 0;
-  bool forceNewPara_ = false;
-  bool pageBreak_ = false;
-  bool trailingEmptyPara_ = false;  // the last item is an empty paragraph the reader reported
   // The position of a run that was dropped (hidden text), passed on to the next item.
   TPGRTFPosition carried_ = rtf_ts_ContinuePara;
   std::unordered_map<std::string, int> textStyles_, paraStyles_;
@@ -383,6 +584,7 @@ TPGRTFErrorCode TPGRTFReaderProperties::Read(std::istream* stream, const std::st
   stoppedByDocument_ = false;
   insertedCount_ = 0;
   warnings_.clear();
+  headerMM_ = footerMM_ = -1;
   TPGStyle* sheet = data.GetStyle();
   if (!sheet) {
     errorCode_ = rteException;
@@ -390,8 +592,9 @@ TPGRTFErrorCode TPGRTFReaderProperties::Read(std::istream* stream, const std::st
     return errorCode_;
   }
   TImport import(*this, data, *sheet, index ? std::max(*index, 0) : -1);
+  // The reader outlives the read: finishing what the file left open may still ask it.
+  TPGRTFReader reader;
   try {
-    TPGRTFReader reader;
     import.Connect(reader);
     reader.BasePath = BasePath;
     if (fileName && BasePath.empty()) {

@@ -62,6 +62,10 @@ public:
   // A linked picture the document names (base path + name); the handler may supply it.
   std::function<void(const std::string& location, std::unique_ptr<TGraphic>& graphic)> OnImportPicture;
 
+  // Containers for the file's header and footer; without them both are skipped.
+  TCustomPGData* Header = nullptr;
+  TCustomPGData* Footer = nullptr;
+
   // ---- reading
   // Appends the file's content to the document; 9 when an exception ended the read.
   TPGRTFErrorCode ReadRTFFile(const std::string& fileName, TCustomPGData& data);
@@ -77,6 +81,10 @@ public:
   [[nodiscard]] int InsertedCount() const noexcept { return insertedCount_; }
   // What was read with losses (pictures that could not be decoded).
   [[nodiscard]] const std::vector<std::string>& Warnings() const noexcept { return warnings_; }
+  // The distances of the header and footer read from the page edge in millimetres; -1
+  // when none was read.
+  [[nodiscard]] int HeaderDistanceMM() const noexcept { return headerMM_; }
+  [[nodiscard]] int FooterDistanceMM() const noexcept { return footerMM_; }
 
 private:
   class TImport;
@@ -88,6 +96,7 @@ private:
   bool stoppedByDocument_ = false;
   int insertedCount_ = 0;
   std::vector<std::string> warnings_;
+  int headerMM_ = -1, footerMM_ = -1;
 };
 
 }  // namespace pagora

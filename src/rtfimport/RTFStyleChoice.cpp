@@ -65,11 +65,13 @@ TPGRTFStyleChooser::TPGRTFStyleChooser(TPGStyle& sheet, double pixelsPerTwip, TP
 // ---- text styles
 
 TFontInfo TPGRTFStyleChooser::TextTemplate(const TPGRTFCharProperties& run, const TPGRTFFont* font, bool unicode,
-                                           bool jump) const {
+                                           bool jump, TPGCodePage runPage) const {
   TFontInfo t;
   t.Standard = false;
   t.FontName = font && !font->Name.empty() ? font->Name : sheet_.TextStyles[0].FontName;
-  t.Size = std::max(run.Size, 1);
+  // Sub- and superscript sizes are written doubled, since a raised or lowered run shows
+  // its style's size reduced.
+  t.Size = std::max(run.VShift != 0 ? RoundHalfEven(run.Size / 2.0) : run.Size, 1);
   t.Color = run.Color;
   t.BackColor = run.BackColor;
   t.Style.Set(fsBold, run.Bold).Set(fsItalic, run.Italic).Set(fsUnderline, run.Underline).Set(fsStrikeOut, run.StrikeOut);
@@ -77,7 +79,10 @@ TFontInfo TPGRTFStyleChooser::TextTemplate(const TPGRTFCharProperties& run, cons
   t.VShift = run.VShift == 1 ? -kScriptShift : run.VShift == 2 ? kScriptShift : 0;
   t.CharScale = run.HScale;
   t.CharSpacing = RoundHalfEven(run.Spacing * ppt_);
-  t.Charset = IsSymbolFont(t.FontName) ? SYMBOL_CHARSET : font ? static_cast<TFontCharset>(font->Charset) : DEFAULT_CHARSET;
+  // A font that names no charset writes in the code page its text was read in.
+  t.Charset = IsSymbolFont(t.FontName)           ? SYMBOL_CHARSET
+              : font && font->CharsetGiven       ? static_cast<TFontCharset>(font->Charset)
+                                                 : CodePageToCharset(runPage);
   t.Unicode = unicode;
   t.Jump = jump;
   t.JumpCursor = sheet_.JumpCursor;
@@ -250,6 +255,18 @@ int TPGRTFStyleChooser::ClosestParaStyle(const TPGRTFParaProperties& para) const
     }
   }
   return best;
+}
+
+int TPGRTFStyleChooser::FindOrAddPlainParaStyle(TPGAlignment alignment) {
+  if (!sheet_.ParaStyles.IsValidIndex(0)) return 0;
+  TParaInfo plain = sheet_.ParaStyles[0];
+  if (plain.LeftIndent == 0 && plain.RightIndent == 0 && plain.FirstIndent == 0 && plain.Alignment == alignment) return 0;
+  plain.LeftIndent = plain.RightIndent = plain.FirstIndent = 0;
+  plain.Alignment = alignment;
+  const int found = sheet_.ParaStyles.FindLike(0, plain, kAllParaStyleProperties);
+  if (found >= 0) return found;
+  plain.Standard = false;
+  return sheet_.ParaStyles.AppendCopy(plain);
 }
 
 }  // namespace pagora

@@ -35,9 +35,10 @@ class TPGRTFStyleChooser {
 public:
   TPGRTFStyleChooser(TPGStyle& sheet, double pixelsPerTwip, TPGRTFStyleFilter filter);
 
-  // The text style a run asks for. font may be null (no font table entry).
+  // The text style a run asks for. font may be null (no font table entry); runPage is the
+  // code page the run's 8-bit text was read in.
   [[nodiscard]] TFontInfo TextTemplate(const TPGRTFCharProperties& run, const TPGRTFFont* font, bool unicode,
-                                       bool jump) const;
+                                       bool jump, TPGCodePage runPage) const;
   // An equal style, else the template appended.
   int FindOrAddTextStyle(const TFontInfo& templ);
   // The existing style most like the template among those of its Unicode kind; inside a
@@ -47,6 +48,8 @@ public:
   [[nodiscard]] TPGRTFConvertedPara ConvertPara(const TPGRTFParaProperties& para) const;
   int FindOrAddParaStyle(const TPGRTFParaProperties& para);
   [[nodiscard]] int ClosestParaStyle(const TPGRTFParaProperties& para) const;
+  // Style 0 when it has no indents and the alignment; else such a copy of it, found or added.
+  int FindOrAddPlainParaStyle(TPGAlignment alignment);
 
 private:
   [[nodiscard]] bool Admits(int styleNo, bool textStyle) const { return !filter_ || filter_(styleNo, textStyle); }

@@ -15,6 +15,7 @@
 #include "model/CPGData.h"
 #include "model/DataOwner.h"
 #include "model/PGStyle.h"
+#include "model/PlainText.h"
 #include "platform/TextEncoding.h"
 #include "rtfimport/RTFReaderProperties.h"
 
@@ -76,13 +77,13 @@ std::size_t CommonWords(const std::vector<std::u16string>& a, const std::vector<
   return static_cast<std::size_t>(std::max(0, (n + m - maxEdits) / 2));
 }
 
-std::u16string DocumentText(const TCustomPGData& doc) {
-  std::u16string text;
-  for (int i = 0; i < doc.CountItems(); ++i) {
-    if (i > 0 && !doc.ItemAt(i).HasFlag(pgifContinuesPara)) text += u'\n';
-    if (doc.ItemAt(i).IsText()) text += doc.TextOfW(i);
-  }
-  return text;
+// The document as the program exports it as text: list numbers and table cells included.
+std::u16string DocumentText(TCustomPGData& doc) {
+  TPGTextWriteOptions options;
+  options.Encoding = TPGTextEncoding::UTF8;
+  std::string out;
+  if (!WritePlainText(doc, out, options)) return {};
+  return UTF8ToUTF16(out);
 }
 
 std::string ReadAll(const fs::path& path) {

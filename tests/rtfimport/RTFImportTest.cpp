@@ -16,6 +16,7 @@
 #include "platform/PagoraError.h"
 #include "platform/TextEncoding.h"
 #include "rtfimport/RTFReaderProperties.h"
+#include "tables/TableItem.h"
 
 namespace pagora {
 namespace {
@@ -56,6 +57,8 @@ protected:
         s += UTF16ToUTF8(doc.TextOfW(i)) + "#" + std::to_string(item.StyleNo);
       } else if (const auto* pic = dynamic_cast<const TPGGraphicItemInfo*>(&item)) {
         s += "[pic " + std::to_string(pic->ImageWidth()) + "x" + std::to_string(pic->ImageHeight()) + "]";
+      } else if (const auto* table = dynamic_cast<const TPGTableItemInfo*>(&item)) {
+        s += "[table " + std::to_string(table->RowCount()) + "x" + std::to_string(table->ColCount()) + "]";
       } else {
         s += "[?]";
       }
@@ -95,9 +98,9 @@ TEST_F(RTFImportTest, ParagraphsLinesAndBreaks) {
       {"hidden run keeps its paragraph start", R"({\rtf1 a\par{\v x} b})", "|a#0 | b#0"},
       {"tab expands", "{\\rtf1 a\\tab b}", "|a        b#0"},
       {"unicode with skip, 8-bit mode", R"({\rtf1\uc2 a\u1046 XXb})", "|a?b#0"},
-      {"table cells become paragraphs",
-       R"({\rtf1 \trowd\cellx1000\cellx2000\intbl one\cell two\cell\row after\par})", "|one#0 |two#0 |after#0"},
-      {"header text becomes a paragraph", R"({\rtf1 {\header top\par}body})", "|top#0 |body#0"},
+      {"a table", R"({\rtf1 \trowd\cellx1000\cellx2000\intbl one\cell two\cell\row after\par})", "|[table 1x2] |after#0"},
+      // Without a container for it a header is skipped.
+      {"header skipped", R"({\rtf1 {\header top\par}body})", "|body#0"},
   };
   props.TextStyleMode = pgrsUseSpecified;
   props.ParaStyleMode = pgrsUseSpecified;
@@ -156,7 +159,11 @@ TEST_F(RTFImportTest, AddedTextStylesCarryTheRunFormatting) {
          EXPECT_EQ(f.Color, RGB(255, 0, 0));
          EXPECT_EQ(f.BackColor, RGB(0, 0, 255));
        }},
-      {"superscript raises", R"(\super x)", "x", [](const TFontInfo& f) { EXPECT_GT(f.VShift, 0); }},
+      {"superscript raises, its written size halved", R"(\super\fs32 x)", "x",
+       [](const TFontInfo& f) {
+         EXPECT_GT(f.VShift, 0);
+         EXPECT_EQ(f.Size, 8);
+       }},
       {"subscript lowers", R"(\sub x)", "x", [](const TFontInfo& f) { EXPECT_LT(f.VShift, 0); }},
       {"all caps", R"(\caps x)", "x", [](const TFontInfo& f) { EXPECT_TRUE(f.StyleEx.Contains(pgfsAllCaps)); }},
       {"symbol font gets the symbol charset", R"(\f3 x)", "x",
@@ -176,6 +183,34 @@ TEST_F(RTFImportTest, AddedTextStylesCarryTheRunFormatting) {
     EXPECT_EQ(UTF16ToUTF8(doc.TextOfW(0)), c.text);
     EXPECT_FALSE(TextStyleOf(0).Standard);
     c.check(TextStyleOf(0));
+  }
+}
+
+// 8-bit text in a font that names no charset is in the document's code page, and its
+// style takes that code page's charset so the text keeps its letters.
+TEST_F(RTFImportTest, FontsWithoutACharsetUseTheDocumentCodePage) {
+  struct Case {
+    const char* name;
+    const char* rtf;
+    const char* text;
+    TFontCharset charset;
+  };
+  const Case cases[] = {
+      {"Cyrillic document", R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0 Arial;}}\f0 \'cf\'f0\'e8})", "\xD0\x9F\xD1\x80\xD0\xB8",
+       RUSSIAN_CHARSET},
+      {"Greek document", R"({\rtf1\ansi\ansicpg1253{\fonttbl{\f0 Arial;}}\f0 \'e1\'e2})", "\xCE\xB1\xCE\xB2", GREEK_CHARSET},
+      {"a Western font in a Cyrillic document", R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset0 Arial;}}\f0 \'e9})",
+       "\xC3\xA9", ANSI_CHARSET},
+      {"no code page given", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 \'e9})", "\xC3\xA9", ANSI_CHARSET},
+  };
+  props.TextStyleMode = pgrsAddIfNeeded;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.Clear();
+    ASSERT_EQ(Read(c.rtf), rteOK);
+    ASSERT_EQ(doc.CountItems(), 1);
+    EXPECT_EQ(UTF16ToUTF8(doc.TextOfW(0)), c.text);
+    EXPECT_EQ(TextStyleOf(0).Charset, c.charset);
   }
 }
 
