@@ -25,8 +25,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string UsageText() {
   return "usage: pagora [FILE]\n"
          "\n"
-         "Opens FILE (a .pgf document, or text in the encoding found in it) in the word\n"
-         "processor, or its read-me when no file is given.\n"
+         "Opens FILE (a .pgf document, an .rtf document, or text in the encoding found in\n"
+         "it) in the word processor, or its read-me when no file is given.\n"
          "\n"
          "  -h, --help     show this help and exit\n"
          "  -v, --version  show the version and exit\n";

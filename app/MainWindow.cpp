@@ -30,6 +30,7 @@
 #include "editing/EditorOptions.h"
 #include "editing/PagoraEdit.h"
 #include "qt/QtPagoraWidget.h"
+#include "rtfimport/RTFEditorReading.h"
 
 namespace pagora::app {
 
@@ -167,6 +168,11 @@ void TMainWindow::SetUpEditor() {
   editor.PGFOptions = TPGFOptions{pgfoSavePicturesBody, pgfoSaveControlsBody, pgfoSaveBinary,     pgfoSaveBack,
                                   pgfoLoadBack,         pgfoSaveTextStyles,   pgfoSaveParaStyles, pgfoSaveLayout,
                                   pgfoLoadLayout};
+  // RTF pasted, dropped, opened or inserted keeps its formatting in styles added as needed.
+  UseWordProcessorRTFSettings(rtfReading_, style_);
+  // Indents and spacing in twips become pixels of this screen, as the editor lays them out.
+  rtfReading_.PixelsPerInch = logicalDpiX() > 0 ? logicalDpiX() : 96;
+  ConnectRTFReading(editor, rtfReading_);
   editor.OnCurTextStyleChanged = [this](TCustomPagoraEdit&) { ShowCaretFont(); };
   editor.OnJump = [this](TCustomPagora& control, int id) { FollowLink(JumpTarget(control, id)); };
   editor.Format();

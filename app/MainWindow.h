@@ -19,6 +19,7 @@
 #include "qt/QtActionMenu.h"
 #include "qt/QtActions.h"
 #include "qt/QtUiServices.h"
+#include "rtfimport/RTFReaderProperties.h"
 
 class QMenu;
 class QPushButton;
@@ -96,8 +97,10 @@ private:
 
   TActionsModule& actions_;
   QSettings* placement_ = nullptr;
-  // The style sheet outlives the editor widget, which the destructor deletes first.
+  // The style sheet and the RTF reading settings outlive the editor widget, which the
+  // destructor deletes first.
   TPGStyle style_;
+  TPGRTFReaderProperties rtfReading_;
   TPGAControlPanel panel_;
   TQtUiServices ui_;
   TQtActions qtActions_;

@@ -172,8 +172,10 @@ std::string TQtClipboard::GetData(TClipFormat format) const {
   switch (format) {
     case TClipFormat::PGF: return CheckedPGFBlock(ToStdString(data->data(kPGFMimeType)));
     case TClipFormat::RTF:
+      // The first name that holds something: a program may announce a type it leaves empty.
       for (const char* type : {kRTFMimeType, kRTFAltMimeType, kRichTextMimeType})
-        if (data->hasFormat(type)) return ToStdString(data->data(type));
+        if (data->hasFormat(type))
+          if (QByteArray bytes = data->data(type); !bytes.isEmpty()) return ToStdString(bytes);
       return {};
     case TClipFormat::HTML: return ToStdString(data->data(kHTMLMimeType));
     case TClipFormat::Text:

@@ -1,5 +1,6 @@
 // Reading a file into an editor in place of its document or at its caret, and writing the
-// document, by format; text in 8-bit code pages, UTF-16 in either byte order and UTF-8.
+// document, by format: PGF, RTF (read only), text in 8-bit code pages, UTF-16 in either byte
+// order and UTF-8.
 #include "actions/DocumentFileIO.h"
 
 #include <sys/stat.h>
@@ -11,6 +12,8 @@
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "platform/TextEncoding.h"
+#include "rtfimport/RTFEditorReading.h"
+#include "rtfimport/RTFReaderProperties.h"
 
 namespace pagora {
 
@@ -100,6 +103,16 @@ bool ReplaceWithText(TCustomPagoraEdit& editor, std::string_view bytes, TPGTextF
   return true;
 }
 
+// Runs read with the RTF settings connected to the editor, else with a word processor's
+// settings for its style sheet.
+template <class Read>
+bool WithRTFSettings(TCustomPagoraEdit& editor, Read read) {
+  if (TPGRTFReaderProperties* connected = ConnectedRTFReading(editor)) return read(*connected);
+  TPGRTFReaderProperties own;
+  if (editor.Style) UseWordProcessorRTFSettings(own, *editor.Style);
+  return read(own);
+}
+
 }  // namespace
 
 bool ReadDocumentFile(const std::string& fileName, std::string& bytes, std::string& error) {
@@ -125,13 +138,22 @@ TPGTextFileEncoding DetectTextFileEncoding(std::string_view bytes) noexcept {
 }
 
 bool ReplaceDocument(TCustomPagoraEdit& editor, std::string_view bytes, TpgFileOpenFilter format, int textStyle,
-                     int paraStyle, TpgFileSaveFilter& recorded) {
+                     int paraStyle, TpgFileSaveFilter& recorded, const std::string& folder) {
   try {
     if (format == ffiPGF) {
       // The reader takes no bytes for an empty document, but no PGF file is empty: such a
       // file lost its content, and opening it must not pass for success.
       if (bytes.empty() || !editor.LoadPGFFromStream(bytes)) return false;
       recorded = ffePGF;
+      return true;
+    }
+    if (format == ffiRTF) {
+      // No RTF file is empty either.
+      if (bytes.empty() || !WithRTFSettings(editor, [&](TPGRTFReaderProperties& properties) {
+            return LoadRTF(editor, bytes, properties, folder) == rteOK;
+          }))
+        return false;
+      recorded = ffeRTF;
       return true;
     }
     if (!IsTextFormat(format)) return false;
@@ -142,6 +164,10 @@ bool ReplaceDocument(TCustomPagoraEdit& editor, std::string_view bytes, TpgFileO
   } catch (const std::exception&) {
     return false;
   }
+}
+
+bool CanWriteDocument(TpgFileSaveFilter format) noexcept {
+  return format == ffePGF || format == ffeTextANSI || format == ffeTextUnicode || format == ffeTextUTF8;
 }
 
 bool WriteDocument(TCustomPagoraEdit& editor, const std::string& fileName, TpgFileSaveFilter format,
@@ -168,9 +194,14 @@ bool WriteDocument(TCustomPagoraEdit& editor, const std::string& fileName, TpgFi
   }
 }
 
-bool InsertDocument(TCustomPagoraEdit& editor, std::string_view bytes, TpgFileImportFilter format) {
+bool InsertDocument(TCustomPagoraEdit& editor, std::string_view bytes, TpgFileImportFilter format,
+                    const std::string& folder) {
   try {
     if (format == ffiPGF) return !bytes.empty() && editor.LoadPGFAtCaret(bytes);
+    if (format == ffiRTF)
+      return !bytes.empty() && WithRTFSettings(editor, [&](TPGRTFReaderProperties& properties) {
+               return InsertRTFAtCaret(editor, bytes, properties, folder);
+             });
     if (!IsTextFormat(format)) return false;
     const TPGTextFileEncoding encoding = EncodingOf(format, bytes);
     if (encoding == TPGTextFileEncoding::EightBit) return bytes.empty() || editor.InsertPlainText(bytes);

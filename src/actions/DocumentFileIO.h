@@ -26,12 +26,18 @@ enum class TPGTextFileEncoding : std::uint8_t { EightBit, UTF16LE, UTF16BE, UTF8
 // without end, so they are refused before they are opened. False with the reason otherwise.
 [[nodiscard]] bool ReadDocumentFile(const std::string& fileName, std::string& bytes, std::string& error);
 
-// Replaces the editor's document with the one in bytes, read as format (PGF or one of the
-// text kinds; text in textStyle and paraStyle, a paragraph a line). recorded is the format
-// that writes it back: autodetected text records the encoding it was found in. False when
-// the bytes cannot be read as that format; the document then stays as it was.
+// Replaces the editor's document with the one in bytes, read as format (PGF, RTF or one of
+// the text kinds; text in textStyle and paraStyle, a paragraph a line). recorded is the
+// format that writes it back: autodetected text records the encoding it was found in. False
+// when the bytes cannot be read as that format, RTF that stops at a fault included; the
+// document then stays as it was. RTF is read with the editor's connected RTF settings, else
+// a word processor's; folder is the file's, where its linked pictures are looked up.
 [[nodiscard]] bool ReplaceDocument(TCustomPagoraEdit& editor, std::string_view bytes, TpgFileOpenFilter format,
-                                   int textStyle, int paraStyle, TpgFileSaveFilter& recorded);
+                                   int textStyle, int paraStyle, TpgFileSaveFilter& recorded,
+                                   const std::string& folder = {});
+
+// Whether WriteDocument can write format (RTF is read only for now).
+[[nodiscard]] bool CanWriteDocument(TpgFileSaveFilter format) noexcept;
 
 // Writes the whole document in format (PGF or a text kind; text lines drawn by breaks are 80
 // characters). The file is replaced atomically: on failure the old file is as it was.
@@ -39,7 +45,9 @@ enum class TPGTextFileEncoding : std::uint8_t { EightBit, UTF16LE, UTF16BE, UTF8
                                  std::string* error = nullptr);
 
 // Inserts the document in bytes at the caret of the editor's innermost editor, read as
-// format (PGF or a text kind), as one undoable step.
-[[nodiscard]] bool InsertDocument(TCustomPagoraEdit& editor, std::string_view bytes, TpgFileImportFilter format);
+// format (PGF, RTF or a text kind), as one undoable step; nothing when it cannot be read
+// whole. folder as for ReplaceDocument.
+[[nodiscard]] bool InsertDocument(TCustomPagoraEdit& editor, std::string_view bytes, TpgFileImportFilter format,
+                                  const std::string& folder = {});
 
 }  // namespace pagora

@@ -49,6 +49,24 @@ std::string WithoutFolder(const std::string& fileName) {
 
 bool HasFolder(const std::string& fileName) { return fileName.find('/') != std::string::npos; }
 
+// Where a file's linked pictures are looked up.
+std::string FolderOf(const std::string& fileName) {
+  const std::size_t slash = fileName.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : fileName.substr(0, slash + 1);
+}
+
+// The name proposed for saving a document whose format cannot be written: its own name with
+// the default extension, so that a .rtf name never receives another format's bytes unasked.
+std::string NameForWritableFormat(const std::string& fileName) {
+  const std::size_t slash = fileName.find_last_of('/');
+  const std::size_t dot = fileName.find_last_of('.');
+  const std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                               ? fileName
+                               : fileName.substr(0, dot);
+  const std::string& ext = ActionSettings().DefaultExt;
+  return ext.empty() ? stem : stem + "." + ext;
+}
+
 void ShowError(std::uint16_t message) {
   if (IPGUiServices* ui = UiServices())
     ui->MessageBox(LanguageMessage(kMsgError), LanguageMessage(message), TPGMessageKind::Error, TPGMessageButtons::Ok);
@@ -231,7 +249,7 @@ bool TpgActionOpen::LoadFile(TCustomPagoraEdit& editor, const std::string& fileN
   } else {
     std::string bytes, why;
     opened = ReadDocumentFile(fileName, bytes, why) &&
-             ReplaceDocument(editor, bytes, format, textStyle, paraStyle, recorded);
+             ReplaceDocument(editor, bytes, format, textStyle, paraStyle, recorded, FolderOf(fileName));
     replaced = opened;
     if (!opened) look.RestoreTo(editor);
   }
@@ -286,10 +304,14 @@ bool TpgActionSave::ConfirmFormat(TpgFileSaveFilter format, const std::string& f
 bool TpgActionSave::SaveDocument(int index, bool noWarning) {
   TCustomPagoraEdit* editor = documents_[index].Editor.Get();
   if (!editor) return false;
-  if (!documents_[index].Defined) {
-    SaveAsCompanion().SaveEditorAs(*editor);
+  // A document opened in a format that cannot be written (RTF, for now) has no file to be
+  // written back to: it is saved as a new one is, asking for a name and a format.
+  const TpgFileSaveFilter recordedFormat = documents_[index].FileFormat;
+  if (!documents_[index].Defined || (recordedFormat != ffeCustom && !CanWriteDocument(recordedFormat))) {
+    // Cancelling leaves a document opened in such a format defined: only a save counts.
+    const bool saved = SaveAsCompanion().SaveEditorAs(*editor);
     const int now = documents_.Find(*editor);
-    return now >= 0 && documents_[now].Defined;
+    return saved && now >= 0 && documents_[now].Defined;
   }
   // Copies: the application's handler may run other actions that change the list.
   const std::string fileName = documents_[index].FileName;
@@ -365,6 +387,8 @@ bool TpgActionSaveAs::SaveEditorAs(TCustomPagoraEdit& editor) {
     const TpgaDocumentInfo& record = save.Documents()[index];
     fileName = record.FileName;
     if (const int line = FilterIndexOf(list, record); line > 0) filterIndex = line;
+    else if (record.FileFormat != ffeCustom && !CanWriteDocument(record.FileFormat))
+      fileName = NameForWritableFormat(fileName);
   }
   TPGFileDialogArgs args = DialogArgs(DialogTitle, list, filterIndex, fileName, InitialDir);
   IPGUiServices* ui = UiServices();
@@ -442,7 +466,7 @@ bool TpgActionInsertFile::InsertFile(TCustomPagoraEdit& editor, const std::strin
     inserted = RunCustomFileOperation(*this, editor, fileName, pgafoInsert, saveFormat, customFilterIndex);
   } else {
     std::string bytes, why;
-    inserted = ReadDocumentFile(fileName, bytes, why) && InsertDocument(editor, bytes, format);
+    inserted = ReadDocumentFile(fileName, bytes, why) && InsertDocument(editor, bytes, format, FolderOf(fileName));
   }
   busy.Release();
   if (!inserted) {

@@ -48,9 +48,10 @@ public:
   [[nodiscard]] const char* ClassName() const override { return "TpgActionOpen"; }
   void ExecuteTarget(TCustomPagora* target) override;
 
-  // Opens a file without a dialog. A PGF or text file that cannot be read (missing, a
-  // folder, unreadable, too large, truncated or corrupt) leaves the editor's document, its
-  // look and its record as they were; the user is told. True when the file was opened.
+  // Opens a file without a dialog. A PGF, RTF or text file that cannot be read whole
+  // (missing, a folder, unreadable, too large, truncated or corrupt) leaves the editor's
+  // document, its look and its record as they were; the user is told. True when the file
+  // was opened.
   bool LoadFile(TCustomPagoraEdit& editor, const std::string& fileName, TpgFileOpenFilter format,
                 int customFilterIndex);
 
@@ -74,7 +75,8 @@ public:
   // (nothing to save, saved, or discarded), false on Cancel or a failed save.
   bool CanCloseDocument(TCustomPagoraEdit& editor);
   // Saves the document of record index; noWarning skips the lost-format question. A new
-  // document goes through Save As. True when it was saved.
+  // document, or one opened in a format that cannot be written (RTF), goes through Save As,
+  // which proposes the default extension. True when it was saved.
   bool SaveDocument(int index, bool noWarning);
   // Stores the editor's record, then saves (saveNow) or announces the change; the record's
   // index.

@@ -12,7 +12,7 @@ namespace pagora {
 
 namespace {
 
-constexpr std::uint16_t kMsgPGFFilter = 217, kMsgTextFilter = 220, kMsgUnicodeTextFilter = 221,
+constexpr std::uint16_t kMsgPGFFilter = 217, kMsgRTFFilter = 218, kMsgTextFilter = 220, kMsgUnicodeTextFilter = 221,
                         kMsgAutoTextFilter = 222;
 
 std::string PGFFilterLine() {
@@ -31,10 +31,12 @@ struct TFilterRow {
 };
 
 // Each table is in dialog order. Formats join as their readers and writers arrive: RTF (218)
-// after PGF, XML (219, only with the panel's PGXML) after that, HTML import (223, only with
-// the panel's PGHTMLImporter) after Unicode text, HTML export (224, 225) after Unicode text.
+// after PGF (read now; written with the RTF writer), XML (219, only with the panel's PGXML)
+// after that, HTML import (223, only with the panel's PGHTMLImporter) after Unicode text,
+// HTML export (224, 225) after Unicode text.
 constexpr TFilterRow kImportRows[] = {
     {ffiPGF, PGFFilterLine},
+    {ffiRTF, MessageLine<kMsgRTFFilter>},
     {ffiTextAuto, MessageLine<kMsgAutoTextFilter>},
     {ffiTextANSI, MessageLine<kMsgTextFilter>},
     {ffiTextUnicode, MessageLine<kMsgUnicodeTextFilter>},

@@ -1,6 +1,7 @@
 // The file actions on a real editor and real files: the dialogs' filter lists and how a chosen
 // line maps back, the save-changes question, round trips of PGF and of text in every encoding,
-// saves that fail, files that cannot be opened, New, Insert File, custom formats and enabling.
+// saves that fail, files that cannot be opened, New, Insert File, custom formats, RTF (read,
+// never written) and enabling.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -23,6 +24,8 @@
 #include "editing/EditingTestSupport.h"
 #include "platform/PagoraError.h"
 #include "platform/TextEncoding.h"
+#include "rtfimport/RTFEditorReading.h"
+#include "rtfimport/RTFReaderProperties.h"
 #include "support/DocumentLimitOverride.h"
 #include "support/FakeActionTargets.h"
 #include "support/FakeUiServices.h"
@@ -142,10 +145,11 @@ struct FileBench {
 // Lines of the export list as the dialog shows them with every format: PGF, 8-bit text,
 // UTF-16 text, then (custom formats, then) UTF-8 text.
 constexpr int kSavePGF = 1, kSaveANSI = 2, kSaveUnicode = 3, kSaveUTF8 = 4;
-// Import lines: PGF, autodetected text, 8-bit, UTF-16, UTF-8.
-constexpr int kOpenPGF = 1, kOpenAuto = 2;
+// Import lines: PGF, RTF, autodetected text, 8-bit, UTF-16, UTF-8.
+constexpr int kOpenPGF = 1, kOpenRTF = 2, kOpenAuto = 3;
 
 const std::string kPGFLine = "Pagora Files (*.pgf)|*.pgf";
+const std::string kRTFLine = "RTF Files (*.rtf)|*.rtf";
 const std::string kAutoLine = "Text Files - Autodetect (*.txt)|*.txt";
 const std::string kANSILine = "Text Files (*.txt)|*.txt";
 const std::string kUnicodeLine = "Text Files - Unicode (*.txt)|*.txt";
@@ -164,15 +168,18 @@ TEST(FileFilterLists, ListWhatCanBeReadOrWrittenInDialogOrder) {
   const std::string custom = "Mine (*.mine)|*.mine|Yours (*.yrs)|*.yrs";
   const std::vector<Case> cases = {
       {"OpenAll", [] { return BuildImportFilterList(kAllOpenFilters, ""); },
-       {kPGFLine, kAutoLine, kANSILine, kUnicodeLine, kUTF8Line},
-       {ffiPGF, ffiTextAuto, ffiTextANSI, ffiTextUnicode, ffiTextUTF8}},
+       {kPGFLine, kRTFLine, kAutoLine, kANSILine, kUnicodeLine, kUTF8Line},
+       {ffiPGF, ffiRTF, ffiTextAuto, ffiTextANSI, ffiTextUnicode, ffiTextUTF8}},
       {"OpenWithCustomPairs", [&] { return BuildImportFilterList(kAllOpenFilters, custom); },
-       {kPGFLine, kAutoLine, kANSILine, kUnicodeLine, "Mine (*.mine)|*.mine", "Yours (*.yrs)|*.yrs", kUTF8Line},
-       {ffiPGF, ffiTextAuto, ffiTextANSI, ffiTextUnicode, -1, -2, ffiTextUTF8}},
+       {kPGFLine, kRTFLine, kAutoLine, kANSILine, kUnicodeLine, "Mine (*.mine)|*.mine", "Yours (*.yrs)|*.yrs",
+        kUTF8Line},
+       {ffiPGF, ffiRTF, ffiTextAuto, ffiTextANSI, ffiTextUnicode, -1, -2, ffiTextUTF8}},
       {"CustomFilterWithoutItsBit", [&] { return BuildImportFilterList({ffiPGF}, custom); }, {kPGFLine}, {ffiPGF}},
       {"FormatsWithoutReadersAreLeftOut",
        [] { return BuildImportFilterList({ffiRTF, ffiXML, ffiHTML, ffiOfficeConverters, ffiTextANSI}, ""); },
-       {kANSILine}, {ffiTextANSI}},
+       {kRTFLine, kANSILine}, {ffiRTF, ffiTextANSI}},
+      {"RTFIsReadButNotWritten", [] { return BuildExportFilterList({ffeRTF, ffeTextANSI}, ""); }, {kANSILine},
+       {ffeTextANSI}},
       {"SaveAll", [] { return BuildExportFilterList(kAllSaveFilters, ""); },
        {kPGFLine, kANSILine, kUnicodeLine, kUTF8Line}, {ffePGF, ffeTextANSI, ffeTextUnicode, ffeTextUTF8}},
       {"ExportWithOneCustomFormat", [] { return BuildExportFilterList(kAllExportFilters, "Mine|*.mine"); },
@@ -584,9 +591,17 @@ TEST(FailedOpens, KeepTheDocumentAndReport) {
          b.folder.Put("big.txt", std::string(101, 'x'));
          return b.folder.Path("big.txt");
        }},
-      {"FormatWithoutReader", ffiRTF, [](FileBench& b) {
-         b.folder.Put("doc.rtf", "{\\rtf1 hello}");
-         return b.folder.Path("doc.rtf");
+      {"RTFStoppedAtAFault", ffiRTF, [](FileBench& b) {
+         b.folder.Put("cut.rtf", "{\\rtf1 hello {\\b bold}\\'zz}");  // not a hex escape
+         return b.folder.Path("cut.rtf");
+       }},
+      {"EmptyRTF", ffiRTF, [](FileBench& b) {
+         b.folder.Put("empty.rtf", "");
+         return b.folder.Path("empty.rtf");
+       }},
+      {"FormatWithoutReader", ffiXML, [](FileBench& b) {
+         b.folder.Put("doc.xml", "<doc/>");
+         return b.folder.Path("doc.xml");
        }},
       {"Pipe", ffiTextAuto, [](FileBench& b) {
          EXPECT_EQ(::mkfifo(b.folder.Path("pipe").c_str(), 0600), 0);  // nobody writes: reading would wait
@@ -607,9 +622,11 @@ TEST(FailedOpens, KeepTheDocumentAndReport) {
     b.f.editor.Color = clLime;
     b.f.editor.Modified = true;
     b.changes.clear();
+    const int textStyles = b.f.sheet.TextStyles.Count();
     EXPECT_FALSE(b.open.LoadFile(b.f.editor, fileName, c.Format, 0));
     SetDocumentFileByteLimitForTesting(0);
     EXPECT_EQ(b.Text(), u"kept\nas it was");
+    EXPECT_EQ(b.f.sheet.TextStyles.Count(), textStyles);
     EXPECT_EQ(b.f.editor.LeftMargin, 33);
     EXPECT_EQ(b.f.editor.Color, clLime);
     EXPECT_TRUE(b.f.editor.Modified);
@@ -691,7 +708,7 @@ TEST(OpenAction, DialogChoosesTheFormatAndIsRemembered) {
   EXPECT_EQ(b.ui.OpenDialogs[0].InitialDir, "/somewhere");
   EXPECT_EQ(b.ui.OpenDialogs[0].DefaultExt, "pgf");
   EXPECT_EQ(b.ui.OpenDialogs[0].FilterIndex, 1);
-  EXPECT_EQ(b.ui.OpenDialogs[0].Filters.size(), 5u);
+  EXPECT_EQ(b.ui.OpenDialogs[0].Filters.size(), 6u);
   EXPECT_EQ(b.open.FilterIndex, kOpenAuto);
   EXPECT_EQ(b.Text(), u"plain words");
   EXPECT_EQ(b.Record()->FileName, b.folder.Path("a.txt"));
@@ -714,8 +731,8 @@ TEST(OpenAction, CustomFormatGoesToTheApplication) {
     e.InsertPlainTextW(u"custom");
     success = succeed;
   };
-  // Lines: PGF, auto, 8-bit, UTF-16, One, Two, UTF-8.
-  b.Accept("x.two", 6);
+  // Lines: PGF, RTF, auto, 8-bit, UTF-16, One, Two, UTF-8.
+  b.Accept("x.two", 7);
   ASSERT_TRUE(b.open.Execute(b.targets));
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].Operation, pgafoOpen);
@@ -811,6 +828,110 @@ TEST(InsertFileAction, InsertsPGFAndRefusesBadFiles) {
     b.ui.Messages.clear();
     EXPECT_FALSE(b.insert.InsertFile(b.f.editor, b.folder.Path(name), ffiPGF, 0));
     EXPECT_EQ(b.Text(), u"docinserted");
+    EXPECT_EQ(b.MessageTexts(), std::vector<std::string>{LanguageMessage(214)});
+  }
+}
+
+// ---------------------------------------------------------------- RTF
+
+// Two paragraphs, the first with a bold word.
+const std::string kRTFDocument = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 one \\b bold\\b0\\par two}";
+
+// The document's text with bold text between stars.
+std::u16string TextWithBold(FileBench& b) {
+  std::u16string text;
+  for (int i = 0; i < b.Data().CountItems(); ++i) {
+    if (i > 0 && !b.Data().ItemAt(i).HasFlag(pgifContinuesPara)) text += u'\n';
+    const bool bold = b.f.sheet.TextStyles[b.Data().ItemAt(i).StyleNo].Style.Contains(fsBold);
+    text += bold ? u"*" + b.Data().TextOfW(i) + u"*" : b.Data().TextOfW(i);
+  }
+  return text;
+}
+
+TEST(RTFFiles, OpenKeepsTheFormattingAndRecordsRTF) {
+  FileBench b;
+  b.Write({u"old"});
+  b.folder.Put("doc.rtf", kRTFDocument);
+  b.Accept("doc.rtf", kOpenRTF);
+  ASSERT_TRUE(b.open.Execute(b.targets));
+  EXPECT_EQ(TextWithBold(b), u"one *bold*\ntwo");
+  EXPECT_TRUE(b.ui.Messages.empty());
+  EXPECT_FALSE(b.f.editor.Modified);
+  EXPECT_FALSE(b.f.editor.UndoAvailable());
+  ASSERT_NE(b.Record(), nullptr);
+  EXPECT_EQ(b.Record()->FileFormat, ffeRTF);
+  EXPECT_TRUE(b.Record()->Defined);
+  ASSERT_FALSE(b.changes.empty());
+  EXPECT_EQ(b.changes.back().FileName, b.folder.Path("doc.rtf"));
+  EXPECT_EQ(b.changes.back().Format, ffeRTF);
+  EXPECT_FALSE(b.changes.back().IsNew);
+}
+
+TEST(RTFFiles, TheEditorsOwnReadingSettingsAreUsed) {
+  FileBench b;
+  TPGRTFReaderProperties reading;
+  reading.TextStyleMode = pgrsUseSpecified;  // every run in style 0, which is not bold
+  ConnectRTFReading(b.f.editor, reading);
+  b.folder.Put("doc.rtf", kRTFDocument);
+  ASSERT_TRUE(b.open.LoadFile(b.f.editor, b.folder.Path("doc.rtf"), ffiRTF, 0));
+  EXPECT_EQ(TextWithBold(b), u"one bold\ntwo");
+}
+
+TEST(RTFFiles, SaveNeverWritesAnotherFormatUnderTheRTFName) {
+  FileBench b;
+  b.folder.Put("doc.rtf", kRTFDocument);
+  ASSERT_TRUE(b.open.LoadFile(b.f.editor, b.folder.Path("doc.rtf"), ffiRTF, 0));
+  b.f.editor.InsertPlainTextW(u"changed ");
+  ASSERT_TRUE(b.f.editor.Modified);
+
+  // Save asks for a new file straight away (no format question, no error), proposing the
+  // native format under the document's name; cancelling saves nothing and keeps the window.
+  b.ui.MessageAnswers = {TPGMessageResult::Yes};  // "save changes?"
+  EXPECT_FALSE(b.save.CanCloseDocument(b.f.editor));
+  ASSERT_TRUE(b.save.Execute(b.targets));
+  ASSERT_EQ(b.ui.SaveDialogs.size(), 2u);
+  for (const TPGFileDialogArgs& dialog : b.ui.SaveDialogs) {
+    EXPECT_EQ(dialog.FileName, b.folder.Path("doc.pgf"));
+    EXPECT_EQ(dialog.FilterIndex, kSavePGF);
+  }
+  EXPECT_EQ(b.MessageTexts().size(), 1u);  // only the save-changes question
+  EXPECT_EQ(b.folder.Get("doc.rtf"), kRTFDocument);
+  EXPECT_EQ(b.Record()->FileFormat, ffeRTF);
+  EXPECT_TRUE(b.f.editor.Modified);
+
+  b.Accept("doc.pgf", kSavePGF);
+  ASSERT_TRUE(b.save.Execute(b.targets));
+  EXPECT_EQ(b.folder.Get("doc.rtf"), kRTFDocument);
+  EXPECT_EQ(b.Record()->FileName, b.folder.Path("doc.pgf"));
+  EXPECT_EQ(b.Record()->FileFormat, ffePGF);
+  EXPECT_FALSE(b.f.editor.Modified);
+  b.Write({u"other"});
+  ASSERT_TRUE(b.open.LoadFile(b.f.editor, b.folder.Path("doc.pgf"), ffiPGF, 0));
+  EXPECT_EQ(TextWithBold(b), u"changed one *bold*\ntwo");
+}
+
+TEST(RTFFiles, InsertFileAtTheCaretAsOneStepOrNotAtAll) {
+  FileBench b;
+  b.Write({u"[]"});
+  b.Data().SetCaret(0, 2);
+  b.f.editor.ClearUndoHistory();
+  b.folder.Put("part.rtf", kRTFDocument);
+  b.Accept("part.rtf", kOpenRTF);
+  ASSERT_TRUE(b.insert.Execute(b.targets));
+  EXPECT_EQ(TextWithBold(b), u"[one *bold*\ntwo]");
+  EXPECT_TRUE(b.ui.Messages.empty());
+  b.f.editor.UndoLastGroup();
+  EXPECT_EQ(b.Text(), u"[]");
+  EXPECT_FALSE(b.f.editor.UndoAvailable());
+
+  b.folder.Put("cut.rtf", kRTFDocument.substr(0, kRTFDocument.size() - 1) + "\\'4");  // cut in an escape
+  b.folder.Put("empty.rtf", "");
+  for (const char* name : {"cut.rtf", "empty.rtf", "missing.rtf"}) {
+    SCOPED_TRACE(name);
+    b.ui.Messages.clear();
+    EXPECT_FALSE(b.insert.InsertFile(b.f.editor, b.folder.Path(name), ffiRTF, 0));
+    EXPECT_EQ(b.Text(), u"[]");
+    EXPECT_FALSE(b.f.editor.UndoAvailable());
     EXPECT_EQ(b.MessageTexts(), std::vector<std::string>{LanguageMessage(214)});
   }
 }

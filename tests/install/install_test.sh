@@ -23,7 +23,7 @@ need_file "$share/mime/packages/pagora.xml"
 
 entry="$share/applications/pagora.desktop"
 for line in "Name=Pagora" "Exec=pagora %F" "Icon=pagora" "Categories=Office;WordProcessor;" \
-            "MimeType=application/x-pagora-pgf;text/plain;"; do
+            "MimeType=application/x-pagora-pgf;application/rtf;text/rtf;text/plain;"; do
   grep -qxF "$line" "$entry" || fail "the launcher entry lacks '$line'"
 done
 grep -q '^GenericName=.' "$entry" || fail "the launcher entry lacks a generic name"

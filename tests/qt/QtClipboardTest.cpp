@@ -92,6 +92,22 @@ TEST(QtClipboard, ReadsWhatOthersOffer) {
   EXPECT_EQ(clipboard.GetData(TClipFormat::HTML), "");
 }
 
+TEST(QtClipboard, ReadsRTFUnderEachOfItsNames) {
+  TQtClipboard clipboard;
+  for (const char* type : {kRTFMimeType, kRTFAltMimeType, kRichTextMimeType}) {
+    SCOPED_TRACE(type);
+    Offer(type, "{\\rtf1 z}");
+    EXPECT_TRUE(clipboard.HasFormat(TClipFormat::RTF));
+    EXPECT_EQ(clipboard.GetData(TClipFormat::RTF), "{\\rtf1 z}");
+  }
+  // A name announced empty gives way to one that holds the document.
+  auto* data = new QMimeData;
+  data->setData(kRTFMimeType, QByteArray());
+  data->setData(kRTFAltMimeType, "{\\rtf1 alt}");
+  QGuiApplication::clipboard()->setMimeData(data);
+  EXPECT_EQ(clipboard.GetData(TClipFormat::RTF), "{\\rtf1 alt}");
+}
+
 // Only the bytes the length prefix counts are the native block; a prefix larger than the
 // block means no block at all.
 TEST(QtClipboard, ReadsANativeBlockWithinItsLength) {
