@@ -140,7 +140,8 @@ TPGRTFConvertedLevel ConvertRTFListLevel(const TPGRTFListLevel97& rtf, const TPG
   const std::int64_t left = Pixels(rtf.LeftIndent, ppt);
   level.LeftIndent = Length(left);
   level.MarkerIndent = Length(Pixels(rtf.FirstIndent, ppt) + left);
-  level.FirstIndent = Length(Pixels(rtf.Tab, ppt) - left);
+  // Without a tab stop the text starts at the left indent, after the hanging marker.
+  level.FirstIndent = rtf.Tab != 0 ? Length(Pixels(rtf.Tab, ppt) - left) : 0;
   level.StartFrom = rtf.StartAt;
   if (rtf.NoRestart) level.Options.Exclude(pgloLevelReset);
   if (rtf.Legal) level.Options.Include(pgloLegalStyleNumbering);

@@ -272,6 +272,18 @@ TEST_F(RTFListImportTest, OldStyleNumberingRestartsAfterAnUnnumberedParagraph) {
   EXPECT_EQ(bullet.FontIfAny()->Name, "Symbol");
 }
 
+// A hanging marker without a tab stop: the text starts at the left indent.
+TEST_F(RTFListImportTest, LevelWithoutATabStopStartsItsTextAtTheLeftIndent) {
+  const int before = sheet.ListStyles.Count();
+  ASSERT_EQ(Read(ListFile(R"({\listlevel\levelnfc0{\leveltext\'02\'00.;}\fi-360\li720})",
+                          R"({\listoverride\listid10\listoverridecount0\ls1})", R"(\ls1 a\par)")),
+            rteOK);
+  const TPGListLevel& level = sheet.ListStyles[before].Levels.at(0);
+  EXPECT_EQ(level.LeftIndent, 48);
+  EXPECT_EQ(level.MarkerIndent, 24);
+  EXPECT_EQ(level.FirstIndent, 0);
+}
+
 TEST_F(RTFListImportTest, OldStyleBodyLevelWithoutANumberTypeIsABullet) {
   ASSERT_EQ(Read(R"({\rtf1\ansi\deff0)" + kFonts + R"({\pard{\*\pn\pnlvlbody{\pntxtb \'b7}}\li720\fi-360 body\par}})"),
             rteOK);
