@@ -351,8 +351,9 @@ private:
       int alignment = open->Alignment;
       if (alignment < 0) alignment = reader ? reader->State().Para.Alignment : 0;
       outer.PageBreak = outer.PageBreak || open->PageBreakBefore;
-      const TPGRTFParaProperties para = reader ? reader->State().Para : TPGRTFParaProperties{};
-      Add(std::move(table), std::string(), rtf_ts_NewPara, para, TableParaStyle(ToAlignment(alignment)));
+      // The table's own paragraph style is given: the reader's paragraph is not consulted.
+      static const TPGRTFParaProperties kNoPara;
+      Add(std::move(table), std::string(), rtf_ts_NewPara, kNoPara, TableParaStyle(ToAlignment(alignment)));
     } else if (open->PageBreakBefore) {
       outer.PageBreak = true;
     }

@@ -241,6 +241,7 @@ void TPGRTFTableBuild::PlaceRow(const TPGRTFRowProperties& row) {
   } else {
     int insertAt = 0;
     const int found = MatchEdge(row.Left, insertAt);
+    const bool beyondLastEdge = found < 0 && insertAt == static_cast<int>(edges_.size());
     if (found == 0) {
       col = 0;
     } else if (found > 0) {
@@ -256,7 +257,7 @@ void TPGRTFTableBuild::PlaceRow(const TPGRTFRowProperties& row) {
     }
     if (col > 0) {
       const int lead = NewCell(r, 0, 1, col, true);
-      if (insertAt == static_cast<int>(edges_.size()) - 1 && found < 0)
+      if (beyondLastEdge)
         cells_[Z(lead)].Data->BestWidth =
             RoundHalfEven((static_cast<double>(edges_[Z(col)]) - edges_.front() - 2.0 * row.Gap) *
                           settings_.PixelsPerTwip);

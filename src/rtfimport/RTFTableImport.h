@@ -93,7 +93,6 @@ private:
   bool cellColorsPlain_ = true;
   int width_ = 0;
   bool ownWidth_ = false;
-  bool hasOuterColor_ = false;
 };
 
 }  // namespace pagora

@@ -22,12 +22,7 @@ mkdir -p "$HOME" "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
 
 start_x_server
 
-window_named() {
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1) || true
-  [ -n "$wid" ] || fail "no window titled like '$1'"
-  timeout 5 xdotool windowactivate --sync "$wid" 2>/dev/null || timeout 5 xdotool windowfocus --sync "$wid" || true
-  sleep 0.3
-}
+source "$here/app_session.sh"
 
 # 1. An RTF file with a bold word and a table, opened from the command line.
 cat >"$work/table.rtf" <<'EOF'
@@ -76,27 +71,9 @@ timeout 5 xdotool key ctrl+v || fail "xdotool could not press Ctrl+V"
 sleep 0.5
 kill "$xclip_pid" 2>/dev/null || true
 
-timeout 5 xdotool key ctrl+s || fail "xdotool could not press Ctrl+S"
-window_named 'Save'
-timeout 10 xdotool type --delay 20 "$work/pasted.pgf" || fail "xdotool could not type the file name"
-timeout 5 xdotool key Return || fail "xdotool could not press Enter in the dialog"
-for _ in $(seq 100); do
-  if [ -s "$work/pasted.pgf" ]; then break; fi
-  sleep 0.1
-done
-[ -s "$work/pasted.pgf" ] || fail "the save dialog did not save pasted.pgf"
-window_named '^pasted\.pgf - Pagora'
+save_as "$work/pasted.pgf"
 
-timeout 5 xdotool key ctrl+q || fail "xdotool could not press Ctrl+Q"
-for _ in $(seq 100); do
-  if ! kill -0 "$program_pid" 2>/dev/null; then break; fi
-  sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "pagora did not quit on Ctrl+Q"
-status=0
-wait "$program_pid" || status=$?
-program_pid=''
-[ "$status" -eq 0 ] || fail "pagora ended with status $status"
+quit_pagora
 
 timeout 20 "$cli" dump "$work/pasted.pgf" >"$work/dump.json" 2>"$work/dump.err" ||
   fail "pagora-cli could not read pasted.pgf: $(cat "$work/dump.err")"
