@@ -3,9 +3,11 @@
 // needed; and into a document formatted 800 pixels wide on the fake canvas of the tests.
 #include <benchmark/benchmark.h>
 
-#include <string>
+#include <malloc.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "RTFGenerator.h"
 #include "formats/RTFReader.h"
@@ -44,12 +46,35 @@ void BM_RTFReadEvents(benchmark::State& state) {
 }
 BENCHMARK(BM_RTFReadEvents)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// Arguments: megabytes of RTF; 1 to format the document too.
+// Characters of text in a document and every document its items hold (table cells).
+std::size_t CharactersIn(const TCustomPGData& data) {
+  std::size_t count = 0;
+  std::vector<TCustomPGData*> held;
+  for (int i = 0; i < data.CountItems(); ++i) {
+    const TCustomPGItemInfo& item = data.ItemAt(i);
+    if (item.IsText()) count += item.HasFlag(pgifUnicode) ? data.TextOf(i).size() / 2 : data.TextOf(i).size();
+    held.clear();
+    item.AppendSubDocuments(held);
+    for (const TCustomPGData* sub : held) count += CharactersIn(*sub);
+  }
+  return count;
+}
+
+// Bytes the heap holds now.
+std::size_t HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;  // small blocks and the large ones mapped on their own
+}
+
+// Arguments: megabytes of RTF; 1 to format the document too. heap_per_char: what the
+// document (items, text, styles, and its layout when formatted) holds on the heap per
+// character of its text.
 void BM_RTFReadIntoDocument(benchmark::State& state) {
   const std::string rtf = GenerateStyledRTF(static_cast<std::size_t>(state.range(0)) << 20);
   const bool format = state.range(1) != 0;
-  std::size_t characters = 0, items = 0, styles = 0;
+  std::size_t characters = 0, items = 0, styles = 0, held = 0;
   for (auto _ : state) {
+    const std::size_t heapBefore = HeapInUse();
     TPGStyle sheet;
     TPGDocumentSettings settings;
     settings.Style = &sheet;
@@ -64,14 +89,15 @@ void BM_RTFReadIntoDocument(benchmark::State& state) {
     std::istringstream in(rtf);
     if (reader.ReadRTFStream(in, doc) != rteOK) state.SkipWithError("the generated RTF did not read");
     if (format) doc.Format();
+    held = HeapInUse() - heapBefore;
     items = static_cast<std::size_t>(doc.CountItems());
-    characters = 0;
-    for (int i = 0; i < doc.CountItems(); ++i) characters += doc.TextOf(i).size();
+    characters = CharactersIn(doc);
     styles = static_cast<std::size_t>(sheet.TextStyles.Count());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rtf.size()));
   state.counters["items"] = static_cast<double>(items);
-  state.counters["text_bytes"] = static_cast<double>(characters);
+  state.counters["chars"] = static_cast<double>(characters);
+  state.counters["heap_per_char"] = static_cast<double>(held) / static_cast<double>(std::max<std::size_t>(characters, 1));
   state.counters["text_styles"] = static_cast<double>(styles);
   state.SetLabel(format ? "read and format" : "read");
 }
