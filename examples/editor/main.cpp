@@ -1,5 +1,6 @@
 // editor FILE: a document in the editor control, in a window of its own. FILE is opened
-// (PGF for .pgf, else text in the encoding found in it) or, when it does not exist, begun.
+// (PGF for .pgf, RTF for .rtf, else text in the encoding found in it) or, when it does not
+// exist, begun. RTF pasted from other programs keeps its formatting.
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,13 +21,15 @@
 #include "model/PlainText.h"
 #include "qt/QtPagoraWidget.h"
 #include "qt/QtSystemColors.h"
+#include "rtfimport/RTFEditorReading.h"
+#include "rtfimport/RTFReaderProperties.h"
 
 namespace {
 
 using namespace pagora;
 
-bool IsPGF(const std::string& path) {
-  return QFileInfo(QString::fromStdString(path)).suffix().compare("pgf", Qt::CaseInsensitive) == 0;
+bool HasSuffix(const std::string& path, const char* suffix) {
+  return QFileInfo(QString::fromStdString(path)).suffix().compare(suffix, Qt::CaseInsensitive) == 0;
 }
 
 // A window that asks before closing over unsaved changes.
@@ -39,7 +42,10 @@ public:
   bool Save() {
     std::string error;
     bool ok = false;
-    if (IsPGF(path_)) {
+    if (HasSuffix(path_, "rtf")) {
+      // RTF is read, not written: another format's bytes never go under an .rtf name.
+      error = "RTF cannot be written; the file was left as it was";
+    } else if (HasSuffix(path_, "pgf")) {
       ok = editor_.SavePGF(path_, false, &error);
     } else {
       TPGTextWriteOptions text;
@@ -113,9 +119,22 @@ int main(int argc, char** argv) {
   editor.PGFOptions = TPGFOptions{pgfoSavePicturesBody, pgfoSaveControlsBody, pgfoSaveTextStyles, pgfoSaveParaStyles,
                                   pgfoSaveDocProperties, pgfoLoadDocProperties};
 
+  TPGRTFReaderProperties rtf;
+  UseWordProcessorRTFSettings(rtf, style);
+  ConnectRTFReading(editor, rtf);
+
   if (QFileInfo::exists(QString::fromStdString(path))) {
     std::string error;
-    const bool read = IsPGF(path) ? editor.LoadPGF(path, &error) : editor.LoadText(path, 0, 0, &error);
+    bool read = false;
+    if (HasSuffix(path, "pgf")) {
+      read = editor.LoadPGF(path, &error);
+    } else if (HasSuffix(path, "rtf")) {
+      const TPGRTFErrorCode code = LoadRTFFile(editor, path, rtf);
+      if (code != rteOK) error = RTFErrorName(code);
+      read = code == rteOK;
+    } else {
+      read = editor.LoadText(path, 0, 0, &error);
+    }
     if (!read) {
       std::cerr << "editor: cannot read '" << path << "': " << (error.empty() ? "unknown error" : error) << '\n';
       return 1;

@@ -1,5 +1,6 @@
 // viewer FILE: a document in the viewer control, in a window of its own. A PGF file (.pgf)
-// keeps its styles; any other file is read as text in the encoding found in it.
+// and an RTF file (.rtf) keep their formatting; any other file is read as text in the
+// encoding found in it.
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -14,13 +15,24 @@
 #include "model/PGStyle.h"
 #include "qt/QtPagoraWidget.h"
 #include "qt/QtSystemColors.h"
+#include "rtfimport/RTFEditorReading.h"
+#include "rtfimport/RTFReaderProperties.h"
 
 namespace {
 
-bool IsPGF(const QString& path) { return QFileInfo(path).suffix().compare("pgf", Qt::CaseInsensitive) == 0; }
+bool HasSuffix(const std::string& path, const char* suffix) {
+  return QFileInfo(QString::fromStdString(path)).suffix().compare(suffix, Qt::CaseInsensitive) == 0;
+}
 
 bool Load(pagora::TCustomPagora& viewer, const std::string& path, std::string& error) {
-  if (IsPGF(QString::fromStdString(path))) return viewer.LoadPGF(path, &error);
+  if (HasSuffix(path, "pgf")) return viewer.LoadPGF(path, &error);
+  if (HasSuffix(path, "rtf")) {
+    pagora::TPGRTFReaderProperties rtf;
+    if (viewer.Style) pagora::UseWordProcessorRTFSettings(rtf, *viewer.Style);
+    const pagora::TPGRTFErrorCode code = pagora::LoadRTFFile(viewer, path, rtf);
+    if (code != pagora::rteOK) error = pagora::RTFErrorName(code);
+    return code == pagora::rteOK;
+  }
   return viewer.LoadText(path, 0, 0, &error);
 }
 
