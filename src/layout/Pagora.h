@@ -242,6 +242,9 @@ public:
   std::function<void(TCustomPagora&, const std::u16string& word, int style, int x, int y)> OnPGRightClick;
   std::function<void(TCustomPagora&)> OnSelect;
   std::function<void(TCustomPagora&)> OnCopy;
+  // The RTF writer plugs in here (it lies above this layer): the selection as RTF into rtf;
+  // false when it could not be written. Unset, copies carry no RTF.
+  std::function<bool(TCustomPagora& viewer, std::string& rtf)> RTFSelectionWriter;
   std::function<void(TCustomPagora&, const TPGCPInfo* checkpoint)> OnCheckpointVisible;
   std::function<void(TCustomPagora&, ICanvas&, bool prepaint)> OnPaint;
   std::function<void(TCustomPagora&, TCustomPGData&, int itemNo, std::string& hintText)> OnItemHint;

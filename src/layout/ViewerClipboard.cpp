@@ -56,7 +56,7 @@ bool TCustomPagora::CopySelection() {
   const bool text = Options.Contains(pgoAutoCopyText);
   const bool image = Options.Contains(pgoAutoCopyImage);
   const bool rtf = Options.Contains(pgoAutoCopyRTF);
-  if (!(pgf || unicode || text || image || rtf || OnCopy)) return false;
+  if (!(pgf || unicode || text || image || (rtf && RTFSelectionWriter) || OnCopy)) return false;
   TPGTextRange range;
   if (!SelectionData().SelectionAsItemRange(range) || !clipboard_) return false;
   if (!clipboard_->Open()) return false;
@@ -87,7 +87,10 @@ bool TCustomPagora::CopySelection() {
       bytes.append(2, '\0');
       clipboard_->SetData(TClipFormat::UnicodeText, std::move(bytes));
     }
-    // RTF joins here once the RTF writer exists.
+    if (rtf && RTFSelectionWriter) {
+      std::string written;
+      if (RTFSelectionWriter(*this, written) && !written.empty()) clipboard_->SetData(TClipFormat::RTF, std::move(written));
+    }
   } catch (const std::bad_alloc&) {
     clipboard_->Close();
     throw EPagoraError(kNoMemory);

@@ -163,6 +163,7 @@ TPGTableInplaceEdit::TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellDa
   SetReadOnly(host.ReadOnly());
   SetStyle(host.Style);
   RTFInserter = host.RTFInserter;
+  RTFSelectionWriter = host.RTFSelectionWriter;
   width_ = std::max(cell.ContentWidth, 1);
 
   TPGEditPGData& data = EditData();
