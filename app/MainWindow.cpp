@@ -30,6 +30,7 @@
 #include "editing/EditorOptions.h"
 #include "editing/PagoraEdit.h"
 #include "qt/QtPagoraWidget.h"
+#include "rtfexport/RTFViewerWriting.h"
 #include "rtfimport/RTFEditorReading.h"
 
 namespace pagora::app {
@@ -173,6 +174,9 @@ void TMainWindow::SetUpEditor() {
   // Indents and spacing in twips become pixels of this screen, as the editor lays them out.
   rtfReading_.PixelsPerInch = logicalDpiX() > 0 ? logicalDpiX() : 96;
   ConnectRTFReading(editor, rtfReading_);
+  // Copies carry RTF for other programs, and Save writes it, with the same screen units.
+  rtfWriting_.PixelsPerInch = rtfReading_.PixelsPerInch;
+  ConnectRTFWriting(editor, rtfWriting_);
   editor.OnCurTextStyleChanged = [this](TCustomPagoraEdit&) { ShowCaretFont(); };
   editor.OnJump = [this](TCustomPagora& control, int id) { FollowLink(JumpTarget(control, id)); };
   editor.Format();

@@ -19,6 +19,7 @@
 #include "qt/QtActionMenu.h"
 #include "qt/QtActions.h"
 #include "qt/QtUiServices.h"
+#include "rtfexport/RTFViewerWriting.h"
 #include "rtfimport/RTFReaderProperties.h"
 
 class QMenu;
@@ -97,10 +98,11 @@ private:
 
   TActionsModule& actions_;
   QSettings* placement_ = nullptr;
-  // The style sheet and the RTF reading settings outlive the editor widget, which the
-  // destructor deletes first.
+  // The style sheet and the RTF settings outlive the editor widget, which the destructor
+  // deletes first.
   TPGStyle style_;
   TPGRTFReaderProperties rtfReading_;
+  TPGRTFWriteSettings rtfWriting_;
   TPGAControlPanel panel_;
   TQtUiServices ui_;
   TQtActions qtActions_;

@@ -1,6 +1,6 @@
 // editor FILE: a document in the editor control, in a window of its own. FILE is opened
 // (PGF for .pgf, RTF for .rtf, else text in the encoding found in it) or, when it does not
-// exist, begun. RTF pasted from other programs keeps its formatting.
+// exist, begun. RTF pasted from other programs keeps its formatting, and copies carry RTF.
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +21,7 @@
 #include "model/PlainText.h"
 #include "qt/QtPagoraWidget.h"
 #include "qt/QtSystemColors.h"
+#include "rtfexport/RTFViewerWriting.h"
 #include "rtfimport/RTFEditorReading.h"
 #include "rtfimport/RTFReaderProperties.h"
 
@@ -37,14 +38,14 @@ class EditorWindow : public QMainWindow {
 public:
   EditorWindow(TCustomPagoraEdit& editor, std::string path) : editor_(editor), path_(std::move(path)) {}
 
-  // A PGF file is saved as PGF with its styles; a text file stays text (UTF-8, which keeps
-  // every script) rather than becoming PGF under a name that would read it back as text.
+  // A PGF file is saved as PGF with its styles, an RTF file as RTF; a text file stays text
+  // (UTF-8, which keeps every script) rather than becoming PGF under a name that would read
+  // it back as text.
   bool Save() {
     std::string error;
     bool ok = false;
     if (HasSuffix(path_, "rtf")) {
-      // RTF is read, not written: another format's bytes never go under an .rtf name.
-      error = "RTF cannot be written; the file was left as it was";
+      ok = WriteViewerRTFFile(editor_, path_, TPGRTFWriteSettings{}, &error);
     } else if (HasSuffix(path_, "pgf")) {
       ok = editor_.SavePGF(path_, false, &error);
     } else {
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
   editor.Options.Include(pgoTagsArePChars);
   editor.Options.Include(pgoAutoCopyUnicodeText);
   editor.Options.Include(pgoAutoCopyPGF);
+  editor.Options.Include(pgoAutoCopyRTF);
   // Saved PGF is text with its styles, so that it opens with them anywhere.
   editor.PGFOptions = TPGFOptions{pgfoSavePicturesBody, pgfoSaveControlsBody, pgfoSaveTextStyles, pgfoSaveParaStyles,
                                   pgfoSaveDocProperties, pgfoLoadDocProperties};
@@ -122,6 +124,8 @@ int main(int argc, char** argv) {
   TPGRTFReaderProperties rtf;
   UseWordProcessorRTFSettings(rtf, style);
   ConnectRTFReading(editor, rtf);
+  TPGRTFWriteSettings rtfWriting;
+  ConnectRTFWriting(editor, rtfWriting);
 
   if (QFileInfo::exists(QString::fromStdString(path))) {
     std::string error;

@@ -1,6 +1,6 @@
 // Reading a file into an editor in place of its document or at its caret, and writing the
-// document, by format: PGF, RTF (read only), text in 8-bit code pages, UTF-16 in either byte
-// order and UTF-8.
+// document, by format: PGF, RTF, text in 8-bit code pages, UTF-16 in either byte order and
+// UTF-8.
 #include "actions/DocumentFileIO.h"
 
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
 #include "platform/TextEncoding.h"
+#include "rtfexport/RTFViewerWriting.h"
 #include "rtfimport/RTFEditorReading.h"
 #include "rtfimport/RTFReaderProperties.h"
 
@@ -167,7 +168,8 @@ bool ReplaceDocument(TCustomPagoraEdit& editor, std::string_view bytes, TpgFileO
 }
 
 bool CanWriteDocument(TpgFileSaveFilter format) noexcept {
-  return format == ffePGF || format == ffeTextANSI || format == ffeTextUnicode || format == ffeTextUTF8;
+  return format == ffePGF || format == ffeRTF || format == ffeTextANSI || format == ffeTextUnicode ||
+         format == ffeTextUTF8;
 }
 
 bool WriteDocument(TCustomPagoraEdit& editor, const std::string& fileName, TpgFileSaveFilter format,
@@ -176,6 +178,12 @@ bool WriteDocument(TCustomPagoraEdit& editor, const std::string& fileName, TpgFi
   try {
     switch (format) {
       case ffePGF: return editor.SavePGF(fileName, false, error);
+      case ffeRTF: {
+        // With the settings the editor copies RTF with, else the word processor's.
+        const TPGRTFWriteSettings defaults;
+        const TPGRTFWriteSettings* connected = ConnectedRTFWriting(editor);
+        return WriteViewerRTFFile(editor, fileName, connected ? *connected : defaults, error);
+      }
       case ffeTextANSI: return editor.SaveText(fileName, kLineWidth, false, error);
       case ffeTextUnicode: return editor.SaveText(fileName, kLineWidth, true, error);
       case ffeTextUTF8: {

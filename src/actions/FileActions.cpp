@@ -304,7 +304,7 @@ bool TpgActionSave::ConfirmFormat(TpgFileSaveFilter format, const std::string& f
 bool TpgActionSave::SaveDocument(int index, bool noWarning) {
   TCustomPagoraEdit* editor = documents_[index].Editor.Get();
   if (!editor) return false;
-  // A document opened in a format that cannot be written (RTF, for now) has no file to be
+  // A document opened in a format that cannot be written (XML, for now) has no file to be
   // written back to: it is saved as a new one is, asking for a name and a format.
   const TpgFileSaveFilter recordedFormat = documents_[index].FileFormat;
   if (!documents_[index].Defined || (recordedFormat != ffeCustom && !CanWriteDocument(recordedFormat))) {

@@ -31,8 +31,7 @@ struct TFilterRow {
 };
 
 // Each table is in dialog order. Formats join as their readers and writers arrive: RTF (218)
-// after PGF (read now; written with the RTF writer), XML (219, only with the panel's PGXML)
-// after that, HTML import (223, only with the panel's PGHTMLImporter) after Unicode text,
+// after PGF, XML (219, only with the panel's PGXML) after that, HTML import (223, only with the panel's PGHTMLImporter) after Unicode text,
 // HTML export (224, 225) after Unicode text.
 constexpr TFilterRow kImportRows[] = {
     {ffiPGF, PGFFilterLine},
@@ -43,6 +42,7 @@ constexpr TFilterRow kImportRows[] = {
 };
 constexpr TFilterRow kExportRows[] = {
     {ffePGF, PGFFilterLine},
+    {ffeRTF, MessageLine<kMsgRTFFilter>},
     {ffeTextANSI, MessageLine<kMsgTextFilter>},
     {ffeTextUnicode, MessageLine<kMsgUnicodeTextFilter>},
 };

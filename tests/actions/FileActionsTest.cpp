@@ -144,7 +144,7 @@ struct FileBench {
 
 // Lines of the export list as the dialog shows them with every format: PGF, 8-bit text,
 // UTF-16 text, then (custom formats, then) UTF-8 text.
-constexpr int kSavePGF = 1, kSaveANSI = 2, kSaveUnicode = 3, kSaveUTF8 = 4;
+constexpr int kSavePGF = 1, kSaveRTF = 2, kSaveANSI = 3, kSaveUnicode = 4, kSaveUTF8 = 5;
 // Import lines: PGF, RTF, autodetected text, 8-bit, UTF-16, UTF-8.
 constexpr int kOpenPGF = 1, kOpenRTF = 2, kOpenAuto = 3;
 
@@ -178,13 +178,14 @@ TEST(FileFilterLists, ListWhatCanBeReadOrWrittenInDialogOrder) {
       {"FormatsWithoutReadersAreLeftOut",
        [] { return BuildImportFilterList({ffiRTF, ffiXML, ffiHTML, ffiOfficeConverters, ffiTextANSI}, ""); },
        {kRTFLine, kANSILine}, {ffiRTF, ffiTextANSI}},
-      {"RTFIsReadButNotWritten", [] { return BuildExportFilterList({ffeRTF, ffeTextANSI}, ""); }, {kANSILine},
-       {ffeTextANSI}},
+      {"WritersWithoutFormatsAreLeftOut", [] { return BuildExportFilterList({ffeRTF, ffeXML, ffeTextANSI}, ""); },
+       {kRTFLine, kANSILine}, {ffeRTF, ffeTextANSI}},
       {"SaveAll", [] { return BuildExportFilterList(kAllSaveFilters, ""); },
-       {kPGFLine, kANSILine, kUnicodeLine, kUTF8Line}, {ffePGF, ffeTextANSI, ffeTextUnicode, ffeTextUTF8}},
+       {kPGFLine, kRTFLine, kANSILine, kUnicodeLine, kUTF8Line},
+       {ffePGF, ffeRTF, ffeTextANSI, ffeTextUnicode, ffeTextUTF8}},
       {"ExportWithOneCustomFormat", [] { return BuildExportFilterList(kAllExportFilters, "Mine|*.mine"); },
-       {kPGFLine, kANSILine, kUnicodeLine, "Mine|*.mine", kUTF8Line},
-       {ffePGF, ffeTextANSI, ffeTextUnicode, -1, ffeTextUTF8}},
+       {kPGFLine, kRTFLine, kANSILine, kUnicodeLine, "Mine|*.mine", kUTF8Line},
+       {ffePGF, ffeRTF, ffeTextANSI, ffeTextUnicode, -1, ffeTextUTF8}},
       {"PGFLineFromThePanel",
        [] {
          ActionSettings().PGFLocalizable = false;
@@ -287,6 +288,7 @@ TEST(FileRoundTrips, SaveAndOpenInEveryFormat) {
   };
   const std::vector<Case> cases = {
       {"PGF", kSavePGF, kOpenPGF, u"Привет\n日本 and more", "", ffePGF},
+      {"RTF", kSaveRTF, kOpenRTF, u"Привет\n日本 and more", "{\\rtf1", ffeRTF},
       {"EightBit", kSaveANSI, kOpenAuto, u"caf\u00e9\nna\u00efve", "caf\xE9\r\nna\xEFve", ffeTextANSI},
       {"UTF16", kSaveUnicode, kOpenAuto, u"Привет\n日本", "\xFF\xFE\x1F\x04", ffeTextUnicode},
       {"UTF8", kSaveUTF8, kOpenAuto, u"Привет\n日本 \U0001F600", "\xD0\x9F\xD1\x80", ffeTextUTF8},
@@ -312,7 +314,10 @@ TEST(FileRoundTrips, SaveAndOpenInEveryFormat) {
     b.Write({u"something else"});
     b.f.editor.LeftMargin = 3;
     ASSERT_TRUE(b.open.LoadFile(b.f.editor, b.folder.Path("doc"),
-                                static_cast<TpgFileOpenFilter>(c.OpenLine == kOpenPGF ? ffiPGF : ffiTextAuto), 0));
+                                c.OpenLine == kOpenPGF   ? ffiPGF
+                                : c.OpenLine == kOpenRTF ? ffiRTF
+                                                         : ffiTextAuto,
+                                0));
     EXPECT_EQ(b.Text(), c.Text);
     ASSERT_NE(b.Record(), nullptr);
     EXPECT_EQ(b.Record()->FileFormat, c.Recorded);
@@ -877,36 +882,23 @@ TEST(RTFFiles, TheEditorsOwnReadingSettingsAreUsed) {
   EXPECT_EQ(TextWithBold(b), u"one bold\ntwo");
 }
 
-TEST(RTFFiles, SaveNeverWritesAnotherFormatUnderTheRTFName) {
+// An opened RTF document is saved back as RTF, after the question about what RTF cannot
+// hold, and reads back with its formatting.
+TEST(RTFFiles, SaveWritesRTFBack) {
   FileBench b;
   b.folder.Put("doc.rtf", kRTFDocument);
   ASSERT_TRUE(b.open.LoadFile(b.f.editor, b.folder.Path("doc.rtf"), ffiRTF, 0));
   b.f.editor.InsertPlainTextW(u"changed ");
   ASSERT_TRUE(b.f.editor.Modified);
 
-  // Save asks for a new file straight away (no format question, no error), proposing the
-  // native format under the document's name; cancelling saves nothing and keeps the window.
-  b.ui.MessageAnswers = {TPGMessageResult::Yes};  // "save changes?"
-  EXPECT_FALSE(b.save.CanCloseDocument(b.f.editor));
+  b.ui.MessageAnswers = {TPGMessageResult::Yes};  // "some formatting may be lost"
   ASSERT_TRUE(b.save.Execute(b.targets));
-  ASSERT_EQ(b.ui.SaveDialogs.size(), 2u);
-  for (const TPGFileDialogArgs& dialog : b.ui.SaveDialogs) {
-    EXPECT_EQ(dialog.FileName, b.folder.Path("doc.pgf"));
-    EXPECT_EQ(dialog.FilterIndex, kSavePGF);
-  }
-  EXPECT_EQ(b.MessageTexts().size(), 1u);  // only the save-changes question
-  EXPECT_EQ(b.folder.Get("doc.rtf"), kRTFDocument);
+  EXPECT_TRUE(b.ui.SaveDialogs.empty());
+  EXPECT_EQ(b.folder.Get("doc.rtf").substr(0, 6), "{\\rtf1");
   EXPECT_EQ(b.Record()->FileFormat, ffeRTF);
-  EXPECT_TRUE(b.f.editor.Modified);
-
-  b.Accept("doc.pgf", kSavePGF);
-  ASSERT_TRUE(b.save.Execute(b.targets));
-  EXPECT_EQ(b.folder.Get("doc.rtf"), kRTFDocument);
-  EXPECT_EQ(b.Record()->FileName, b.folder.Path("doc.pgf"));
-  EXPECT_EQ(b.Record()->FileFormat, ffePGF);
   EXPECT_FALSE(b.f.editor.Modified);
   b.Write({u"other"});
-  ASSERT_TRUE(b.open.LoadFile(b.f.editor, b.folder.Path("doc.pgf"), ffiPGF, 0));
+  ASSERT_TRUE(b.open.LoadFile(b.f.editor, b.folder.Path("doc.rtf"), ffiRTF, 0));
   EXPECT_EQ(TextWithBold(b), u"changed one *bold*\ntwo");
 }
 

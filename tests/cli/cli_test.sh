@@ -159,7 +159,6 @@ test_usage() {
     "input extension unknown|convert $work/in.doc $work/out.txt"
     "output extension unknown|convert $work/in.txt $work/out.doc"
     "unknown format name|convert $work/in.txt $work/out.txt --to html"
-    "rtf is not written|convert $work/in.txt $work/out.txt --to rtf"
     "option without value|convert $work/in.txt $work/out.txt --from"
     "code page not a number|convert $work/in.txt $work/out.txt --codepage abc"
     "code page not available|convert $work/in.txt $work/out.txt --codepage 99999"
@@ -583,7 +582,7 @@ expect(m[578].endswith("&&t - current time."), "578 %r" % m[578])
 }
 
 # RTF read into text and into a dump; a file cut short is converted up to the fault with
-# status 1; RTF is not written yet.
+# status 1; RTF written by extension or by name reads back with its text and bold run.
 test_rtf() {
   printf '{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 Hello {\\b bold} world\\par \\u1055?\\u1088? \\'"'"'e8\\par}' >"$work/in.rtf"
   run convert "$work/in.rtf" "$work/out.txt" --to utf8
@@ -599,9 +598,16 @@ test_rtf() {
   expect_stderr_has "rteUnclosedGroup" "convert rtf cut short"
   grep -qF "Kept and cut" "$work/cut.txt" || fail "what was read before the fault was not written"
   run convert "$work/in.rtf" "$work/out.rtf"
-  expect_status 2 "rtf output by extension"
+  expect_status 0 "rtf output by extension"
   run convert "$work/in.rtf" "$work/out.any" --to rtf
-  expect_status 2 "rtf output by name"
+  expect_status 0 "rtf output by name"
+  cmp -s "$work/out.rtf" "$work/out.any" || fail "rtf written by extension and by name differ"
+  run convert "$work/out.rtf" "$work/back.txt" --to utf8
+  expect_status 0 "convert written rtf"
+  [ "$(tr -d '\r' <"$work/back.txt")" = "$(printf 'Hello bold world\nПр и')" ] ||
+    fail "written rtf read back as '$(cat "$work/back.txt")'"
+  run dump "$work/out.rtf"
+  grep -qF '"Text": "bold"' "$work/stdout" || fail "the written rtf lost the bold run"
 }
 
 case "$group" in

@@ -73,6 +73,16 @@ kill "$xclip_pid" 2>/dev/null || true
 
 save_as "$work/pasted.pgf"
 
+# 3. Copied, the document goes to other programs as RTF too.
+timeout 5 xdotool key ctrl+a ctrl+c || fail "xdotool could not press Ctrl+A Ctrl+C"
+copied=''
+for _ in $(seq 50); do
+  copied=$(timeout 5 xclip -selection clipboard -t text/rtf -o 2>/dev/null || true)
+  case "$copied" in *'{\rtf1'*bold*) break ;; esac
+  sleep 0.1
+done
+case "$copied" in *'{\rtf1'*'\b'*bold*'Second paragraph'*) ;; *) fail "the copy offered no RTF with the bold word: '${copied:0:200}'" ;; esac
+
 quit_pagora
 
 timeout 20 "$cli" dump "$work/pasted.pgf" >"$work/dump.json" 2>"$work/dump.err" ||
@@ -94,4 +104,4 @@ if paragraphs != ["Plain bold", "Second paragraph"] or bold != ["bold"]:
     print("saved paragraphs %r with bold %r" % (paragraphs, bold), file=sys.stderr)
     sys.exit(1)
 EOF
-echo "ok: an RTF file with a table showed; RTF from the X clipboard pasted with its bold word and paragraphs"
+echo "ok: an RTF file with a table showed; RTF from the X clipboard pasted with its bold word and paragraphs, and copied back out as RTF"

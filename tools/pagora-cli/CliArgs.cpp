@@ -120,7 +120,7 @@ std::string UsageText() {
          "  utf8    UTF-8 text\n"
          "  pgf         the native format, text form (either form is read)\n"
          "  pgf-binary  the native format with binary blocks\n"
-         "  rtf         Rich Text Format (read only, for now)\n"
+         "  rtf         Rich Text Format\n"
          "Without --from or --to the format follows the extension: a .txt file is read in the\n"
          "encoding found in it (UTF-16 or UTF-8 mark, valid UTF-8, else 8-bit) and written as\n"
          "8-bit text; a .pgf file is the native format (written in text form); a .rtf file is\n"

@@ -49,11 +49,8 @@ TPGCodePage CodePageOf(const CliArgs& args) {
 Format ChooseFormat(const std::optional<std::string>& name, const std::string& path, bool input) {
   const char* option = input ? "--from" : "--to";
   if (name) {
-    const std::optional<Format> f = FormatFromName(*name);
-    // RTF is read only, for now.
-    if (f && (input || *f != Format::RTF)) return *f;
-    throw UsageError("unknown format '" + *name + "' for " + option +
-                     (input ? " (text, utf16, utf8, pgf, pgf-binary or rtf)" : " (text, utf16, utf8, pgf or pgf-binary)"));
+    if (const std::optional<Format> f = FormatFromName(*name)) return *f;
+    throw UsageError("unknown format '" + *name + "' for " + option + " (text, utf16, utf8, pgf, pgf-binary or rtf)");
   }
   if (auto f = input ? InputFormatForPath(path) : OutputFormatForPath(path)) return *f;
   throw UsageError("cannot tell the format of '" + path + "' from its extension; give " + option);

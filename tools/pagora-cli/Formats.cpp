@@ -9,6 +9,7 @@
 #include "platform/FileIO.h"
 #include "platform/PagoraError.h"
 #include "platform/TextEncoding.h"
+#include "rtfexport/RTFWriter.h"
 #include "rtfimport/RTFReaderProperties.h"
 
 namespace pagora::cli {
@@ -64,6 +65,7 @@ std::optional<Format> InputFormatForPath(std::string_view path) {
 std::optional<Format> OutputFormatForPath(std::string_view path) {
   if (LowerExtension(path) == ".txt") return Format::Text;
   if (LowerExtension(path) == ".pgf") return Format::PGF;
+  if (LowerExtension(path) == ".rtf") return Format::RTF;
   return std::nullopt;
 }
 
@@ -133,8 +135,10 @@ bool ReadDocument(TCustomPGData& data, const std::string& path, Format format, T
 bool WriteDocument(TCustomPGData& data, const std::string& path, Format format, std::string& error, bool* lossy) {
   if (lossy) *lossy = false;
   if (format == Format::RTF) {
-    error = "RTF is read, not yet written";  // the arguments already refuse it
-    return false;
+    // As the word processor writes it: a style sheet, and 8-bit text beside Unicode.
+    TPGRTFWriter writer(data);
+    writer.Options = TPGRTFOptions{pgrtfSaveStyleSheet, pgrtfDuplicateUnicode, pgrtfSaveJpegAsJpeg};
+    return writer.WriteRTFFile(path, false, &error);
   }
   if (format == Format::PGF || format == Format::PGFBinary) {
     IPGDataOwner* owner = data.Owner();
