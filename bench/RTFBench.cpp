@@ -1,6 +1,7 @@
 // Reading styled RTF of 1, 3 and 10 MB: through the reader's events alone (the tokenizer,
 // the group stack, the control words and the handlers); into a document with styles added as
 // needed; and into a document formatted 800 pixels wide on the fake canvas of the tests.
+// Writing the documents read, and reading what was written back.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -13,6 +14,7 @@
 #include "formats/RTFReader.h"
 #include "layout/CPGFData.h"
 #include "model/PGStyle.h"
+#include "rtfexport/RTFWriter.h"
 #include "rtfimport/RTFReaderProperties.h"
 #include "support/FakeCanvas.h"
 
@@ -102,6 +104,50 @@ void BM_RTFReadIntoDocument(benchmark::State& state) {
   state.SetLabel(format ? "read and format" : "read");
 }
 BENCHMARK(BM_RTFReadIntoDocument)->ArgsProduct({{1, 3, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// A document read from the generated RTF, as the word processor reads it.
+struct TReadDocument {
+  explicit TReadDocument(const std::string& rtf) {
+    settings.Style = &sheet;
+    TPGRTFReaderProperties reader;
+    reader.UnicodeMode = pgruMixed;
+    reader.TextStyleMode = pgrsAddIfNeeded;
+    reader.ParaStyleMode = pgrsAddIfNeeded;
+    std::istringstream in(rtf);
+    ok = reader.ReadRTFStream(in, data) == rteOK;
+  }
+  TPGStyle sheet;
+  TPGDocumentSettings settings;
+  TCustomPGData data{&settings};
+  bool ok = false;
+};
+
+// Arguments: megabytes of RTF the document was read from; 1 to read the written RTF back
+// too (the round trip).
+void BM_RTFWrite(benchmark::State& state) {
+  const std::string rtf = GenerateStyledRTF(static_cast<std::size_t>(state.range(0)) << 20);
+  const bool readBack = state.range(1) != 0;
+  TReadDocument doc(rtf);
+  if (!doc.ok) state.SkipWithError("the generated RTF did not read");
+  std::size_t written = 0;
+  for (auto _ : state) {
+    TPGRTFWriter writer(doc.data);
+    writer.Options = TPGRTFOptions{pgrtfSaveStyleSheet, pgrtfDuplicateUnicode};
+    writer.ListIdSeed = 1;
+    std::string out;
+    if (!writer.WriteRTF(out, false)) state.SkipWithError("the document did not write");
+    written = out.size();
+    if (readBack) {
+      TReadDocument back(out);
+      if (!back.ok) state.SkipWithError("the written RTF did not read back");
+      benchmark::DoNotOptimize(back.data.CountItems());
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(written));
+  state.counters["written_bytes"] = static_cast<double>(written);
+  state.SetLabel(readBack ? "write and read back" : "write");
+}
+BENCHMARK(BM_RTFWrite)->ArgsProduct({{1, 3, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pagora::bench

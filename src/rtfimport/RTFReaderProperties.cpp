@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -154,6 +155,7 @@ private:
     bool PageBreak = false;
     bool TrailingEmptyPara = false;  // the last item is an empty paragraph the reader reported
     bool TrailingMarker = false;     // ... and a list gave it a marker
+    const TCustomPGItemInfo* LastRun = nullptr;  // the text item the last run made, while last
     TPGRTFTableBuild* Table = nullptr;  // the table whose cell this is
   };
   struct TOpenTable {
@@ -198,10 +200,37 @@ private:
     item->Tag = std::move(tag);
     if (link && !link->Hint.empty()) item->SetHint(link->Hint);
     std::string bytes = Encode(r, wide, narrow, style, *item);
+    const bool sameFormatOtherKind = lastRunChar_ && *lastRunChar_ == state.Char && lastRunWide_ != (wide != nullptr);
+    lastRunChar_ = state.Char;
+    lastRunWide_ = wide != nullptr;
+    if (pos == rtf_ts_ContinuePara && sameFormatOtherKind && JoinLastRun(*item, bytes)) return;
     const bool emptyPara = empty && pos == rtf_ts_NewPara && !t_->PageBreak;
     const bool marked = Add(std::move(item), std::move(bytes), pos, state.Para);
     t_->TrailingEmptyPara = emptyPara;
     t_->TrailingMarker = emptyPara && marked;
+    // The first item of an insertion went in through the document's rules: nothing joins it.
+    const bool insertedFirst = t_ == &root_ && root_.Inserting && added_ <= 1;
+    t_->LastRun = t_->P > 0 && !insertedFirst ? &t_->Data->ItemAt(t_->P - 1) : nullptr;
+  }
+
+  // The reader gives the 8-bit and the UTF-16 text of one run as separate runs (spaces and
+  // punctuation as bytes, the letters of other scripts as \u). Where both halves went into
+  // the same style they join the item read just before, so that a paragraph in one style
+  // stays one item. Items are joined up to a size that keeps each join's copy small.
+  bool JoinLastRun(const TCustomPGItemInfo& item, const std::string& bytes) {
+    static constexpr std::size_t kMaxJoinedBytes = 4096;
+    TTarget& t = *t_;
+    if (!t.LastRun || t.ForceNewPara || t.PageBreak || t.P <= 0) return false;
+    TCustomPGData& data = *t.Data;
+    const TCustomPGItemInfo& last = data.ItemAt(t.P - 1);
+    if (&last != t.LastRun || last.StyleNo != item.StyleNo || !(last.Tag == item.Tag) || !last.Hint().empty() ||
+        !item.Hint().empty() || last.HasFlag(pgifUnicode) != item.HasFlag(pgifUnicode) || last.Checkpoint)
+      return false;
+    const std::string& text = data.TextOf(t.P - 1);
+    if (text.size() + bytes.size() > kMaxJoinedBytes) return false;
+    data.SetTextOf(t.P - 1, text + bytes);
+    t.TrailingEmptyPara = t.TrailingMarker = false;
+    return true;
   }
 
   // The text in the chosen style's encoding, without the characters that frame stored
@@ -335,6 +364,7 @@ private:
     cell.P = cell.Data->CountItems();
     cell.ForceNewPara = true;
     cell.TrailingEmptyPara = cell.TrailingMarker = false;
+    cell.LastRun = nullptr;
     cell.Table = open.Build.get();
   }
 
@@ -515,6 +545,7 @@ private:
     if (root) ++added_;
     if (t.Table) t.Table->ContentAdded();
     t.TrailingEmptyPara = t.TrailingMarker = false;
+    t.LastRun = nullptr;
     t.ForceNewPara = false;
     t.PageBreak = false;
   }
@@ -531,6 +562,9 @@ private:
   std::unique_ptr<TPGRTFListImport> lists_;
   int leftTableStyle_ = -1;
   bool markersPlaced_ = false;
+  // The formatting and the kind (UTF-16 or 8-bit) of the last run read.
+  std::optional<TPGRTFCharProperties> lastRunChar_;
+  bool lastRunWide_ = false;
   int start_ = 0;
   int added_ = 0;
   // The position of a run that was dropped (hidden text), passed on to the next item.

@@ -261,6 +261,9 @@ TEST_F(RTFImportTest, UnicodeModes) {
       {"only unicode: 8-bit text too", pgruOnlyUnicode, R"({\rtf1 abc})", "|abc#6"},
       {"only unicode: 8-bit text from its charset", pgruOnlyUnicode, "{\\rtf1 " + cyrillicFont + "\\f1 \\'c6}",
        "|Ж#6"},
+      // The reader's 8-bit and \u halves of one run go into one item.
+      {"only unicode: one run, one item", pgruOnlyUnicode, R"({\rtf1 Gr\u252?\u223?e \u1088?\u1091?{\b x}})",
+       "|Grüße ру#6 +x#6"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
