@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""Reads RTF files with pagora-cli and with LibreOffice and compares the words of the two
-texts in order. Skipped (status 77) without soffice.
+"""RTF against LibreOffice, in both directions. Skipped (status 77) without soffice.
 
-usage: rtf_against_libreoffice.py PAGORA_CLI FOLDER...   (every *.rtf in the folders)
-Fails when the mean word similarity is below 95; prints every file's figure, lowest first.
+usage: rtf_against_libreoffice.py [--written] PAGORA_CLI FOLDER...   (every *.rtf in them)
+
+Reading: each file is read by pagora-cli and by LibreOffice, and the words of the two texts
+are compared in order; the mean similarity must be 95 or more.
+Writing (--written): each file is read by pagora-cli and written again as RTF; LibreOffice
+reads what was written, and its words must match pagora-cli's own text of the file (mean 98
+or more), with at least as many tables as the file held.
+Prints every file's figure, lowest first.
 """
 import difflib
 import os
@@ -13,7 +18,8 @@ import subprocess
 import sys
 import tempfile
 
-MEAN_GOAL = 95.0
+READ_GOAL = 95.0
+WRITE_GOAL = 98.0
 
 
 def words(text):
@@ -34,6 +40,7 @@ def words(text):
 
 
 def similarity(a, b):
+    """Words in common, in order, as a percentage of both texts' words."""
     if not a and not b:
         return 100.0
     matcher = difflib.SequenceMatcher(None, a, b, autojunk=False)
@@ -41,51 +48,86 @@ def similarity(a, b):
     return 200.0 * common / (len(a) + len(b))
 
 
+def run(args, timeout=60):
+    subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout, check=False)
+
+
+def read_text(path, encoding="utf-8"):
+    return path.read_text(encoding=encoding, errors="replace") if path.exists() else ""
+
+
+def count_tables(cli, rtf, work):
+    """Tables in pagora-cli's reading of an RTF file, nested ones included."""
+    dump = work / (rtf.stem + ".json")
+    with open(dump, "w", encoding="utf-8") as out:
+        subprocess.run([cli, "dump", str(rtf)], stdout=out, stderr=subprocess.DEVNULL, timeout=60, check=False)
+    return read_text(dump).count('"Kind": "TPGTableItemInfo"')
+
+
 def main():
+    written_mode = len(sys.argv) > 1 and sys.argv[1] == "--written"
+    args = sys.argv[2:] if written_mode else sys.argv[1:]
     soffice = shutil.which("soffice")
     if not soffice:
         print("SKIP: LibreOffice (soffice) is not installed")
         return 77
-    cli, folders = sys.argv[1], sys.argv[2:]
+    cli, folders = args[0], args[1:]
     files = sorted(p for f in folders if os.path.isdir(f) for p in pathlib.Path(f).glob("*.rtf"))
     if not files:
         print("SKIP: no RTF files in " + " ".join(folders))
         return 77
+    goal = WRITE_GOAL if written_mode else READ_GOAL
+    problems = []
     with tempfile.TemporaryDirectory() as work:
         work = pathlib.Path(work)
         # A profile of its own: no user's settings, and no clash with a running instance.
         profile = "-env:UserInstallation=file://" + str(work / "profile")
         # Names may repeat across folders: each file gets its own.
-        sources = []
+        sources, compared = [], []
         for i, f in enumerate(files):
-            copy = work / ("%03d.rtf" % i)
-            shutil.copyfile(f, copy)
-            sources.append(copy)
-        subprocess.run([soffice, profile, "--headless", "--convert-to", "txt:Text (encoded):UTF8",
-                        "--outdir", str(work / "lo")] + [str(s) for s in sources],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600, check=False)
+            source = work / ("%03d.rtf" % i)
+            shutil.copyfile(f, source)
+            sources.append(source)
+            if written_mode:
+                rewritten = work / ("%03d.written.rtf" % i)
+                run([cli, "convert", str(source), str(rewritten)])
+                compared.append(rewritten)
+            else:
+                compared.append(source)
+        present = [c for c in compared if c.exists()]
+        run([soffice, profile, "--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir", str(work / "lo")]
+            + [str(c) for c in present], timeout=900)
+        if written_mode:
+            run([soffice, profile, "--headless", "--convert-to", "html", "--outdir", str(work / "lo")]
+                + [str(c) for c in present], timeout=900)
         results = []
-        for f, s in zip(files, sources):
-            theirs = work / "lo" / (s.stem + ".txt")
+        for f, source, target in zip(files, sources, compared):
+            theirs = work / "lo" / (target.stem + ".txt")
             if not theirs.exists():
-                continue  # LibreOffice could not read it: nothing to compare with
-            ours = work / (s.stem + ".ours.txt")
-            subprocess.run([cli, "convert", str(s), str(ours), "--to", "utf8"],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, check=False)
-            our_text = ours.read_text(encoding="utf-8", errors="replace") if ours.exists() else ""
-            their_text = theirs.read_text(encoding="utf-8-sig", errors="replace")
-            results.append((similarity(words(their_text), words(our_text)), f))
+                if written_mode and source.exists():
+                    problems.append("%s: LibreOffice could not read what was written" % f)
+                continue  # reading: LibreOffice could not read it, nothing to compare with
+            ours = work / (source.stem + ".ours.txt")
+            run([cli, "convert", str(source), str(ours), "--to", "utf8"])
+            results.append((similarity(words(read_text(theirs, "utf-8-sig")), words(read_text(ours))), f))
+            if written_mode:
+                tables = count_tables(cli, source, work)
+                html = read_text(work / "lo" / (target.stem + ".html")).lower()
+                if html.count("<table") < tables:
+                    problems.append("%s: %d tables written, LibreOffice found %d" % (f, tables, html.count("<table")))
     if not results:
         print("SKIP: LibreOffice converted none of the files")
         return 77
     mean = sum(r[0] for r in results) / len(results)
-    print("RTF against LibreOffice: %d files, mean word similarity %.2f" % (len(results), mean))
+    what = "RTF written by pagora-cli, read by LibreOffice" if written_mode else "RTF against LibreOffice"
+    print("%s: %d files, mean word similarity %.2f" % (what, len(results), mean))
     for value, f in sorted(results, key=lambda r: r[0]):
         print("  %6.2f  %s" % (value, f))
-    if mean < MEAN_GOAL:
-        print("FAIL: the mean is below %.0f" % MEAN_GOAL)
-        return 1
-    return 0
+    for problem in problems:
+        print("FAIL: " + problem)
+    if mean < goal:
+        print("FAIL: the mean is below %.0f" % goal)
+    return 1 if problems or mean < goal else 0
 
 
 if __name__ == "__main__":
