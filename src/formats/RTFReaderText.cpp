@@ -132,7 +132,12 @@ void TPGRTFReader::TextWord(TRTFWord word, int value, bool hasParam) {
     case TRTFWord::uc: s.UnicodeSkip = std::clamp(value, 0, 255); return;
     case TRTFWord::page:
       if (s.Destination == rtdNormal && OnRequiredPageBreak) {
-        Flush(TFlush::ParagraphEnd);
+        // A break where no paragraph has begun (after a paragraph end or a table) goes
+        // before the next paragraph: ending an empty paragraph there would add one.
+        const bool nothingBegun =
+            pendingText_.empty() && pendingUnicode_.empty() && pendingPosition_ == rtf_ts_NewPara;
+        if (nothingBegun) SyncTableDepth(true);
+        else Flush(TFlush::ParagraphEnd);
         Fire(OnRequiredPageBreak);
       }
       return;

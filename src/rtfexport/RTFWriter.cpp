@@ -145,7 +145,12 @@ void TPGRTFWriteSession::WriteItems(const TCustomPGData& data, const TPGTextRang
   }
   if (wholeFile && count > 0) {
     const int last = count - 1;
-    if (data.ItemAt(last).IsText() && data.ItemLength(last) == 0 && data.StartsPara(last)) out_ += "\\par";
+    // An empty last paragraph (a list paragraph's after its marker too) is ended, or readers
+    // drop it.
+    const bool emptyLast = data.ItemAt(last).IsText() && data.ItemLength(last) == 0 &&
+                           (data.StartsPara(last) || (last > 0 && data.ItemAt(last - 1).StyleNo == pgsListMarker &&
+                                                      data.StartsPara(last - 1)));
+    if (emptyLast) out_ += "\\par";
   }
 }
 
@@ -159,10 +164,10 @@ void TPGRTFWriteSession::WriteParagraphStart(const TCustomPGData& data, int n, b
     }
     const TCustomPGItemInfo* before = previous >= 0 ? &data.ItemAt(previous) : nullptr;
     if (before && before->StyleNo == pgsListMarker) out_ += "\\plain";
-    // A page break ends the paragraph before it as \par does (readers make "\par\page" an
-    // empty paragraph more); tables and breaks end their own paragraphs.
+    // Tables and breaks end their own paragraphs. A page break follows the paragraph end, so
+    // that an empty paragraph before it stays one.
+    if (!before || !IsFullLine(*before)) out_ += "\\par";
     if (item.HasFlag(pgifPageBreakBefore)) out_ += "\\page";
-    else if (!before || !IsFullLine(*before)) out_ += "\\par";
   }
   out_ += "\\pard";
   const int paraNo = ValidParaStyle(item.ParaNo);

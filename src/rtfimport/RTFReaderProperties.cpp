@@ -388,14 +388,17 @@ private:
       outer.PageBreak = true;
     }
     if (bufferBreak) outer.PageBreak = true;
-    // What came after the last row: its paragraphs follow the table.
+    // What came after the last row: its paragraphs follow the table. The reader learns that
+    // a paragraph stands outside the table only after its first runs arrived in a cell; the
+    // runs after them go on in the paragraph those runs began.
     outer.ForceNewPara = true;
     for (TPGItemEntry& entry : late) {
       if (entry.Item->HasFlag(pgifContinuesPara)) entry.Item->ParaNo = -1;
       else entry.Item->SetFlag(pgifContinuesPara, false);
       Put(outer, std::move(entry.Item), std::move(entry.Text));
     }
-    outer.ForceNewPara = true;  // whatever follows a table starts a paragraph
+    // Whatever follows the table itself starts a paragraph.
+    outer.ForceNewPara = late.empty();
   }
 
   static TPGAlignment ToAlignment(int rtf) {

@@ -216,7 +216,7 @@ TEST_F(RTFWriterTest, WrittenFragments) {
          doc.AppendText8("d", 0, 0);
          doc.MutableItemAt(3).SetFlag(pgifPageBreakBefore, true);
        },
-       {"\\fs20 a\r\n\\line\\plain \\f0\\b", "\\fs20 c\r\n\\page\\pard\\fi0", "\r\n\\par\\pard\\fi0\\li0\\qc"}},
+       {"\\fs20 a\r\n\\line\\plain \\f0\\b", "\\fs20 c\r\n\\par\\page\\pard\\fi0", "\r\n\\par\\pard\\fi0\\li0\\qc"}},
       {"a break ends the paragraph before it and its own",
        [&] {
          doc.AppendText8("a", 0, 0);

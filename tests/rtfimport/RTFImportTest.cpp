@@ -99,6 +99,15 @@ TEST_F(RTFImportTest, ParagraphsLinesAndBreaks) {
       {"tab expands", "{\\rtf1 a\\tab b}", "|a        b#0"},
       {"unicode with skip, 8-bit mode", R"({\rtf1\uc2 a\u1046 XXb})", "|a?b#0"},
       {"a table", R"({\rtf1 \trowd\cellx1000\cellx2000\intbl one\cell two\cell\row after\par})", "|[table 1x2] |after#0"},
+      // A page break where no paragraph has begun goes on the next one: no empty paragraph.
+      {"page break after a paragraph end", R"({\rtf1 a\par\page b})", "|a#0 |!b#0"},
+      {"page break after a table", R"({\rtf1 \trowd\cellx1000\intbl x\cell\row\page\pard b})", "|[table 1x1] |!b#0"},
+      {"an empty paragraph after a table, then a page break",
+       R"({\rtf1 \trowd\cellx1000\intbl x\cell\row\pard\par\page b})", "|[table 1x1] |#0 |!b#0"},
+      // The runs of the paragraph after a table that arrived before the table ended, and
+      // those after, make one paragraph.
+      {"the paragraph after a table", R"({\rtf1 \trowd\cellx1000\intbl x\cell\row\pard a{\b b}c\par})",
+       "|[table 1x1] |a#0 +b#0 +c#0"},
       // Without a container for it a header is skipped.
       {"header skipped", R"({\rtf1 {\header top\par}body})", "|body#0"},
   };
