@@ -17,6 +17,7 @@
 #include "rtfexport/RTFWriteTables.h"
 #include "rtfimport/RTFReaderProperties.h"
 #include "tables/TableCell.h"
+#include "support/TableGridDescription.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
 
@@ -57,40 +58,8 @@ protected:
     return dynamic_cast<const TPGTableItemInfo*>(&doc.ItemAt(0));
   }
 
-  // Paragraphs joined by " | ", tables as "[grid]".
-  static std::string Describe(const TCustomPGData& data) {
-    std::string s;
-    for (int i = 0; i < data.CountItems(); ++i) {
-      const TCustomPGItemInfo& item = data.ItemAt(i);
-      if (i > 0) s += item.HasFlag(pgifContinuesPara) ? "" : " | ";
-      if (item.IsText()) s += data.TextOf(i);
-      else if (const auto* table = dynamic_cast<const TPGTableItemInfo*>(&item)) s += "[" + Grid(*table) + "]";
-      else s += "?";
-    }
-    return s;
-  }
-
-  // Rows joined by " / ", cells by ","; a span shows as "{rows x cols}", a covered slot
-  // as ".", an empty cell as "_".
-  static std::string Grid(const TPGTableItemInfo& table) {
-    std::string s;
-    for (int r = 0; r < table.RowCount(); ++r) {
-      if (r > 0) s += " / ";
-      for (int c = 0; c < table.ColCount(); ++c) {
-        if (c > 0) s += ",";
-        const TPGTableCellData* cell = table.GetCellAt(r, c);
-        if (!cell) {
-          s += ".";
-          continue;
-        }
-        const std::string text = Describe(*cell);
-        s += text.empty() ? "_" : text;
-        if (cell->RowSpan > 1 || cell->ColSpan > 1)
-          s += "{" + std::to_string(cell->RowSpan) + "x" + std::to_string(cell->ColSpan) + "}";
-      }
-    }
-    return s;
-  }
+  static std::string Describe(const TCustomPGData& data) { return test::DescribeParagraphs(data); }
+  static std::string Grid(const TPGTableItemInfo& table) { return test::DescribeGrid(table); }
 
   TPGStyle sheet;
   TPGDocumentSettings settings;

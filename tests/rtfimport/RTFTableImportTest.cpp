@@ -12,6 +12,7 @@
 #include "rtfimport/RTFReaderProperties.h"
 #include "rtfimport/RTFTableImport.h"
 #include "tables/TableCell.h"
+#include "support/TableGridDescription.h"
 #include "tables/TableItem.h"
 
 namespace pagora {
@@ -30,41 +31,8 @@ protected:
     return props.ReadRTFStream(in, doc);
   }
 
-  // A document's items: paragraphs joined by " | ", tables as "[grid]".
-  static std::string Describe(const TCustomPGData& data) {
-    std::string s;
-    for (int i = 0; i < data.CountItems(); ++i) {
-      const TCustomPGItemInfo& item = data.ItemAt(i);
-      if (i > 0) s += item.HasFlag(pgifContinuesPara) ? "" : " | ";
-      if (item.HasFlag(pgifPageBreakBefore)) s += '!';
-      if (item.IsText()) s += UTF16ToUTF8(data.TextOfW(i));
-      else if (const auto* table = dynamic_cast<const TPGTableItemInfo*>(&item)) s += "[" + Grid(*table) + "]";
-      else s += "?";
-    }
-    return s;
-  }
-
-  // Rows joined by " / ", cells by ","; a spanning cell shows its span as "{rows x cols}",
-  // a covered slot is ".", an empty cell "_".
-  static std::string Grid(const TPGTableItemInfo& table) {
-    std::string s;
-    for (int r = 0; r < table.RowCount(); ++r) {
-      if (r > 0) s += " / ";
-      for (int c = 0; c < table.ColCount(); ++c) {
-        if (c > 0) s += ",";
-        const TPGTableCellData* cell = table.GetCellAt(r, c);
-        if (!cell) {
-          s += ".";
-          continue;
-        }
-        const std::string text = Describe(*cell);
-        s += text.empty() ? "_" : text;
-        if (cell->RowSpan > 1 || cell->ColSpan > 1)
-          s += "{" + std::to_string(cell->RowSpan) + "x" + std::to_string(cell->ColSpan) + "}";
-      }
-    }
-    return s;
-  }
+  static std::string Describe(const TCustomPGData& data) { return test::DescribeParagraphs(data); }
+  static std::string Grid(const TPGTableItemInfo& table) { return test::DescribeGrid(table); }
 
   const TPGTableItemInfo& TableAt(int item) const {
     const auto* table = dynamic_cast<const TPGTableItemInfo*>(&doc.ItemAt(item));
