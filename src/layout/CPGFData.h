@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "layout/DLines.h"
@@ -159,6 +161,15 @@ public:
   [[nodiscard]] int DrawOffsetBefore(int drawItem) const;
   [[nodiscard]] int DrawOffsetAfter(int drawItem) const;
 
+  // ---- printable copies
+  // In a printable copy, items that keep a layout of their own (tables) are laid out and
+  // painted through their print copies (CreatePrintCopy), made when first needed, so that
+  // the printer's layout never lands in the shared items.
+  void SetMakesPrintCopies(bool on);
+  [[nodiscard]] bool MakesPrintCopies() const noexcept { return makesPrintCopies_; }
+  // The item formatting and painting use for item n: its print copy, or the item itself.
+  [[nodiscard]] const TCustomPGItemInfo& LayoutItemAt(int n) const;
+
   // Where pages end when the document is printed, as the last pagination found them.
   std::vector<TPGSoftPageBreakInfo> SoftPageBreaks;
 
@@ -206,6 +217,11 @@ private:
   // Widens the changed rows to blocks first..first+count-1 (and the block before, whose
   // spacing may follow), or to the document's end when the blocks' heights changed.
   void NoteChangedBlocks(int first, int count, bool heightChanged);
+
+  bool makesPrintCopies_ = false;
+  // Print copies by the shared item they stand for; an empty entry for items without one.
+  mutable std::unordered_map<const TCustomPGItemInfo*, std::unique_ptr<TCustomPGItemInfo>> printCopies_;
+  void DropPrintCopies(int first, int count);
 
   TPGParaBlocks blocks_;
   bool formatted_ = false;

@@ -61,6 +61,7 @@ private:
   [[nodiscard]] bool Visible(const TPGDrawLineInfo& di) const {
     return di.Top < docBottom_ && std::int64_t{di.Bottom()} + di.SpacingBelow > docTop_;
   }
+  [[nodiscard]] bool InRange(int d) const { return d >= s_.FirstDraw && d <= s_.LastDraw; }
   [[nodiscard]] int X(int x) const { return x - scrollX_; }
   [[nodiscard]] int Y(int y) const { return y - scrollY_; }
 
@@ -70,6 +71,15 @@ private:
     lastBlock_ = firstBlock_;
     while (lastBlock_ + 1 < blocks_.Count() && BlockTop(lastBlock_ + 1) <= docBottom_) ++lastBlock_;
     lastBlock_ = std::min(lastBlock_ + 1, blocks_.Count() - 1);
+    if (s_.FirstDraw > 0 || s_.LastDraw != INT_MAX) {
+      const int count = blocks_.DrawCount();
+      if (count == 0 || s_.FirstDraw >= count || s_.LastDraw < s_.FirstDraw) {
+        lastBlock_ = firstBlock_ - 1;
+        return;
+      }
+      firstBlock_ = std::max(firstBlock_, blocks_.BlockOfDraw(std::max(s_.FirstDraw, 0), nullptr));
+      lastBlock_ = std::min(lastBlock_, blocks_.BlockOfDraw(std::min(s_.LastDraw, count - 1), nullptr));
+    }
   }
 
   // ---- paragraph backgrounds and borders
@@ -83,6 +93,7 @@ private:
       const TParaInfo& para = style_.ParaStyles[paraNo];
       if (para.Border.Style == pgbNone && para.Background.Color == clNone && !style_.OnDrawParaBack) continue;
       TRect r = ParagraphRect(b, para);
+      if (r.Top > r.Bottom) continue;  // none of its lines is painted
       r = {X(r.Left), Y(r.Top), X(r.Right), Y(r.Bottom)};
       TRect back = r;
       para.Background.BorderOffsets.InflateRect(back, scale.ScreenPpiX, scale.DevicePpiX);
@@ -109,8 +120,11 @@ private:
     }
     r.Top = INT_MAX;
     r.Bottom = INT_MIN;
-    const int blockTop = BlockTop(b);
-    for (const TPGDrawLineInfo& di : blocks_.Block(b).Draw) {
+    const int blockTop = BlockTop(b), firstDraw = blocks_.FirstDrawOf(b);
+    const std::vector<TPGDrawLineInfo>& draw = blocks_.Block(b).Draw;
+    for (int i = 0; i < static_cast<int>(draw.size()); ++i) {
+      if (!InRange(firstDraw + i)) continue;
+      const TPGDrawLineInfo& di = draw[static_cast<std::size_t>(i)];
       r.Right = std::max(r.Right, di.Right());
       r.Top = std::min(r.Top, CoordSum(blockTop, di.Top));
       r.Bottom = std::max(r.Bottom, CoordSum(blockTop, di.Top, di.Height, di.SpacingBelow));
@@ -123,9 +137,10 @@ private:
     for (int b = firstBlock_; b <= lastBlock_; ++b) {
       const int blockTop = BlockTop(b), firstItem = blocks_.FirstItemOf(b);
       const int count = static_cast<int>(blocks_.Block(b).Draw.size());
+      const int firstDraw = blocks_.FirstDrawOf(b);
       for (int i = 0; i < count; ++i) {
         const TPGDrawLineInfo di = Draw(b, i, blockTop, firstItem);
-        if (!Visible(di) || !d_.ItemAt(di.ItemNo).IsText()) continue;
+        if (!InRange(firstDraw + i) || !Visible(di) || !d_.ItemAt(di.ItemNo).IsText()) continue;
         style_.PaintTextBack(c_, di.ItemNo, di.Offset, &d_, d_.EffectiveStyleOf(di.ItemNo), X(di.Left), Y(di.Top),
                              di.Width, di.Height, BaseTextState(di.ItemNo));
       }
@@ -223,9 +238,11 @@ private:
       for (int i = 0; i < count; ++i) {
         const TPGDrawLineInfo di = Draw(b, i, blockTop, firstItem);
         if (di.StartsLine) bandValid_ = false;
-        if (!Visible(di)) continue;
         const int d = firstDraw + i;
+        if (!InRange(d) || !Visible(di)) continue;
         const TCustomPGItemInfo& item = d_.ItemAt(di.ItemNo);
+        if (s_.OnLinkPainted && item.QueryStyledTrait(pgstJump, &style_))
+          s_.OnLinkPainted(d_, di.ItemNo, {X(di.Left), Y(di.Top), X(di.Right()), Y(di.Bottom())});
         const bool firstOfItem = block.FirstDraw[static_cast<std::size_t>(di.ItemNo - firstItem)] == i;
         if (firstOfItem && item.HasFlag(pgifPageBreakBefore) && options_.Contains(pgoShowPageBreaks)) {
           style_.PaintPageBreak(c_, Y(LineTop(d)) - 1, 0, pgpbPageBreak, s_.Control, clientWidth_);
@@ -237,7 +254,7 @@ private:
         if (item.IsText()) {
           PaintText(d, di);
         } else {
-          PaintNonText(b, i, d, di, item);
+          PaintNonText(b, i, d, di, d_.LayoutItemAt(di.ItemNo));
         }
         if (options_.Contains(pgoShowSpecialCharacters)) PaintSpecialMark(b, i, di);
       }

@@ -3,6 +3,9 @@
 // marks of special characters.
 #pragma once
 
+#include <climits>
+#include <functional>
+
 #include "layout/CPGFData.h"
 #include "platform/Geometry.h"
 
@@ -22,6 +25,12 @@ struct TPGPaintSettings {
   int CurrentItem = -1;   // the object being resized
   TPGColorMode ColorMode = pgcmColor;
   TCustomPagora* Control = nullptr;  // passed to the style sheet's drawing handlers
+  // Only these drawing items (inclusive) are painted, paragraph backgrounds cut to them: a
+  // printed page.
+  int FirstDraw = 0;
+  int LastDraw = INT_MAX;
+  // Told of each hypertext item before it is painted, with its rectangle on the canvas.
+  std::function<void(const TCustomPGData& data, int itemNo, const TRect& r)> OnLinkPainted;
 };
 
 // Paints what of the formatted document lies in settings.Clip. The document must be

@@ -8,7 +8,9 @@
 #include "model/ControlItem.h"
 #include "model/PGMarker.h"
 #include "model/PGStyle.h"
+#include "model/ImagePrintInfo.h"
 #include "model/PictureItems.h"
+#include "model/PrintDrawItem.h"
 #include "platform/PagoraError.h"
 
 namespace pagora {
@@ -290,6 +292,18 @@ std::unique_ptr<TCustomPGItemInfo> CopyItem(const TCustomPGItemInfo& item, TCust
   }
   copy->Tag = item.Tag;
   return copy;
+}
+
+std::unique_ptr<TCustomPGItemInfo> TCustomPGItemInfo::CreatePrintCopy(TCustomPGData*) const { return nullptr; }
+
+std::unique_ptr<TPGMultiDrawItemInfo> TCustomPGItemInfo::CreatePrintDrawItem(const TPGDeviceScale&, int, int) const {
+  return nullptr;
+}
+
+std::unique_ptr<TPGMultiDrawItemInfo> TPGRectItemInfo::CreatePrintDrawItem(const TPGDeviceScale& scale, int width,
+                                                                          int height) const {
+  if (MinHeightOnPage <= 0) return nullptr;
+  return std::make_unique<TPGMultiImagePrintInfo>(*this, scale, width, height);
 }
 
 }  // namespace pagora

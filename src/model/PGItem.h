@@ -29,6 +29,7 @@ class TGraphic;
 class TPGStyle;
 class IEmbeddedControl;
 class TCustomPagora;
+class TPGMultiDrawItemInfo;
 
 // A mouse event an editor passes to the item under the mouse, relative to its box.
 struct TPGItemMouseEvent {
@@ -191,6 +192,18 @@ public:
     return false;
   }
 
+  // ---- printing
+  // The item's own copy for a printable copy of its document, laid out and painted there
+  // in its place: an item that keeps layout in itself (a table, with copies of its cells
+  // that share their items) must not have the printer's layout written into it. None for
+  // items that keep no layout of their own.
+  [[nodiscard]] virtual std::unique_ptr<TCustomPGItemInfo> CreatePrintCopy(TCustomPGData* printContainer) const;
+  // A drawing record that pagination may cut into parts (see TPGMultiDrawItemInfo), for
+  // the item as laid out in a printable copy with that scale and box (device pixels); none
+  // for items that are never cut.
+  [[nodiscard]] virtual std::unique_ptr<TPGMultiDrawItemInfo> CreatePrintDrawItem(const TPGDeviceScale& scale,
+                                                                                  int width, int height) const;
+
   // An item of the same class with its class defaults.
   [[nodiscard]] virtual std::unique_ptr<TCustomPGItemInfo> CreateEmpty(TCustomPGData* container) const = 0;
 
@@ -246,6 +259,9 @@ public:
   void SetSpacing(int value) noexcept { spacing_ = value < 0 ? 0 : value; }
 
   [[nodiscard]] virtual int BoxDescent() const { return spacing_; }
+  // Cut into slices between pages when MinHeightOnPage is set.
+  [[nodiscard]] std::unique_ptr<TPGMultiDrawItemInfo> CreatePrintDrawItem(const TPGDeviceScale& scale, int width,
+                                                                          int height) const override;
   // The frames of the current and of a selected object around the box at (x, y).
   void PaintStateFrames(int x, int y, const TPGItemPaint& paint) const;
   [[nodiscard]] int FrameWidth() const override { return spacing_; }

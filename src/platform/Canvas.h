@@ -116,6 +116,10 @@ public:
   [[nodiscard]] virtual int SaveDepth() const = 0;
   virtual void IntersectClip(const TRect& r) = 0;
   [[nodiscard]] virtual TRect ClipBox() const = 0;
+  // From now until the matching Restore, what is drawn in the logical rectangle lands
+  // scaled in target (text included): how a printed page is drawn into a preview. False
+  // for a canvas that cannot scale (it then draws unscaled).
+  virtual bool MapRect(const TRect& /*logical*/, const TRect& /*target*/) { return false; }
 };
 
 }  // namespace pagora

@@ -131,6 +131,11 @@ void FakeCanvas::IntersectClip(const TRect& r) {
   Log.push_back("clip " + Rc(r));
 }
 
+bool FakeCanvas::MapRect(const TRect& logical, const TRect& target) {
+  Log.push_back("map " + Rc(logical) + " " + Rc(target));
+  return true;
+}
+
 void FakeCanvas::Polygon(std::span<const TPoint> points) {
   std::string s = "polygon";
   for (const TPoint& p : points) s += " " + Pt(p.X, p.Y);

@@ -48,6 +48,8 @@ public:
   int SaveDepth() const override { return static_cast<int>(saved_.size()); }
   void IntersectClip(const TRect& r) override;
   TRect ClipBox() const override { return clip_; }
+  // Logged only: the fake draws unscaled.
+  bool MapRect(const TRect& logical, const TRect& target) override;
 
   int Measurements = 0;  // calls of TextExtent and PrefixWidths
 

@@ -1,0 +1,61 @@
+// A printer as the printing core sees it: its resolution and geometry in device pixels, the
+// paper, and the jobs it is sent page by page. The window-system layer implements it on its
+// print support (any CUPS printer, or a PDF file); tests use a fake that records the pages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pagora {
+
+class ICanvas;
+
+enum class TPrinterOrientation : unsigned char { Portrait, Landscape };
+
+// Device capabilities, all in device pixels except the resolution.
+struct TPrinterGeometry {
+  int PpiX = 600;
+  int PpiY = 600;
+  // The printable area's corner measured from the paper's corner.
+  int OffsetX = 0;
+  int OffsetY = 0;
+  // The whole sheet, and the printable area on it.
+  int PaperWidth = 0;
+  int PaperHeight = 0;
+  int PageWidth = 0;
+  int PageHeight = 0;
+};
+
+class IPrinterDevice {
+public:
+  virtual ~IPrinterDevice() = default;
+
+  // False when no device context can be made (no printer selected or installed).
+  [[nodiscard]] virtual bool Available() const = 0;
+  [[nodiscard]] virtual TPrinterGeometry Geometry() const = 0;
+  // A canvas that measures with the printer's fonts at its resolution, for formatting
+  // outside a job; nullptr when not Available. Valid until the device changes.
+  [[nodiscard]] virtual ICanvas* MeasuringCanvas() = 0;
+
+  // The paper by its name ("A4", "Letter", ...): false for a name the printer lacks.
+  [[nodiscard]] virtual std::string PaperName() const = 0;
+  virtual bool SetPaperName(std::string_view name) = 0;
+  [[nodiscard]] virtual TPrinterOrientation Orientation() const = 0;
+  virtual void SetOrientation(TPrinterOrientation orientation) = 0;
+
+  // ---- a job
+  virtual void SetTitle(std::string_view title) = 0;
+  // The printer makes copies itself (else the pages are sent again for each copy).
+  [[nodiscard]] virtual bool SupportsMultipleCopies() const = 0;
+  [[nodiscard]] virtual int Copies() const = 0;
+  virtual void SetCopies(int copies) = 0;
+  // Starts the job; the canvas draws on its first page (origin at the printable area's
+  // corner), nullptr when the job cannot start.
+  virtual ICanvas* BeginDoc() = 0;
+  // Ends the current page and starts the next one on the same canvas.
+  virtual bool NewPage() = 0;
+  // Finishes the job; false when it failed (the spooler or the file refused it).
+  virtual bool EndDoc() = 0;
+};
+
+}  // namespace pagora

@@ -1,0 +1,245 @@
+#include "printing/PGPrint.h"
+
+#include <algorithm>
+
+#include "layout/Pagora.h"
+#include "model/ValueRanges.h"
+#include "platform/Canvas.h"
+#include "platform/IntMath.h"
+#include "platform/PrinterDevice.h"
+
+namespace pagora {
+
+namespace {
+
+// Millimetres to device pixels at ppi pixels per inch.
+int MMToPixels(int mm, int ppi) { return SaturatingMulDiv(mm, 5 * ppi, 127); }
+
+// What the printable copy must not show on paper: marks meant for the screen.
+TPGOptions PrintOptionsOf(TPGOptions options) {
+  options.Exclude(pgoShowPageBreaks);
+  options.Exclude(pgoShowCheckpoints);
+  options.Exclude(pgoShowSpecialCharacters);
+  return options;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TCustomPGPrint
+
+TCustomPGPrint::TCustomPGPrint() = default;
+TCustomPGPrint::~TCustomPGPrint() = default;
+
+void TCustomPGPrint::CountFormatting() { formattingNumber_ = formattingNumber_ >= 9999 ? 0 : formattingNumber_ + 1; }
+
+int TCustomPGPrint::PageWidthPx() const {
+  const TCustomMainPtblPGData& d = Data();
+  return CoordSum(d.PrintAreaWidth, d.LeftPx, d.RightPx);
+}
+
+int TCustomPGPrint::PageHeightPx() const {
+  const TCustomMainPtblPGData& d = Data();
+  return CoordSum(d.PrintAreaHeight, d.TopPx, d.BottomPx);
+}
+
+TRect TCustomPGPrint::PrintAreaRect(int page) const {
+  const TCustomMainPtblPGData& d = Data();
+  const int x = d.PageLeft(page);
+  return {x, d.TopPx, CoordSum(x, d.PrintAreaWidth), CoordSum(d.TopPx, d.PrintAreaHeight)};
+}
+
+void TCustomPGPrint::DrawPage(int page, ICanvas& canvas, bool previewCorrection, bool preview) {
+  BeforeDrawing();
+  TCustomMainPtblPGData& d = Data();
+  d.MirrorMargins = MirrorMargins;
+  TPGPageDrawing drawing(canvas);
+  drawing.Preview = preview;
+  drawing.PreviewCorrection = previewCorrection;
+  drawing.ColorMode = ColorMode;
+  drawing.TransparentBackground = TransparentBackground;
+  drawing.ClipMargins = ClipMargins;
+  drawing.BackgroundColor = BackgroundColor();
+  drawing.Background = BackgroundPicture();
+  if (OnPagePrepaint)
+    drawing.Prepaint = [&](int p, ICanvas& c, const TRect& pageRect, const TRect& area) {
+      OnPagePrepaint(*this, p, c, preview, pageRect, area);
+    };
+  if (OnPagePostpaint)
+    drawing.Postpaint = [&](int p, ICanvas& c, const TRect& pageRect, const TRect& area) {
+      OnPagePostpaint(*this, p, c, preview, pageRect, area);
+    };
+  if (ReportsHyperlinks())
+    drawing.Hyperlink = [this](const TCustomPGData& data, int itemNo, const TRect& r) { HyperlinkDrawn(data, itemNo, r); };
+  d.DrawPage(page, drawing);
+}
+
+void TCustomPGPrint::DrawPreview(int page, ICanvas& canvas, const TRect& rect) {
+  canvas.SetBrush({clWhite, TBrushStyle::Solid});
+  canvas.FillRect(rect);
+  const int w = PageWidthPx(), h = PageHeightPx();
+  if (w <= 0 || h <= 0) return;
+  canvas.Save();
+  canvas.IntersectClip(rect);
+  canvas.MapRect({0, 0, w, h}, rect);
+  DrawPage(page, canvas, PreviewCorrection, true);
+  canvas.Restore();
+}
+
+void TCustomPGPrint::DrawMarginsRect(ICanvas& canvas, const TRect& rect, int page) {
+  const int w = PageWidthPx(), h = PageHeightPx();
+  if (w <= 0 || h <= 0) return;
+  const TRect area = PrintAreaRect(page);
+  auto sx = [&](int v) { return CoordSum(rect.Left, SaturatingMulDiv(v, rect.Width(), w)); };
+  auto sy = [&](int v) { return CoordSum(rect.Top, SaturatingMulDiv(v, rect.Height(), h)); };
+  canvas.SetBrush({clNone, TBrushStyle::Clear});
+  canvas.Rectangle({sx(area.Left), sy(area.Top), sx(area.Right), sy(area.Bottom)});
+}
+
+// ---------------------------------------------------------------- TPGPrint
+
+TPGPrint::TPGPrint(IPrinterDevice* printer)
+    : printer_(printer), data_(std::make_unique<TPrintablePGData>(&settings_)) {}
+
+TPGPrint::~TPGPrint() = default;
+
+void TPGPrint::SetPrinter(IPrinterDevice* printer) {
+  printer_ = printer;
+  data_->ResetPagination();
+  data_->ClearFormatting();
+}
+
+void TPGPrint::AssignSource(TCustomPagora& editor) {
+  data_->ResetPagination();
+  data_->ClearFormatting();
+  data_->ShareItemsOf(&editor.PGData());
+  source_ = &editor;
+  sourceData_ = &editor.PGData();
+  sourceRevision_ = editor.PGData().Revision();
+  formattedRevision_ = ~std::uint64_t{0};
+  settings_.Style = editor.GetStyle();
+  settings_.Options = PrintOptionsOf(editor.GetOptions());
+  settings_.BiDiMode = editor.GetBiDiMode();
+  settings_.Delimiters = editor.GetDelimiters();
+  data_->Layout.LeftMargin = editor.LeftMargin;
+  data_->Layout.RightMargin = editor.RightMargin;
+  sourceTopMargin_ = editor.TopMargin;
+  sourceBottomMargin_ = editor.BottomMargin;
+  backgroundColor_ = editor.EffectiveColor();
+  background_ = &editor.Background();
+  data_->Layout.ScreenPpi = editor.PGData().LayoutSettings().ScreenPpi;
+  SetFormatted(false);
+}
+
+bool TPGPrint::SourceAlive() const { return source_ && data_->SharedSource() == sourceData_; }
+
+bool TPGPrint::SourceChanged() const {
+  return !SourceAlive() || sourceData_->Revision() != formattedRevision_;
+}
+
+void TPGPrint::BeforeDrawing() {
+  // Pages of another document would read items that may be gone: paginate again.
+  if (IsFormatted() && SourceChanged()) FormatPages();
+}
+
+void TPGPrint::ComputeGeometry(const TPrinterGeometry& g) {
+  TCustomMainPtblPGData& d = *data_;
+  const int screenPpi = std::max(1, data_->Layout.ScreenPpi);
+  d.DocTopPx = SaturatingMulDiv(std::max(0, sourceTopMargin_), g.PpiY, screenPpi);
+  d.DocBottomPx = SaturatingMulDiv(std::max(0, sourceBottomMargin_), g.PpiY, screenPpi);
+  d.LeftPx = std::max(0, MMToPixels(LeftMarginMM, g.PpiX) - g.OffsetX);
+  d.TopPx = std::max(0, MMToPixels(TopMarginMM, g.PpiY) - g.OffsetY);
+  d.RightPx = std::max<int>(0, SaturateToInt(std::int64_t{MMToPixels(RightMarginMM, g.PpiX)} + g.OffsetX + g.PageWidth -
+                                             g.PaperWidth));
+  d.BottomPx = std::max<int>(0, SaturateToInt(std::int64_t{MMToPixels(BottomMarginMM, g.PpiY)} + g.OffsetY +
+                                              g.PageHeight - g.PaperHeight));
+  d.MirrorLeftPx = std::max(0, MMToPixels(RightMarginMM, g.PpiX) - g.OffsetX);
+  d.MirrorMargins = MirrorMargins;
+  // Margins wider than the paper leave a print area of one pixel, never a negative one.
+  d.PrintAreaWidth = std::max(1, g.PageWidth - d.LeftPx - d.RightPx);
+  d.PrintAreaHeight = std::max(1, g.PageHeight - d.TopPx - d.BottomPx);
+}
+
+bool TPGPrint::FormatPages() {
+  CountFormatting();
+  SetFormatted(true);
+  if (OnFormatting) OnFormatting(*this, 0, pgpsStarting);
+  TCustomMainPtblPGData& d = *data_;
+  d.ResetPagination();
+  ICanvas* canvas = printer_ && printer_->Available() && SourceAlive() ? printer_->MeasuringCanvas() : nullptr;
+  if (!canvas) {
+    d.ClearFormatting();
+    formattedRevision_ = SourceAlive() ? sourceData_->Revision() : 0;
+    return false;
+  }
+  const TPrinterGeometry g = printer_->Geometry();
+  ComputeGeometry(g);
+  const int screenPpi = std::max(1, d.Layout.ScreenPpi);
+  d.Layout.AreaWidth = SaturatingMulDiv(d.PrintAreaWidth, screenPpi, std::max(1, g.PpiX));
+  d.Layout.AreaHeight = SaturatingMulDiv(d.PrintAreaHeight, screenPpi, std::max(1, g.PpiY));
+  d.Layout.MaxTextWidth = std::max(1, d.Layout.AreaWidth - d.Layout.LeftMargin - d.Layout.RightMargin);
+  d.Layout.MinTextWidth = 0;
+  d.Canvas = canvas;
+  d.Format(true, true);
+  d.Canvas = nullptr;
+  formattedRevision_ = sourceData_->Revision();
+
+  const int room = std::max(1, d.PrintAreaHeight - d.DocTopPx - d.DocBottomPx);
+  if (d.DrawItemCount() > 0) {
+    if (OnFormatting) OnFormatting(*this, 0, pgpsProceeding);
+    d.PaginateAll(room, [this](int pages) {
+      if (OnFormatting) OnFormatting(*this, pages, pgpsProceeding);
+    });
+    if (OnFormatting) OnFormatting(*this, d.PageCount(), pgpsFinished);
+  }
+  return true;
+}
+
+bool TPGPrint::PrintPages(int first, int last, std::string_view title, int copies, bool collate) {
+  if (last < first) return true;
+  BeforeDrawing();
+  if (!printer_ || !printer_->Available()) return false;
+  first = std::max(first, 1);
+  last = std::min(last, PageCount());
+  if (last < first) return true;
+  copies = std::max(copies, 1);
+  Data().StartOffset = 0;
+  if (OnSendingToPrinter) OnSendingToPrinter(*this, 0, pgpsStarting);
+  printer_->SetTitle(title);
+  const int savedCopies = printer_->Copies();
+  // A printer that makes copies itself gets the pages once.
+  const bool deviceCopies = printer_->SupportsMultipleCopies();
+  printer_->SetCopies(deviceCopies ? copies : 1);
+  const int repeat = deviceCopies ? 1 : copies;
+  std::vector<int> order;
+  if (collate) {
+    for (int c = 0; c < repeat; ++c)
+      for (int p = first; p <= last; ++p) order.push_back(p);
+  } else {
+    for (int p = first; p <= last; ++p)
+      for (int c = 0; c < repeat; ++c) order.push_back(p);
+  }
+  ICanvas* canvas = printer_->BeginDoc();
+  bool ok = canvas != nullptr;
+  for (std::size_t k = 0; ok && k < order.size(); ++k) {
+    if (k > 0) ok = printer_->NewPage();
+    if (!ok) break;
+    DrawPage(order[k], *canvas, false, false);
+    if (OnSendingToPrinter) OnSendingToPrinter(*this, order[k], pgpsProceeding);
+  }
+  if (canvas) ok = printer_->EndDoc() && ok;
+  printer_->SetCopies(savedCopies);
+  if (OnSendingToPrinter) OnSendingToPrinter(*this, 0, pgpsFinished);
+  return ok;
+}
+
+void TPGPrint::SetSoftPageBreaks() {
+  if (!SourceAlive() || SourceChanged()) return;
+  source_->PGData().SoftPageBreaks = data_->SoftPageBreaks();
+  if (source_->Options.Contains(pgoShowPageBreaks) && source_->Host()) source_->Host()->InvalidateAll();
+}
+
+TColor TPGPrint::BackgroundColor() const { return SourceAlive() ? backgroundColor_ : clNone; }
+
+const TPGBackground* TPGPrint::BackgroundPicture() const { return SourceAlive() ? background_ : nullptr; }
+
+}  // namespace pagora
