@@ -18,6 +18,13 @@ TPGTableCellData::TPGTableCellData(TPGTableItemInfo* table) : TCustomPGFormatted
   EnsureEmptyText();
 }
 
+TPGTableCellData::TPGTableCellData(TPGTableItemInfo* table, TCustomPGData& source)
+    : TCustomPGFormattedData(nullptr), table_(table) {
+  // No empty text first: a document that shares must hold no items of its own.
+  ShareItemsOf(&source);
+  SetMakesPrintCopies(true);
+}
+
 TCustomPGData* TPGTableCellData::GetParentData() const { return table_ ? table_->HostData : nullptr; }
 
 int TPGTableCellData::HolderItemNo() const { return table_ ? table_->ItemNoInHost() : -1; }

@@ -103,9 +103,11 @@ int TPGTableItemInfo::RowTop(int row) const {
 
 int TPGTableItemInfo::ItemNoInHost() const {
   if (!HostData) return -1;
+  // A print copy is in no list: it stands where the table it copies stands.
+  const TCustomPGItemInfo* self = printSource_ ? static_cast<const TCustomPGItemInfo*>(printSource_) : this;
   const int n = cachedItemNo_;
-  if (n >= 0 && n < HostData->CountItems() && &HostData->ItemAt(n) == this) return n;
-  cachedItemNo_ = HostData->IndexOfItem(this);
+  if (n >= 0 && n < HostData->CountItems() && &HostData->ItemAt(n) == self) return n;
+  cachedItemNo_ = HostData->IndexOfItem(self);
   return cachedItemNo_;
 }
 
@@ -144,39 +146,43 @@ void TPGTableItemInfo::BeforeInsert(TCustomPGData* container, std::string& text,
   TPGFullLineItemInfo::BeforeInsert(container, text, safe);
 }
 
+void TPGTableItemInfo::CopyTableProperties(const TPGTableItemInfo& s) {
+  Options = s.Options;
+  PrintOptions = s.PrintOptions;
+  BestWidth = s.BestWidth;
+  Color = s.Color;
+  BackgroundStyle = s.BackgroundStyle;
+  HeadingRowCount = s.HeadingRowCount;
+  TextRowSeparator = s.TextRowSeparator;
+  TextColSeparator = s.TextColSeparator;
+  BorderWidth = s.BorderWidth;
+  BorderColor = s.BorderColor;
+  BorderLightColor = s.BorderLightColor;
+  BorderStyle = s.BorderStyle;
+  BorderVSpacing = s.BorderVSpacing;
+  BorderHSpacing = s.BorderHSpacing;
+  CellBorderWidth = s.CellBorderWidth;
+  CellBorderColor = s.CellBorderColor;
+  CellBorderLightColor = s.CellBorderLightColor;
+  CellPadding = s.CellPadding;
+  CellBorderStyle = s.CellBorderStyle;
+  VRuleWidth = s.VRuleWidth;
+  VRuleColor = s.VRuleColor;
+  HRuleWidth = s.HRuleWidth;
+  HRuleColor = s.HRuleColor;
+  CellVSpacing = s.CellVSpacing;
+  CellHSpacing = s.CellHSpacing;
+  VOutermostRule = s.VOutermostRule;
+  HOutermostRule = s.HOutermostRule;
+  BackgroundImageFileName = s.BackgroundImageFileName;
+  BackgroundImage = s.BackgroundImage ? s.BackgroundImage->Clone() : nullptr;
+}
+
 void TPGTableItemInfo::CopyPropertiesFrom(const TCustomPGItemInfo& source) {
   TPGFullLineItemInfo::CopyPropertiesFrom(source);
   const auto* s = dynamic_cast<const TPGTableItemInfo*>(&source);
   if (!s || s == this) return;
-  Options = s->Options;
-  PrintOptions = s->PrintOptions;
-  BestWidth = s->BestWidth;
-  Color = s->Color;
-  BackgroundStyle = s->BackgroundStyle;
-  HeadingRowCount = s->HeadingRowCount;
-  TextRowSeparator = s->TextRowSeparator;
-  TextColSeparator = s->TextColSeparator;
-  BorderWidth = s->BorderWidth;
-  BorderColor = s->BorderColor;
-  BorderLightColor = s->BorderLightColor;
-  BorderStyle = s->BorderStyle;
-  BorderVSpacing = s->BorderVSpacing;
-  BorderHSpacing = s->BorderHSpacing;
-  CellBorderWidth = s->CellBorderWidth;
-  CellBorderColor = s->CellBorderColor;
-  CellBorderLightColor = s->CellBorderLightColor;
-  CellPadding = s->CellPadding;
-  CellBorderStyle = s->CellBorderStyle;
-  VRuleWidth = s->VRuleWidth;
-  VRuleColor = s->VRuleColor;
-  HRuleWidth = s->HRuleWidth;
-  HRuleColor = s->HRuleColor;
-  CellVSpacing = s->CellVSpacing;
-  CellHSpacing = s->CellHSpacing;
-  VOutermostRule = s->VOutermostRule;
-  HOutermostRule = s->HOutermostRule;
-  BackgroundImageFileName = s->BackgroundImageFileName;
-  BackgroundImage = s->BackgroundImage ? s->BackgroundImage->Clone() : nullptr;
+  CopyTableProperties(*s);
   // The grid, cell by cell, with copies of the cells' items.
   Rows.clear();
   Geometry.Clear();

@@ -239,6 +239,18 @@ public:
   [[nodiscard]] int SubDocumentIndexOf(const TCustomPGData* cell) const;
   [[nodiscard]] std::unique_ptr<TCustomPGItemInfo> CreateEmpty(TCustomPGData* container) const override;
 
+  // ---- printing (TablePrint.cpp)
+  // A table of the same looks and grid whose cells share this table's cells' items (the
+  // edited cell's editor document while one is open), hosted by printContainer but in none
+  // of its lists: laying it out there leaves this table's layout and its cells' alone.
+  [[nodiscard]] std::unique_ptr<TCustomPGItemInfo> CreatePrintCopy(TCustomPGData* printContainer) const override;
+  // For a print copy as laid out: the record that cuts it between rows across pages. None
+  // for a table that is no print copy or has no layout.
+  [[nodiscard]] std::unique_ptr<TPGMultiDrawItemInfo> CreatePrintDrawItem(const TPGDeviceScale& scale, int width,
+                                                                          int height) const override;
+  // The table a print copy stands for (none for other tables).
+  [[nodiscard]] const TPGTableItemInfo* PrintSource() const noexcept { return printSource_; }
+
   // ---- the native format (TablePGF.cpp)
   void PGFPropertyLines(std::vector<std::string>& lines) const override;
   void WritePGFRecord(TPGFWriter& writer, int itemNo, int paraNo, const std::string& name) const override;
@@ -378,6 +390,9 @@ private:
   void GridChanged();
 
   friend class TPGTableLayout;
+  // The published properties (not the grid) of another table.
+  void CopyTableProperties(const TPGTableItemInfo& s);
+  const TPGTableItemInfo* printSource_ = nullptr;
   bool ChangeRecorded(const std::function<std::unique_ptr<TPGUndoModifyItemIntProperty>()>& record,
                       const std::function<void()>& assign);
   mutable int cachedItemNo_ = -1;

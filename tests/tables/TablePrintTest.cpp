@@ -1,0 +1,379 @@
+// Tables in printable copies: the print copy laid out at the printer's resolution beside the
+// table it stands for, and the record that cuts it between rows across pages.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layout/CPGFData.h"
+#include "model/DataOwner.h"
+#include "model/PGStyle.h"
+#include "support/FakeCanvas.h"
+#include "tables/TableInplaceEdit.h"
+#include "tables/TableItem.h"
+#include "tables/TablePrint.h"
+#include "tables/TableRegistration.h"
+#include "TableEditorFixture.h"
+#include "TableTestSupport.h"
+
+namespace pagora {
+namespace {
+
+// A printable copy: the source's items formatted again on a printer's canvas, as the
+// printing layer makes one.
+class PrintableCopy : public TCustomPGFormattedData {
+public:
+  PrintableCopy(IPGDataOwner* owner, TCustomPGData& source, int ppi, int width)
+      : TCustomPGFormattedData(owner), printer_(ppi) {
+    layout_.LeftMargin = layout_.RightMargin = layout_.TopMargin = layout_.BottomMargin = 0;
+    layout_.AreaWidth = width;
+    layout_.AreaHeight = 100000;
+    layout_.ScreenPpi = 96;
+    layout_.OwnerFlags = TPGOwnerFlags{pgofPrinting};
+    ShareItemsOf(&source);
+    SetMakesPrintCopies(true);
+  }
+  [[nodiscard]] const TPGLayoutSettings& LayoutSettings() const override { return layout_; }
+  [[nodiscard]] ICanvas* FormattingCanvas() const override { return &printer_; }
+
+  // The print copy laid out in place of item n.
+  [[nodiscard]] const TPGTableItemInfo& TableAt(int n) const {
+    return dynamic_cast<const TPGTableItemInfo&>(LayoutItemAt(n));
+  }
+
+private:
+  TPGLayoutSettings layout_;
+  mutable test::FakeCanvas printer_;
+};
+
+// What a table's layout left in it and in its cells.
+struct TCellLayout {
+  int Left, Width, Height, Row, Col, ContentWidth, ContentOffsetY, DevicePpi, DocumentHeight;
+  std::vector<TPGDrawLineInfo> Lines;
+  friend bool operator==(const TCellLayout&, const TCellLayout&) = default;
+};
+struct TTableLayout {
+  std::vector<int> ColumnWidths, ColumnOffsets, RowSizes, RowOffsets;
+  int TotalWidth, TotalHeight, DevicePpiX, DevicePpiY;
+  std::vector<TCellLayout> Cells;
+  friend bool operator==(const TTableLayout&, const TTableLayout&) = default;
+};
+
+TTableLayout LayoutOf(const TPGTableItemInfo& t) {
+  const TPGTableItemFormattingInfo& g = t.Geometry;
+  TTableLayout s{g.ColumnWidths, g.ColumnOffsets, g.RowSizes, g.RowOffsets, g.TotalWidth, g.TotalHeight,
+                 t.LayoutScale().DevicePpiX, t.LayoutScale().DevicePpiY, {}};
+  for (int i = 0; i < t.SubDocumentCount(); ++i) {
+    const auto& c = static_cast<const TPGTableCellData&>(*t.SubDocument(i));
+    TCellLayout cell{c.Left,          c.Width, c.Height, c.Row, c.Col, c.ContentWidth, c.ContentOffsetY,
+                     c.DeviceScale().DevicePpiX, c.DocumentHeight(), {}};
+    for (int d = 0; d < c.DrawItemCount(); ++d) cell.Lines.push_back(c.DrawItem(d));
+    s.Cells.push_back(std::move(cell));
+  }
+  return s;
+}
+
+const TPGTableCellData& CellOf(const TPGTableItemInfo& t, int row, int col) { return *t.GetCellAt(row, col); }
+
+// A source document on the screen (96 ppi, 300 pixels wide) holding the tables a test adds.
+class TablePrintCopyTest : public test::TableFixture {
+protected:
+  TablePrintCopyTest() {
+    source.Canvas = &screen;
+    source.Layout.LeftMargin = source.Layout.RightMargin = source.Layout.TopMargin = source.Layout.BottomMargin = 0;
+    source.Layout.AreaWidth = 300;
+  }
+  TPGTableItemInfo& AddTable(TCustomPGData& to, int rows, int cols) {
+    auto t = std::make_unique<TPGTableItemInfo>(rows, cols, &to);
+    TPGTableItemInfo& table = *t;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c)
+        test::SetCellText(*table.GetCellAt(r, c), "cell " + std::to_string(r) + std::to_string(c) + " words");
+    to.AppendItem(std::string(), std::move(t));
+    return table;
+  }
+
+  test::FakeCanvas screen;
+  TCustomPGFormattedData source{&settings};
+};
+
+TEST_F(TablePrintCopyTest, FormattingTheCopyLeavesTheTableAndItsCellsAsLaidOutOnScreen) {
+  TPGTableItemInfo& table = AddTable(source, 3, 2);
+  table.BorderWidth = 1;
+  table.CellBorderWidth = 1;
+  test::SetCellText(*table.GetCellAt(1, 1), "a longer text that wraps in its cell on the screen");
+  source.Format();
+  const TTableLayout screenLayout = LayoutOf(table);
+
+  PrintableCopy printable(&settings, source, 600, 1875);
+  printable.Format();
+  EXPECT_TRUE(LayoutOf(table) == screenLayout) << "the printer's layout landed in the shared table";
+  EXPECT_FALSE(table.LayoutChanged);
+
+  const TPGTableItemInfo& copy = printable.TableAt(0);
+  ASSERT_NE(&copy, &table);
+  EXPECT_EQ(copy.PrintSource(), &table);
+  EXPECT_EQ(copy.HostData, &printable);
+  EXPECT_FALSE(copy.Attached);
+  EXPECT_EQ(copy.ItemNoInHost(), 0) << "it stands where its table stands";
+  EXPECT_EQ(copy.BorderWidth, 1);
+  EXPECT_EQ(copy.CellBorderWidth, 1);
+  // The copy's cells read the table's cells' items.
+  EXPECT_EQ(CellOf(copy, 1, 1).SharedSource(), table.GetCellAt(1, 1));
+  EXPECT_EQ(test::CellText(CellOf(copy, 1, 1)), test::CellText(*table.GetCellAt(1, 1)));
+
+  // Printer pixels: 600 / 96 of the screen's. The border and spacing above the first row
+  // are 1 + 2 + 1 screen pixels, the table as wide as the print area.
+  const TTableLayout printed = LayoutOf(copy);
+  EXPECT_EQ(printed.DevicePpiX, 600);
+  EXPECT_EQ(printed.DevicePpiY, 600);
+  EXPECT_EQ(printed.TotalWidth, 1875);
+  EXPECT_EQ(printed.RowOffsets[0], 25);
+  EXPECT_GT(printed.TotalHeight, 5 * screenLayout.TotalHeight);
+  for (const TCellLayout& cell : printed.Cells) EXPECT_EQ(cell.DevicePpi, 600);
+
+  // Formatting either one again changes nothing in the other.
+  source.Format();
+  printable.Format();
+  EXPECT_TRUE(LayoutOf(table) == screenLayout);
+  EXPECT_TRUE(LayoutOf(printable.TableAt(0)) == printed);
+}
+
+TEST_F(TablePrintCopyTest, TheCopyShowsAnEditInACellOnceFormattedAgain) {
+  TPGTableItemInfo& table = AddTable(source, 2, 2);
+  source.Format();
+  PrintableCopy printable(&settings, source, 300, 940);
+  printable.Format();
+  const int before = printable.TableAt(0).Geometry.TotalHeight;
+
+  test::SetCellText(*table.GetCellAt(1, 0), "edited text long enough to take several lines in its column");
+  source.Format();
+  const TTableLayout screenLayout = LayoutOf(table);
+  printable.Format();
+  const TPGTableItemInfo& copy = printable.TableAt(0);
+  EXPECT_EQ(test::CellText(CellOf(copy, 1, 0)), "edited text long enough to take several lines in its column");
+  EXPECT_GT(CellOf(copy, 1, 0).DrawItemCount(), 1);
+  EXPECT_GT(copy.Geometry.TotalHeight, before);
+  EXPECT_TRUE(LayoutOf(table) == screenLayout);
+}
+
+TEST_F(TablePrintCopyTest, ANestedTableIsLaidOutThroughItsOwnPrintCopy) {
+  TPGTableItemInfo& outer = AddTable(source, 2, 2);
+  TPGTableCellData& holder = *outer.GetCellAt(0, 1);
+  TPGTableItemInfo& inner = AddTable(holder, 2, 1);
+  source.Format();
+  const TTableLayout innerOnScreen = LayoutOf(inner);
+  const TTableLayout outerOnScreen = LayoutOf(outer);
+
+  PrintableCopy printable(&settings, source, 600, 1875);
+  printable.Format();
+  EXPECT_TRUE(LayoutOf(inner) == innerOnScreen);
+  EXPECT_TRUE(LayoutOf(outer) == outerOnScreen);
+
+  const TPGTableCellData& copyHolder = CellOf(printable.TableAt(0), 0, 1);
+  const int n = holder.IndexOfItem(&inner);
+  ASSERT_GE(n, 0);
+  const auto& innerCopy = dynamic_cast<const TPGTableItemInfo&>(copyHolder.LayoutItemAt(n));
+  ASSERT_NE(&innerCopy, &inner);
+  EXPECT_EQ(innerCopy.PrintSource(), &inner);
+  EXPECT_EQ(innerCopy.HostData, &copyHolder);
+  EXPECT_EQ(innerCopy.NestingLevel(), 1);
+  EXPECT_EQ(innerCopy.LayoutScale().DevicePpiY, 600);
+  EXPECT_EQ(CellOf(innerCopy, 1, 0).SharedSource(), inner.GetCellAt(1, 0));
+  EXPECT_GT(innerCopy.Geometry.TotalHeight, 5 * innerOnScreen.TotalHeight);
+}
+
+TEST_F(TablePrintCopyTest, OnlyALaidOutPrintCopyMakesASplitRecord) {
+  TPGTableItemInfo& table = AddTable(source, 2, 1);
+  source.Format();
+  EXPECT_EQ(table.CreatePrintDrawItem({}, 100, 100), nullptr) << "the screen's table";
+  PrintableCopy printable(&settings, source, 600, 1875);
+  const auto notLaidOut = table.CreatePrintCopy(&printable);
+  EXPECT_EQ(notLaidOut->CreatePrintDrawItem({}, 100, 100), nullptr);
+  printable.Format();
+  EXPECT_NE(printable.TableAt(0).CreatePrintDrawItem({}, 100, 100), nullptr);
+}
+
+// The cell being edited in place holds its items in the cell editor: the copy prints that.
+class TablePrintEditedCellTest : public test::TableEditorFixture {};
+
+TEST_F(TablePrintEditedCellTest, TheCellBeingEditedPrintsItsEditorsContent) {
+  MakeTable(2, 2);
+  ASSERT_TRUE(table->EditCell(1, 0, {.Forced = true, .CaretAtEnd = true}));
+  editor.InputText(u"xy");
+  ASSERT_EQ(table->GetCellAt(1, 0)->CountItems(), 0) << "the editor holds the cell's items";
+  const TTableLayout screenLayout = LayoutOf(*table);
+
+  TPGDocumentSettings settings;
+  settings.Style = &sheet;
+  PrintableCopy printable(&settings, editor.EditData(), 600, 1875);
+  printable.Format();
+  const int n = editor.EditData().IndexOfItem(table);
+  const TPGTableItemInfo& copy = printable.TableAt(n);
+  EXPECT_EQ(test::CellText(CellOf(copy, 1, 0)), "cxy");
+  EXPECT_EQ(test::CellText(CellOf(copy, 0, 1)), "b");
+  EXPECT_GT(CellOf(copy, 1, 0).DrawItemCount(), 0);
+  EXPECT_TRUE(LayoutOf(*table) == screenLayout);
+
+  // Closed, the cell has its items back; the copy, made again, reads them there.
+  table->CloseCellEditor();
+  printable.Format();
+  EXPECT_EQ(test::CellText(CellOf(printable.TableAt(n), 1, 0)), "cxy");
+  EXPECT_EQ(CellOf(printable.TableAt(n), 1, 0).SharedSource(), table->GetCellAt(1, 0));
+}
+
+// ---------------------------------------------------------------- cutting between rows
+
+// A table of one or two columns laid out by hand: rows of the given heights, margin pixels
+// above and below the rows, no spacing, padding or cell borders.
+constexpr int kMargin = 5;
+
+void PlaceRows(TPGTableItemInfo& table, const std::vector<int>& heights) {
+  TPGTableItemFormattingInfo& g = table.Geometry;
+  g.Clear();
+  int y = kMargin;
+  for (const int h : heights) {
+    g.RowOffsets.push_back(y);
+    g.RowSizes.push_back(h);
+    y += h;
+  }
+  g.TotalHeight = y + kMargin;
+  g.TotalWidth = 100;
+}
+
+// The parts as "first+count:height", separated by spaces.
+std::string Parts(const TPGTablePrintInfo& record) {
+  std::string s;
+  for (int k = 0; k < record.PartCount(); ++k) {
+    if (k > 0) s += ' ';
+    s += std::to_string(record.PartPosition(k)) + "+" + std::to_string(record.PartRowCount(k)) + ":" +
+         std::to_string(record.PartHeight(k));
+  }
+  return s;
+}
+
+struct SplitCase {
+  const char* Name;
+  std::vector<int> RowHeights;
+  int HeadingRows;
+  std::vector<std::pair<int, int>> RowSpans;  // (row, rows) of the cell in column 0
+  bool RowsSplit;
+  bool WantStart;
+  int LeastStartRoom;      // the least room CanStartOnPage takes; INT_MAX: none
+  std::vector<int> Rooms;  // SplitNextPart, in order
+  std::vector<bool> WantCut;
+  std::string WantParts;
+};
+
+class TablePrintSplitTest : public test::TableFixture {};
+
+TEST_F(TablePrintSplitTest, CutsOnlyBetweenRowGroupsWithTheHeadingInEveryPart) {
+  const std::vector<int> four(4, 10);
+  const SplitCase cases[] = {
+      {"rows not to be split", four, 0, {}, false, false, 20, {}, {}, "0+4:50"},
+      {"heading rows are all the rows", four, 4, {}, true, false, INT_MAX, {}, {}, "0+4:50"},
+      {"more heading rows than rows", four, 9, {}, true, false, INT_MAX, {}, {}, "0+4:50"},
+      // Overhead 10 (the margins): two rows fit in 35, then the rest fits.
+      {"cuts between rows", four, 0, {}, true, true, 20, {35, 35}, {true, false}, "0+2:30 2+2:30"},
+      {"a room that takes the part whole", four, 0, {}, true, true, 20, {50, 1000}, {false, false}, "0+4:50"},
+      // The heading row (10) is in every part's height; the first part starts after it.
+      {"heading in every part", std::vector<int>(5, 10), 1, {}, true, true, 30, {35, 35, 35, 35},
+       {true, true, true, false}, "1+1:30 2+1:30 3+1:30 4+1:30"},
+      {"heading and room for two rows", std::vector<int>(5, 10), 1, {}, true, true, 30, {40, 40},
+       {true, false}, "1+2:40 3+2:40"},
+      // A cell over rows 1-3: the cut falls before it, then after it, however little room.
+      {"a spanning cell is never cut through", std::vector<int>(5, 10), 0, {{1, 3}}, true, true, 20, {35, 35, 35},
+       {true, true, false}, "0+1:20 1+3:40 4+1:20"},
+      {"the first group after the heading spans", std::vector<int>(5, 10), 1, {{1, 2}}, true, true, 40, {}, {},
+       "1+4:60"},
+      // Heading rows a cell reaches out of are no heading: nothing is repeated.
+      {"a heading reached out of is none", four, 1, {{0, 2}}, true, true, 30, {35}, {true}, "0+2:30 2+2:30"},
+      {"a part of one group goes on whole", {10, 10, 10}, 0, {{0, 3}}, true, true, 40, {15}, {false}, "0+3:40"},
+      {"one tall row is never cut", {10, 100}, 0, {}, true, true, 20, {30, 30, 5}, {true, false, false},
+       "0+1:20 1+1:110"},
+      // Rooms no page has: each part keeps one row, nothing overflows.
+      {"negative and zero rooms", four, 0, {}, true, true, 20, {-5, INT_MIN, 0, -1}, {true, true, true, false},
+       "0+1:20 1+1:20 2+1:20 3+1:20"},
+      {"a huge room", four, 0, {}, true, true, 20, {INT_MAX}, {false}, "0+4:50"},
+      {"a table without rows", {}, 0, {}, true, false, 10, {10, -1}, {false, false}, "0+0:10"},
+  };
+  for (const SplitCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int rows = static_cast<int>(c.RowHeights.size());
+    TPGTableItemInfo table(rows, rows > 0 ? 2 : 0, &doc);
+    table.CellPadding = 0;
+    table.HeadingRowCount = c.HeadingRows;
+    if (!c.RowsSplit) table.PrintOptions.Exclude(pgtoRowsSplit);
+    for (const auto& [row, count] : c.RowSpans) ASSERT_TRUE(table.MergeCells(row, 0, count, 1));
+    PlaceRows(table, c.RowHeights);
+    TPGTablePrintInfo record(table);
+    EXPECT_EQ(record.StartSplit(), c.WantStart);
+    if (c.LeastStartRoom == INT_MAX) {
+      EXPECT_FALSE(record.CanStartOnPage(INT_MAX));
+    } else {
+      EXPECT_TRUE(record.CanStartOnPage(c.LeastStartRoom));
+      EXPECT_FALSE(record.CanStartOnPage(c.LeastStartRoom - 1));
+    }
+    for (std::size_t i = 0; i < c.Rooms.size(); ++i)
+      EXPECT_EQ(record.SplitNextPart(c.Rooms[i]), c.WantCut[i]) << "room " << c.Rooms[i];
+    EXPECT_EQ(Parts(record), c.WantParts);
+    EXPECT_EQ(record.PartHeight(-1), 0);
+    EXPECT_EQ(record.PartHeight(99), 0);
+    EXPECT_EQ(record.PartPosition(99), 0);
+  }
+}
+
+// Parts painted from a print copy laid out at 300 ppi: a heading row and three rows.
+TEST_F(TablePrintCopyTest, EveryPartPaintsTheHeadingRowsThenOnlyItsOwnRows) {
+  TPGTableItemInfo& table = AddTable(source, 4, 1);
+  test::SetCellText(*table.GetCellAt(0, 0), "Head");
+  for (int r = 1; r < 4; ++r) test::SetCellText(*table.GetCellAt(r, 0), "row" + std::to_string(r));
+  table.HeadingRowCount = 1;
+  table.BorderWidth = 1;
+  source.Format();
+  PrintableCopy printable(&settings, source, 300, 940);
+  printable.Format();
+  const TPGTableItemInfo& copy = printable.TableAt(0);
+  auto record = copy.CreatePrintDrawItem(printable.DeviceScale(), copy.Geometry.TotalWidth, copy.Geometry.TotalHeight);
+  ASSERT_NE(record, nullptr);
+  ASSERT_TRUE(record->StartSplit());
+  EXPECT_EQ(record->PartHeight(0), copy.Geometry.TotalHeight);
+  // Rows are equally high and taller than the borders: this room takes the heading and one
+  // row, not two.
+  const int room = copy.Geometry.RowOffsets[3] - 1;
+  while (record->SplitNextPart(room)) {
+  }
+  ASSERT_EQ(record->PartCount(), 3);
+
+  const int top = 1000;
+  std::vector<int> headY;
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    test::FakeCanvas canvas(300);
+    const TPGItemPaint paint{canvas, sheet, &printable, {}, pgcmColor, copy.Geometry.TotalWidth,
+                             record->PartHeight(k)};
+    record->PaintPart(k, 0, copy.Geometry.TotalWidth, top, paint);
+    std::vector<std::string> texts;
+    int y = 0;
+    for (const std::string& entry : canvas.Log)
+      if (entry.rfind("text ", 0) == 0) {
+        texts.push_back(entry.substr(entry.find('"')));
+        if (texts.size() == 1) y = std::stoi(entry.substr(entry.find(',') + 1));
+        else EXPECT_LT(y, std::stoi(entry.substr(entry.find(',') + 1)));
+      }
+    const std::vector<std::string> want = {"\"Head\"", "\"row" + std::to_string(k + 1) + "\""};
+    EXPECT_EQ(texts, want);
+    headY.push_back(y);
+    // Everything is drawn inside the part's box.
+    EXPECT_EQ(canvas.SaveDepth(), 0);
+  }
+  EXPECT_EQ(headY[0], headY[1]);
+  EXPECT_EQ(headY[1], headY[2]);
+  EXPECT_GE(headY[0], top);
+  EXPECT_LT(headY[0], top + record->PartHeight(0));
+}
+
+}  // namespace
+}  // namespace pagora
