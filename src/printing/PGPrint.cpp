@@ -174,9 +174,12 @@ bool TPGPrint::FormatPages() {
   const TPrinterGeometry g = printer_->Geometry();
   ComputeGeometry(g);
   const int screenPpi = std::max(1, d.Layout.ScreenPpi);
-  d.Layout.AreaWidth = SaturatingMulDiv(d.PrintAreaWidth, screenPpi, std::max(1, g.PpiX));
-  d.Layout.AreaHeight = SaturatingMulDiv(d.PrintAreaHeight, screenPpi, std::max(1, g.PpiY));
-  d.Layout.MaxTextWidth = std::max(1, d.Layout.AreaWidth - d.Layout.LeftMargin - d.Layout.RightMargin);
+  // The area is the print area on the device; the text width is in screen pixels, as the
+  // editor's margins are.
+  d.Layout.AreaWidth = d.PrintAreaWidth;
+  d.Layout.AreaHeight = d.PrintAreaHeight;
+  d.Layout.MaxTextWidth = std::max(1, SaturatingMulDiv(d.PrintAreaWidth, screenPpi, std::max(1, g.PpiX)) -
+                                          d.Layout.LeftMargin - d.Layout.RightMargin);
   d.Layout.MinTextWidth = 0;
   d.Canvas = canvas;
   d.Format(true, true);

@@ -15,7 +15,7 @@
 namespace pagora {
 
 class ICanvas;
-class TPGBackground;
+struct TPGBackground;
 class TPGDrawWalk;
 
 // One page of a pagination.

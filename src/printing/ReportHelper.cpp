@@ -35,9 +35,9 @@ void TPGReportHelper::Init(ICanvas& canvas, int width) {
   d.Layout.RightMargin = pagora_.RightMargin;
   d.Layout.TopMargin = 0;
   d.Layout.BottomMargin = 0;
-  d.Layout.AreaWidth = SaturatingMulDiv(width, screenPpi, ppiX);
-  d.Layout.AreaHeight = d.Layout.AreaWidth;
-  d.Layout.MaxTextWidth = std::max(1, d.Layout.AreaWidth - pagora_.LeftMargin - pagora_.RightMargin);
+  d.Layout.AreaWidth = width;
+  d.Layout.AreaHeight = width;
+  d.Layout.MaxTextWidth = std::max(1, SaturatingMulDiv(width, screenPpi, ppiX) - pagora_.LeftMargin - pagora_.RightMargin);
   d.Layout.MinTextWidth = 0;
   d.Canvas = &canvas;
   d.Format(true, true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "model/PictureItems.h"
 #include "platform/PagoraError.h"
 #include "printing/PGPrint.h"
+#include "tables/TableCell.h"
+#include "tables/TableItem.h"
 #include "support/FakeGraphics.h"
 #include "support/FakePrinter.h"
 
@@ -381,12 +384,89 @@ TEST_F(PaginationTest, PageItemRangesCoverTheDocumentWithoutGaps) {
   EXPECT_EQ(prev.FirstOffset, 1);
   for (int p = 2; p <= print.PageCount(); ++p) {
     const TPGPageItemRange r = print.Data().PageItemRange(p);
-    if (r.FirstItem == prev.LastItem) EXPECT_GE(r.FirstOffset, prev.LastOffset) << p;
-    else EXPECT_EQ(r.FirstItem, prev.LastItem + 1) << p;
+    if (r.FirstItem == prev.LastItem) {
+      EXPECT_GE(r.FirstOffset, prev.LastOffset) << p;
+    } else {
+      EXPECT_EQ(r.FirstItem, prev.LastItem + 1) << p;
+    }
     prev = r;
   }
   EXPECT_EQ(prev.LastItem, 1);
   EXPECT_EQ(prev.LastOffset, 5);
+}
+
+TEST_F(PaginationTest, TextWrapsAtThePrintAreasWidth) {
+  f.Load({"0:" + std::string(60, 'w') + " " + std::string(300, 'x')});
+  FakePrinter fine(4960, 7016, 600);
+  print.SetPrinter(&fine);
+  print.LeftMarginMM = print.RightMarginMM = 20;
+  print.AssignSource(f.editor);
+  ASSERT_TRUE(print.FormatPages());
+  const TCustomMainPtblPGData& d = print.Data();
+  int right = 0;
+  for (int k = 0; k < d.DrawItemCount(); ++k) right = std::max(right, d.DrawItem(k).Right());
+  EXPECT_LE(right, d.PrintAreaWidth);
+  EXPECT_GT(right, d.PrintAreaWidth * 9 / 10);
+}
+
+// A table of one heading row and numbered rows: where it is cut, and what each page draws.
+class TablePaginationTest : public PaginationTest {
+protected:
+  void LoadTable(int rows, int heading, bool rowsSplit) {
+    f.Load({"0:before"});
+    auto table = std::make_unique<TPGTableItemInfo>(rows, 1, &f.Data());
+    table->HeadingRowCount = heading;
+    table->PrintOptions.Set(pgtoRowsSplit, rowsSplit);
+    for (int r = 0; r < rows; ++r) {
+      TPGTableCellData* cell = table->GetCellAt(r, 0);
+      cell->Clear();
+      cell->AppendText8(r < heading ? "Head" : "row" + std::to_string(r), 0, 0);
+    }
+    f.Data().AppendItem("", std::move(table));
+    f.Data().AppendText8("after", 0, 0);
+    f.editor.Format();
+    print.AssignSource(f.editor);
+    ASSERT_TRUE(print.FormatPages());
+  }
+  // The texts drawn on page p.
+  std::vector<std::string> PageTexts(int p) {
+    test::FakeCanvas canvas;
+    print.DrawPage(p, canvas, false, false);
+    std::vector<std::string> texts;
+    for (const std::string& line : TextsDrawn(canvas)) texts.push_back(line.substr(line.find('"')));
+    return texts;
+  }
+};
+
+TEST_F(TablePaginationTest, ATableIsCutBetweenRowsWithItsHeadingOnEveryPage) {
+  LoadTable(30, 1, true);
+  ASSERT_GE(print.PageCount(), 3);
+  EXPECT_EQ(print.Pages()[1].StartPart, 2) << "the table starts on the first page and goes on";
+  std::map<std::string, int> seen;
+  for (int p = 1; p <= print.PageCount(); ++p) {
+    const std::vector<std::string> texts = PageTexts(p);
+    const auto head = std::find(texts.begin(), texts.end(), "\"Head\"");
+    const auto firstRow = std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.find("row") != std::string::npos; });
+    if (firstRow != texts.end()) {
+      EXPECT_LT(head, firstRow) << "page " << p;
+    }
+    for (const std::string& t : texts) ++seen[t];
+  }
+  for (int r = 1; r < 30; ++r) EXPECT_EQ(seen["\"row" + std::to_string(r) + "\""], 1) << r;
+  EXPECT_EQ(seen["\"after\""], 1);
+  // The editor's table keeps its screen layout.
+  EXPECT_EQ(dynamic_cast<const TPGTableItemInfo&>(f.Data().ItemAt(1)).LayoutScale().DevicePpiY, 96);
+}
+
+TEST_F(TablePaginationTest, ATableThatMayNotBeCutMovesWholeToTheNextPage) {
+  LoadTable(5, 1, false);
+  const int tableHeight = print.Data().DrawItem(1).Height;
+  printer.Geometry_.PaperHeight = printer.Geometry_.PageHeight = tableHeight + kLine / 2;
+  ASSERT_TRUE(print.FormatPages());
+  ASSERT_EQ(print.PageCount(), 3);
+  EXPECT_EQ(print.GetPageStart(2).ItemNo, 1);
+  EXPECT_EQ(print.Pages()[1].StartPart, 0);
+  EXPECT_EQ(print.GetPageStart(3).ItemNo, 2);
 }
 
 }  // namespace
