@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pagora {
 
@@ -26,6 +27,21 @@ struct TPrinterGeometry {
   int PageHeight = 0;
 };
 
+// A paper the printer knows: its name, its number (the platform's paper number, 0 when it
+// has none) and its size in millimetres (portrait).
+struct TPrinterPaper {
+  std::string Name;
+  int Number = 0;
+  double WidthMM = 0;
+  double HeightMM = 0;
+};
+
+// A paper source (tray, bin) by name and number.
+struct TPrinterPaperSource {
+  std::string Name;
+  int Number = 0;
+};
+
 class IPrinterDevice {
 public:
   virtual ~IPrinterDevice() = default;
@@ -42,6 +58,12 @@ public:
   virtual bool SetPaperName(std::string_view name) = 0;
   [[nodiscard]] virtual TPrinterOrientation Orientation() const = 0;
   virtual void SetOrientation(TPrinterOrientation orientation) = 0;
+  // The papers and sources the printer offers (none when it does not say), and the source
+  // in use (-1 unknown).
+  [[nodiscard]] virtual std::vector<TPrinterPaper> Papers() const { return {}; }
+  [[nodiscard]] virtual std::vector<TPrinterPaperSource> PaperSources() const { return {}; }
+  [[nodiscard]] virtual int PaperSource() const { return -1; }
+  virtual bool SetPaperSource(int /*number*/) { return false; }
 
   // ---- a job
   virtual void SetTitle(std::string_view title) = 0;
