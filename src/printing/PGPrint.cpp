@@ -114,8 +114,13 @@ void TPGPrint::AssignSource(TCustomPagora& editor) {
   data_->ShareItemsOf(&editor.PGData());
   source_ = &editor;
   sourceData_ = &editor.PGData();
-  sourceRevision_ = editor.PGData().Revision();
   formattedRevision_ = ~std::uint64_t{0};
+  TakeSourceSettings();
+  SetFormatted(false);
+}
+
+void TPGPrint::TakeSourceSettings() {
+  const TCustomPagora& editor = *source_;
   settings_.Style = editor.GetStyle();
   settings_.Options = PrintOptionsOf(editor.GetOptions());
   settings_.BiDiMode = editor.GetBiDiMode();
@@ -127,7 +132,6 @@ void TPGPrint::AssignSource(TCustomPagora& editor) {
   backgroundColor_ = editor.EffectiveColor();
   background_ = &editor.Background();
   data_->Layout.ScreenPpi = editor.PGData().LayoutSettings().ScreenPpi;
-  SetFormatted(false);
 }
 
 bool TPGPrint::SourceAlive() const { return source_ && data_->SharedSource() == sourceData_; }
@@ -137,8 +141,10 @@ bool TPGPrint::SourceChanged() const {
 }
 
 void TPGPrint::BeforeDrawing() {
-  // Pages of another document would read items that may be gone: paginate again.
-  if (IsFormatted() && SourceChanged()) FormatPages();
+  // Pages of another document (or of a style sheet the editor no longer has) would read
+  // what may be gone: paginate again.
+  if (!IsFormatted()) return;
+  if (SourceChanged() || (SourceAlive() && source_->GetStyle() != settings_.Style)) FormatPages();
 }
 
 void TPGPrint::ComputeGeometry(const TPrinterGeometry& g) {
@@ -171,6 +177,8 @@ bool TPGPrint::FormatPages() {
     formattedRevision_ = SourceAlive() ? sourceData_->Revision() : 0;
     return false;
   }
+  // The editor's style sheet, margins or background may have changed since it was assigned.
+  TakeSourceSettings();
   const TPrinterGeometry g = printer_->Geometry();
   ComputeGeometry(g);
   const int screenPpi = std::max(1, d.Layout.ScreenPpi);

@@ -130,12 +130,13 @@ protected:
 private:
   // The source's document still exists (the copy stops sharing when it goes).
   [[nodiscard]] bool SourceAlive() const;
+  // The source's style sheet, options, margins and background, as they are now.
+  void TakeSourceSettings();
   void ComputeGeometry(const TPrinterGeometry& geometry);
 
   IPrinterDevice* printer_ = nullptr;
   TCustomPagora* source_ = nullptr;
   const TCustomPGData* sourceData_ = nullptr;
-  std::uint64_t sourceRevision_ = 0;
   std::uint64_t formattedRevision_ = 0;  // the source's revision the pages describe
   int sourceTopMargin_ = 0, sourceBottomMargin_ = 0;
   TColor backgroundColor_ = clNone;

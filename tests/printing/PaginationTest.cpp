@@ -347,6 +347,19 @@ TEST_F(PaginationTest, ThePrintCopyLeavesTheEditorAndFollowsItsEdits) {
   EXPECT_NE(texts[2].find("third"), std::string::npos);
 }
 
+TEST_F(PaginationTest, PagesOfAStyleSheetTheEditorDroppedAreMadeAgainBeforeDrawing) {
+  f.Load({"0:text"});
+  auto other = std::make_unique<TPGStyle>();
+  f.editor.SetStyle(other.get());
+  print.AssignSource(f.editor);
+  ASSERT_TRUE(print.FormatPages());
+  f.editor.SetStyle(&f.sheet);
+  other.reset();
+  test::FakeCanvas canvas;
+  print.DrawPage(1, canvas, false, false);
+  EXPECT_EQ(TextsDrawn(canvas).size(), 1u);
+}
+
 TEST_F(PaginationTest, APrintCopyOfAGoneEditorHasNoPages) {
   auto editor = std::make_unique<TCustomPagoraEdit>();
   editor->SetStyle(&f.sheet);
