@@ -169,8 +169,13 @@ private:
         if (next.ItemNo != brk.ItemNo || next.Offset > brk.Offset) break;
         ++d;
       }
-      if (d_.DrawItem(d).Top > docBottom_) break;
-      style_.PaintPageBreak(c_, Y(LineTop(d)) - 1, 0, pgpbSoftPageBreak, s_.Control, clientWidth_);
+      const TPGDrawLineInfo di = d_.DrawItem(d);
+      if (di.Top > docBottom_) break;
+      // A break inside an item (between a table's rows) is drawn where it falls in it.
+      const int y = brk.ExtraData >= 0 && !d_.ItemAt(brk.ItemNo).IsText()
+                        ? CoordSum(di.Top, d_.ItemAt(brk.ItemNo).PageBreakOffset(brk.ExtraData))
+                        : LineTop(d);
+      style_.PaintPageBreak(c_, Y(y) - 1, 0, pgpbSoftPageBreak, s_.Control, clientWidth_);
     }
   }
 

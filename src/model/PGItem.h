@@ -204,6 +204,10 @@ public:
   [[nodiscard]] virtual std::unique_ptr<TPGMultiDrawItemInfo> CreatePrintDrawItem(const TPGDeviceScale& scale,
                                                                                   int width, int height) const;
 
+  // Where a page break inside the item falls, relative to its top as laid out for the
+  // screen: position is what pagination gave for the page's start (a table's first row).
+  [[nodiscard]] virtual int PageBreakOffset(int /*position*/) const { return 0; }
+
   // An item of the same class with its class defaults.
   [[nodiscard]] virtual std::unique_ptr<TCustomPGItemInfo> CreateEmpty(TCustomPGData* container) const = 0;
 

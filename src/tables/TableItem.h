@@ -248,6 +248,8 @@ public:
   // for a table that is no print copy or has no layout.
   [[nodiscard]] std::unique_ptr<TPGMultiDrawItemInfo> CreatePrintDrawItem(const TPGDeviceScale& scale, int width,
                                                                           int height) const override;
+  // A page break before row position falls at that row's top.
+  [[nodiscard]] int PageBreakOffset(int position) const override { return RowTop(position); }
   // The table a print copy stands for (none for other tables).
   [[nodiscard]] const TPGTableItemInfo* PrintSource() const noexcept { return printSource_; }
 

@@ -471,6 +471,29 @@ TEST_F(TablePaginationTest, ATableIsCutBetweenRowsWithItsHeadingOnEveryPage) {
   EXPECT_EQ(dynamic_cast<const TPGTableItemInfo&>(f.Data().ItemAt(1)).LayoutScale().DevicePpiY, 96);
 }
 
+TEST_F(TablePaginationTest, TheEditorShowsABreakBetweenRowsAtThatRow) {
+  LoadTable(30, 1, true);
+  print.SetSoftPageBreaks();
+  const auto& breaks = f.Data().SoftPageBreaks;
+  ASSERT_FALSE(breaks.empty());
+  ASSERT_EQ(breaks[0].ItemNo, 1);
+  ASSERT_GT(breaks[0].ExtraData, 1);
+  const auto& table = dynamic_cast<const TPGTableItemInfo&>(f.Data().ItemAt(1));
+  const int expected = f.Data().DrawItem(f.Data().FirstDrawItemOf(1)).Top + table.RowTop(breaks[0].ExtraData) - 1 -
+                       f.editor.DocumentTopInWindow();
+  std::vector<int> drawnAt;
+  f.sheet.OnDrawPageBreak = [&](TPGStyle&, ICanvas&, int y, int, TPGPageBreakType type, TCustomPagora*, bool&) {
+    if (type == pgpbSoftPageBreak) drawnAt.push_back(y);
+  };
+  f.editor.Options.Include(pgoShowPageBreaks);
+  f.host.Client = {600, 4000};
+  f.editor.Format();
+  test::FakeCanvas canvas;
+  f.editor.Paint(canvas, {0, 0, 600, 4000});
+  ASSERT_FALSE(drawnAt.empty());
+  EXPECT_EQ(drawnAt[0], expected);
+}
+
 TEST_F(TablePaginationTest, ATableThatMayNotBeCutMovesWholeToTheNextPage) {
   LoadTable(5, 1, false);
   const int tableHeight = print.Data().DrawItem(1).Height;
