@@ -28,7 +28,23 @@ TPGOptions PrintOptionsOf(TPGOptions options) {
 // ---------------------------------------------------------------- TCustomPGPrint
 
 TCustomPGPrint::TCustomPGPrint() = default;
-TCustomPGPrint::~TCustomPGPrint() = default;
+
+TCustomPGPrint::~TCustomPGPrint() {
+  // A notice may remove others (or itself): take the list first.
+  auto notices = std::move(destroyNotices_);
+  destroyNotices_.clear();
+  for (auto& [id, notice] : notices)
+    if (notice) notice();
+}
+
+int TCustomPGPrint::AddDestroyNotice(std::function<void()> notice) {
+  destroyNotices_.emplace_back(nextNotice_, std::move(notice));
+  return nextNotice_++;
+}
+
+void TCustomPGPrint::RemoveDestroyNotice(int id) {
+  std::erase_if(destroyNotices_, [id](const auto& entry) { return entry.first == id; });
+}
 
 void TCustomPGPrint::CountFormatting() { formattingNumber_ = formattingNumber_ >= 9999 ? 0 : formattingNumber_ + 1; }
 

@@ -69,6 +69,10 @@ public:
   [[nodiscard]] virtual TCustomMainPtblPGData& Data() = 0;
   [[nodiscard]] virtual const TCustomMainPtblPGData& Data() const = 0;
 
+  // Told once when the component is destroyed, so that what shows its pages lets go.
+  [[nodiscard]] int AddDestroyNotice(std::function<void()> notice);
+  void RemoveDestroyNotice(int id);
+
 protected:
   // Before a page is drawn or printed: a pagination of a changed document is made again.
   virtual void BeforeDrawing() {}
@@ -84,6 +88,8 @@ protected:
 private:
   int formattingNumber_ = 0;
   bool formatted_ = false;
+  std::vector<std::pair<int, std::function<void()>>> destroyNotices_;
+  int nextNotice_ = 0;
 };
 
 // Prints an editor's document: the printable copy shares the editor's items and formats
