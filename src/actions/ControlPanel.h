@@ -14,6 +14,7 @@ namespace pagora {
 
 class TCustomPagoraEdit;
 class TCustomPGInfo;
+class TPGPrint;
 class TpgAction;
 
 enum TPGAFileOperation : std::uint8_t { pgafoOpen, pgafoSave, pgafoExport, pgafoInsert };
@@ -40,7 +41,7 @@ struct TPGASettings {
   bool AutoDeleteUnusedStyles = true;
   bool ShowSoftPageBreaks = true;
   bool AddColorNameToHints = true;
-  void* PGPrint = nullptr;
+  TPGPrint* PGPrint = nullptr;  // the print component print actions use (not owned)
   void* PGXML = nullptr;
   void* PGHTMLImporter = nullptr;
   void* IdHTTP = nullptr;

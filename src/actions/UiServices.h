@@ -4,14 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "actions/FontFormModel.h"
 #include "model/FontInfo.h"
 #include "platform/Colors.h"
+#include "platform/PrinterDevice.h"
 
 namespace pagora {
+
+class TfrmPGPageSetup;
+class TfrmPGPreview;
 
 enum class TPGMessageKind : std::uint8_t { Information, Warning, Error, Confirmation };
 // Buttons of a message box, and the answer.
@@ -36,6 +41,16 @@ struct TPGColorPickerModel {
   TColor Chosen = clNone;
   bool UnderCaller = false;  // placed under the control that opened it, else at the mouse
   int CallerLeft = 0, CallerTop = 0, CallerRight = 0, CallerBottom = 0;  // screen pixels
+};
+
+// The print dialog: the pages that may be chosen, and the range, copies and collation
+// chosen (in and out). AllPages false prints FromPage..ToPage.
+struct TPGPrintDialogArgs {
+  int MinPage = 1, MaxPage = 1;
+  int FromPage = 1, ToPage = 1;
+  bool AllPages = true;
+  int Copies = 1;
+  bool Collate = false;
 };
 
 struct TPGListFormModel {
@@ -68,7 +83,28 @@ public:
   virtual bool OpenURL(const std::string& url) = 0;
   // Seconds since the epoch, for dates and times in headers and footers.
   [[nodiscard]] virtual std::int64_t Now() const = 0;
+  // A moment in the user's short date and time formats; the core knows no locale, so
+  // the default is ISO in local time ("2026-12-13", "14:05").
+  [[nodiscard]] virtual std::string FormatShortDate(std::int64_t secondsSinceEpoch) const;
+  [[nodiscard]] virtual std::string FormatShortTime(std::int64_t secondsSinceEpoch) const;
+
+  // ---- printing; a service without a printer prints nowhere and answers "cancelled"
+  // The current printer (stays the service's), or none.
+  [[nodiscard]] virtual IPrinterDevice* Printer() { return nullptr; }
+  [[nodiscard]] virtual bool PrinterInstalled() { return Printer() != nullptr; }
+  // A printer that writes a PDF file, with the paper and orientation of like when given.
+  [[nodiscard]] virtual std::unique_ptr<IPrinterDevice> PdfPrinter(const std::string& /*fileName*/,
+                                                                   const IPrinterDevice* /*like*/) {
+    return nullptr;
+  }
+  virtual bool PrintDialog(TPGPrintDialogArgs& /*args*/) { return false; }
+  virtual bool PageSetupForm(TfrmPGPageSetup& /*form*/) { return false; }
+  virtual bool PreviewForm(TfrmPGPreview& /*form*/) { return false; }
 };
+
+// The default short formats, in local time.
+[[nodiscard]] std::string IsoDate(std::int64_t secondsSinceEpoch);
+[[nodiscard]] std::string IsoTime(std::int64_t secondsSinceEpoch);
 
 // The services actions use: set by the program at start-up (and by tests).
 [[nodiscard]] IPGUiServices* UiServices() noexcept;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,18 @@ public:
   std::deque<bool> FontAnswers, ColorAnswers;
   std::int64_t Clock = 0;
   bool OpenURLResult = true;
+  // Printing: the current printer (the test's), the print dialog's answers (an accepted
+  // one replaces the arguments with Chosen), and the forms and the PDF printer as the test
+  // plays them.
+  IPrinterDevice* CurrentPrinter = nullptr;
+  struct PrintAnswer {
+    bool Accept = false;
+    TPGPrintDialogArgs Chosen;
+  };
+  std::deque<PrintAnswer> PrintAnswers;
+  std::function<bool(TfrmPGPageSetup&)> OnPageSetupForm;
+  std::function<bool(TfrmPGPreview&)> OnPreviewForm;
+  std::function<std::unique_ptr<IPrinterDevice>(const std::string& fileName, const IPrinterDevice* like)> OnPdfPrinter;
 
   // ---- what was asked
   std::vector<MessageCall> Messages;
@@ -43,6 +57,8 @@ public:
   std::vector<std::string> OpenedURLs;
   int Beeps = 0, FontDialogs = 0, ColorDialogs = 0;
   std::vector<bool> BusyChanges;
+  std::vector<TPGPrintDialogArgs> PrintDialogs;  // as shown
+  int PageSetupForms = 0, PreviewForms = 0;
 
   TPGMessageResult MessageBox(const std::string& caption, const std::string& text, TPGMessageKind kind,
                               TPGMessageButtons buttons) override {
@@ -72,6 +88,24 @@ public:
     return OpenURLResult;
   }
   [[nodiscard]] std::int64_t Now() const override { return Clock; }
+  IPrinterDevice* Printer() override { return CurrentPrinter; }
+  std::unique_ptr<IPrinterDevice> PdfPrinter(const std::string& fileName, const IPrinterDevice* like) override {
+    return OnPdfPrinter ? OnPdfPrinter(fileName, like) : nullptr;
+  }
+  bool PrintDialog(TPGPrintDialogArgs& args) override {
+    PrintDialogs.push_back(args);
+    const PrintAnswer answer = Take(PrintAnswers, PrintAnswer{});
+    if (answer.Accept) args = answer.Chosen;
+    return answer.Accept;
+  }
+  bool PageSetupForm(TfrmPGPageSetup& form) override {
+    ++PageSetupForms;
+    return OnPageSetupForm && OnPageSetupForm(form);
+  }
+  bool PreviewForm(TfrmPGPreview& form) override {
+    ++PreviewForms;
+    return OnPreviewForm && OnPreviewForm(form);
+  }
 
 private:
   template <class T>

@@ -583,7 +583,9 @@ const TPGMessageTable& Czech() {
       /*575*/ "Vprav&o",
       /*576*/ "Číslování stránek",
       /*577*/ "&Začít od:",
-      /*578*/ "Speciální kombinace znaků:\r&&p – číslo stránky; &&P – počet stránek; &&d – aktuální datum; &&t – aktuální čas.");
+      /*578*/ "Speciální kombinace znaků:\r&&p – číslo stránky; &&P – počet stránek; &&d – aktuální datum; &&t – aktuální čas.",
+      /*579*/ "Exportovat do P&DF...",
+      /*580*/ "Exportovat do PDF|Uloží dokument jako soubor PDF");
   return table;
 }
 

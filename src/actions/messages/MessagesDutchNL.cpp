@@ -583,7 +583,9 @@ const TPGMessageTable& DutchNL() {
       /*575*/ "Rec&hts",
       /*576*/ "Paginanummers",
       /*577*/ "&Beginnen bij:",
-      /*578*/ "Speciale tekencombinaties:\r&&p - paginanummer; &&P - aantal pagina's; &&d - huidige datum; &&t - huidige tijd.");
+      /*578*/ "Speciale tekencombinaties:\r&&p - paginanummer; &&P - aantal pagina's; &&d - huidige datum; &&t - huidige tijd.",
+      /*579*/ "Exporteren als P&DF...",
+      /*580*/ "Exporteren als PDF|Schrijft het document weg als PDF-bestand");
   return table;
 }
 

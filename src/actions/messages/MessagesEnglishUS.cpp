@@ -585,7 +585,9 @@ const TPGMessageTable& EnglishUS() {
         /*575*/ "R&ight",
         /*576*/ "Page numbers",
         /*577*/ "&Start from:",
-        /*578*/ "Special character combinations:\r&&p - page number; &&P - count of pages; &&d - current date; &&t - current time.");
+        /*578*/ "Special character combinations:\r&&p - page number; &&P - count of pages; &&d - current date; &&t - current time.",
+        /*579*/ "Export to P&DF...",
+        /*580*/ "Export to PDF|Writes the document as a PDF file");
   return table;
 }
 

@@ -583,7 +583,9 @@ const TPGMessageTable& French() {
       /*575*/ "À d&roite",
       /*576*/ "Numéros de page",
       /*577*/ "Co&mmencer à :",
-      /*578*/ "Combinaisons de caractères spéciales :\r&&p - numéro de page ; &&P - nombre de pages ; &&d - date du jour ; &&t - heure actuelle.");
+      /*578*/ "Combinaisons de caractères spéciales :\r&&p - numéro de page ; &&P - nombre de pages ; &&d - date du jour ; &&t - heure actuelle.",
+      /*579*/ "Exporter en P&DF...",
+      /*580*/ "Exporter en PDF|Enregistre le document dans un fichier PDF");
   return table;
 }
 

@@ -583,7 +583,9 @@ const TPGMessageTable& German() {
       /*575*/ "Rec&hts",
       /*576*/ "Seitenzahlen",
       /*577*/ "&Beginnen mit:",
-      /*578*/ "Sonderzeichenkombinationen:\r&&p - Seitennummer; &&P - Seitenanzahl; &&d - aktuelles Datum; &&t - aktuelle Uhrzeit.");
+      /*578*/ "Sonderzeichenkombinationen:\r&&p - Seitennummer; &&P - Seitenanzahl; &&d - aktuelles Datum; &&t - aktuelle Uhrzeit.",
+      /*579*/ "Als P&DF exportieren...",
+      /*580*/ "Als PDF exportieren|Schreibt das Dokument als PDF-Datei");
   return table;
 }
 

@@ -583,7 +583,9 @@ const TPGMessageTable& Italian() {
       /*575*/ "A de&stra",
       /*576*/ "Numeri di pagina",
       /*577*/ "Ini&zia da:",
-      /*578*/ "Combinazioni di caratteri speciali:\r&&p - numero di pagina; &&P - numero totale di pagine; &&d - data corrente; &&t - ora corrente.");
+      /*578*/ "Combinazioni di caratteri speciali:\r&&p - numero di pagina; &&P - numero totale di pagine; &&d - data corrente; &&t - ora corrente.",
+      /*579*/ "Esporta in P&DF...",
+      /*580*/ "Esporta in PDF|Salva il documento come file PDF");
   return table;
 }
 

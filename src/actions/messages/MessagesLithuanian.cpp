@@ -583,7 +583,9 @@ const TPGMessageTable& Lithuanian() {
       /*575*/ "Deši&nėje",
       /*576*/ "Puslapių numeriai",
       /*577*/ "Pradėti n&uo:",
-      /*578*/ "Specialūs simbolių deriniai:\r&&p – puslapio numeris; &&P – puslapių skaičius; &&d – dabartinė data; &&t – dabartinis laikas.");
+      /*578*/ "Specialūs simbolių deriniai:\r&&p – puslapio numeris; &&P – puslapių skaičius; &&d – dabartinė data; &&t – dabartinis laikas.",
+      /*579*/ "Eksportuoti į P&DF...",
+      /*580*/ "Eksportuoti į PDF|Įrašo dokumentą kaip PDF failą");
   return table;
 }
 

@@ -583,7 +583,9 @@ const TPGMessageTable& NorwegianBokmal() {
       /*575*/ "Hø&yre",
       /*576*/ "Sidetall",
       /*577*/ "&Begynn på:",
-      /*578*/ "Spesielle tegnkombinasjoner:\r&&p - sidetall; &&P - antall sider; &&d - dagens dato; &&t - klokkeslett.");
+      /*578*/ "Spesielle tegnkombinasjoner:\r&&p - sidetall; &&P - antall sider; &&d - dagens dato; &&t - klokkeslett.",
+      /*579*/ "Eksporter til P&DF...",
+      /*580*/ "Eksporter til PDF|Skriver dokumentet som en PDF-fil");
   return table;
 }
 

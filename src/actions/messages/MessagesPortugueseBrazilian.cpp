@@ -619,7 +619,9 @@ const TPGMessageTable& PortugueseBrazilian() {
       /*577*/ "&Iniciar em:",
       /*578*/ "Combinações de caracteres especiais:\r"
               "&&p - número da página; &&P - total de páginas; &&d - data atual; &&t - hora "
-              "atual.");
+              "atual.",
+      /*579*/ "Exportar como P&DF...",
+      /*580*/ "Exportar como PDF|Grava o documento como um arquivo PDF");
   return table;
 }
 

@@ -583,7 +583,9 @@ const TPGMessageTable& Slovak() {
       /*575*/ "Vprav&o",
       /*576*/ "Číslovanie strán",
       /*577*/ "&Začať od:",
-      /*578*/ "Špeciálne kombinácie znakov:\r&&p – číslo strany; &&P – počet strán; &&d – aktuálny dátum; &&t – aktuálny čas.");
+      /*578*/ "Špeciálne kombinácie znakov:\r&&p – číslo strany; &&P – počet strán; &&d – aktuálny dátum; &&t – aktuálny čas.",
+      /*579*/ "Exportovať do P&DF...",
+      /*580*/ "Exportovať do PDF|Uloží dokument ako súbor PDF");
   return table;
 }
 

@@ -620,7 +620,9 @@ const TPGMessageTable& Spanish() {
       /*577*/ "Co&menzar en:",
       /*578*/ "Combinaciones de caracteres especiales:\r"
               "&&p - número de página; &&P - número de páginas; &&d - fecha actual; &&t - hora "
-              "actual.");
+              "actual.",
+      /*579*/ "Exportar a P&DF...",
+      /*580*/ "Exportar a PDF|Guarda el documento como archivo PDF");
   return table;
 }
 

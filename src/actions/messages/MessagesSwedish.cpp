@@ -583,7 +583,9 @@ const TPGMessageTable& Swedish() {
       /*575*/ "Hö&ger",
       /*576*/ "Sidnummer",
       /*577*/ "&Börja på:",
-      /*578*/ "Särskilda teckenkombinationer:\r&&p - sidnummer; &&P - antal sidor; &&d - aktuellt datum; &&t - aktuell tid.");
+      /*578*/ "Särskilda teckenkombinationer:\r&&p - sidnummer; &&P - antal sidor; &&d - aktuellt datum; &&t - aktuell tid.",
+      /*579*/ "Exportera som P&DF...",
+      /*580*/ "Exportera som PDF|Skriver dokumentet som en PDF-fil");
   return table;
 }
 

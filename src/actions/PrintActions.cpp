@@ -1,0 +1,303 @@
+// The print actions: enabling, borrowing the print component, preparing pages, the print
+// dialog, the preview form, the page setup form and writing PDF.
+#include "actions/PrintActions.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "actions/ControlPanel.h"
+#include "actions/HeaderFooter.h"
+#include "actions/Localization.h"
+#include "actions/PageSetupForm.h"
+#include "actions/PreviewForm.h"
+#include "actions/UiServices.h"
+#include "editing/PagoraEdit.h"
+#include "printing/PGPrint.h"
+
+namespace pagora {
+
+namespace {
+
+constexpr std::uint16_t kMsgError = 213, kMsgSaveError = 216;
+constexpr std::uint16_t kMsgPrintPreview = 21, kMsgPrint = 23, kMsgQuickPrint = 25, kMsgPageSetup = 27,
+                        kMsgExportPDF = 579;
+// A printer that cannot make copies itself is sent the pages once per copy: a number from a
+// dialog must not turn into an unbounded job.
+constexpr int kMaxCopies = 999;
+constexpr const char* kPdfFilter = "PDF (*.pdf)|*.pdf";
+
+// The pointer shows the program busy while an instance lives (also when an exception passes).
+class TBusyPointer {
+public:
+  TBusyPointer() { Set(true); }
+  ~TBusyPointer() { Set(false); }
+  TBusyPointer(const TBusyPointer&) = delete;
+  TBusyPointer& operator=(const TBusyPointer&) = delete;
+
+private:
+  static void Set(bool on) {
+    if (IPGUiServices* ui = UiServices()) ui->SetBusy(on);
+  }
+};
+
+void Beep() {
+  if (IPGUiServices* ui = UiServices()) ui->Beep();
+}
+
+IPrinterDevice* CurrentPrinter() {
+  IPGUiServices* ui = UiServices();
+  return ui ? ui->Printer() : nullptr;
+}
+
+bool PrinterInstalled() {
+  IPGUiServices* ui = UiServices();
+  return ui && ui->PrinterInstalled();
+}
+
+// The editor's pages on print; with the panel's ShowSoftPageBreaks the editor shows where
+// they end.
+void FormatEditorPages(TPGPrint& print, TCustomPagoraEdit& editor) {
+  print.AssignSource(editor);
+  print.FormatPages();
+  if (ActionSettings().ShowSoftPageBreaks) print.SetSoftPageBreaks();
+}
+
+// Formats again (the print dialog may have changed the printer) and prints; false when the
+// job failed.
+bool PrintFormatted(TPGPrint& print, TCustomPagoraEdit& editor, const std::string& title,
+                    const TPGPrintDialogArgs& chosen) {
+  TBusyPointer busy;
+  FormatEditorPages(print, editor);
+  const int pages = print.PageCount();
+  if (pages == 0) return true;
+  const int copies = std::clamp(chosen.Copies, 1, kMaxCopies);
+  if (chosen.AllPages) return print.PrintAll(title, copies, chosen.Collate);
+  const int first = std::clamp(chosen.FromPage, 1, pages);
+  const int last = std::clamp(chosen.ToPage, 1, pages);
+  return print.PrintPages(first, last, title, copies, chosen.Collate);
+}
+
+// The margins and hooks of the panel's component, for a component of another printer.
+void CopyPageSettings(const TPGPrint& from, TPGPrint& to) {
+  to.LeftMarginMM = from.LeftMarginMM;
+  to.RightMarginMM = from.RightMarginMM;
+  to.TopMarginMM = from.TopMarginMM;
+  to.BottomMarginMM = from.BottomMarginMM;
+  to.HeaderYMM = from.HeaderYMM;
+  to.FooterYMM = from.FooterYMM;
+  to.MirrorMargins = from.MirrorMargins;
+  to.ClipMargins = from.ClipMargins;
+  to.ColorMode = from.ColorMode;
+  to.TransparentBackground = from.TransparentBackground;
+  to.OnPagePrepaint = from.OnPagePrepaint;
+  to.OnPagePostpaint = from.OnPagePostpaint;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the borrowed component
+
+TPGPagePrepaintHandler HeaderFooterPrepaint(TPGPagePrepaintHandler saved) {
+  return [saved = std::move(saved)](TCustomPGPrint& sender, int pageNo, ICanvas& canvas, bool preview,
+                                    const TRect& pageRect, const TRect& printAreaRect) {
+    if (saved) saved(sender, pageNo, canvas, preview, pageRect, printAreaRect);
+    const THFPage page{pageNo, sender.PageCount(), ActionSettings().FirstPageNumber, CurrentHFMoment()};
+    DrawPageHeaderFooter(PageHeaderInfo(), THFPlace::Top, canvas, page, printAreaRect);
+    DrawPageHeaderFooter(PageFooterInfo(), THFPlace::Bottom, canvas, page, printAreaRect);
+  };
+}
+
+TPGAcquiredPrint::TPGAcquiredPrint(TPGPrint& print, std::unique_ptr<TPGPrint> owned)
+    : print_(print), owned_(std::move(owned)), saved_(print.OnPagePrepaint) {
+  print_.OnPagePrepaint = HeaderFooterPrepaint(saved_);
+}
+
+TPGAcquiredPrint::~TPGAcquiredPrint() { print_.OnPagePrepaint = std::move(saved_); }
+
+// ---------------------------------------------------------------- TpgCustomPrintAction
+
+void TpgCustomPrintAction::UpdateTarget(TCustomPagora* target) {
+  const TCustomPagoraEdit* editor = GetControl(target);
+  if (editor && editor->EditData().CountItems() > 0 && PrinterInstalled()) TpgAction::UpdateTarget(target);
+  else SetEnabled(false);
+}
+
+std::unique_ptr<TPGAcquiredPrint> TpgCustomPrintAction::AcquirePrintComponent() {
+  if (TPGPrint* panel = ActionSettings().PGPrint) return std::make_unique<TPGAcquiredPrint>(*panel, nullptr);
+  IPrinterDevice* printer = CurrentPrinter();
+  if (!printer) return nullptr;
+  auto temporary = std::make_unique<TPGPrint>(printer);
+  TPGPrint& print = *temporary;
+  return std::make_unique<TPGAcquiredPrint>(print, std::move(temporary));
+}
+
+void TpgCustomPrintAction::PreparePages(TPGPrint& print, TCustomPagoraEdit& editor) {
+  TBusyPointer busy;
+  FormatEditorPages(print, editor);
+}
+
+// ---------------------------------------------------------------- Print Preview
+
+TpgActionPrintPreview::TpgActionPrintPreview(TPGActionList* owner) : TpgCustomPrintAction(owner) {
+  MessageIndex = kMsgPrintPreview;
+}
+
+TpgActionPrint* TpgActionPrintPreview::PrintCompanion() const {
+  if (ActionPrint) return ActionPrint;
+  return Owner() ? Owner()->Find<TpgActionPrint>() : nullptr;
+}
+
+void TpgActionPrintPreview::ExecuteTarget(TCustomPagora* target) {
+  TCustomPagoraEdit* editor = GetControl(target);
+  IPGUiServices* ui = UiServices();
+  if (!editor || !ui) return;
+  TpgActionPrint* companion = PrintCompanion();
+  bool printChosen = false;
+  {
+    const std::unique_ptr<TPGAcquiredPrint> acquired = AcquirePrintComponent();
+    if (!acquired) return Beep();
+    TPGPrint& print = acquired->Print();
+    TfrmPGPreview form(print);
+    form.PrintEnabled = companion != nullptr;
+    PreparePages(print, *editor);
+    if (print.PageCount() == 0) return Beep();
+    // The form formats the pages again itself once the dialog closed.
+    form.OnPageSetup = [] { TpgActionPageSetup::RunPageSetup(); };
+    form.Preview().ShowPage(1);
+    ui->PreviewForm(form);
+    printChosen = form.Result == TfrmPGPreview::TResult::Print;
+  }
+  // The component is given back first: Print borrows it again, and hooked twice it would
+  // draw every header and footer twice.
+  if (printChosen && companion) {
+    companion->UpdateTarget(target);
+    if (companion->Enabled()) companion->ExecuteTarget(target);
+  }
+}
+
+// ---------------------------------------------------------------- Print
+
+TpgActionPrint::TpgActionPrint(TPGActionList* owner) : TpgCustomPrintAction(owner) { MessageIndex = kMsgPrint; }
+
+void TpgActionPrint::ExecuteTarget(TCustomPagora* target) {
+  TCustomPagoraEdit* editor = GetControl(target);
+  IPGUiServices* ui = UiServices();
+  if (!editor || !ui) return;
+  const std::unique_ptr<TPGAcquiredPrint> acquired = AcquirePrintComponent();
+  if (!acquired) return Beep();
+  TPGPrint& print = acquired->Print();
+  PreparePages(print, *editor);
+  const int pages = print.PageCount();
+  if (pages == 0) return Beep();
+  TPGPrintDialogArgs args;
+  args.MinPage = 1;
+  args.MaxPage = pages;
+  args.FromPage = 1;
+  args.ToPage = pages;
+  args.AllPages = true;
+  args.Copies = 1;
+  if (!ui->PrintDialog(args)) return;
+  // The dialog may have chosen another printer: a temporary component follows it.
+  if (acquired->Temporary())
+    if (IPrinterDevice* printer = ui->Printer(); printer && printer != print.Printer()) print.SetPrinter(printer);
+  // No message tells of a failed job; the printing system reports its own faults.
+  if (!PrintFormatted(print, *editor, Title, args)) Beep();
+}
+
+// ---------------------------------------------------------------- Quick Print
+
+TpgActionQuickPrint::TpgActionQuickPrint(TPGActionList* owner) : TpgCustomPrintAction(owner) {
+  MessageIndex = kMsgQuickPrint;
+}
+
+void TpgActionQuickPrint::ExecuteTarget(TCustomPagora* target) {
+  TCustomPagoraEdit* editor = GetControl(target);
+  if (!editor) return;
+  const std::unique_ptr<TPGAcquiredPrint> acquired = AcquirePrintComponent();
+  if (!acquired) return Beep();
+  TPGPrint& print = acquired->Print();
+  bool printed = true;
+  {
+    TBusyPointer busy;
+    FormatEditorPages(print, *editor);
+    if (print.PageCount() == 0) printed = false;
+    else printed = print.PrintAll(Title, 1, false);
+  }
+  if (!printed) Beep();
+}
+
+// ---------------------------------------------------------------- Page Setup
+
+TpgActionPageSetup::TpgActionPageSetup(TPGActionList* owner) : TpgAction(owner) { MessageIndex = kMsgPageSetup; }
+
+bool TpgActionPageSetup::HandlesTarget(TCustomPagora* /*target*/) { return true; }
+
+void TpgActionPageSetup::UpdateTarget(TCustomPagora* target) {
+  if (ActionSettings().PGPrint && PrinterInstalled()) TpgAction::UpdateTarget(target);
+  else SetEnabled(false);
+}
+
+void TpgActionPageSetup::ExecuteTarget(TCustomPagora* /*target*/) { RunPageSetup(); }
+
+bool TpgActionPageSetup::RunPageSetup() {
+  IPGUiServices* ui = UiServices();
+  if (!ui) return false;
+  TfrmPGPageSetup form;
+  if (!form.LoadCurrent() || !ui->PageSetupForm(form)) return false;
+  form.Store();
+  return true;
+}
+
+// ---------------------------------------------------------------- Export to PDF
+
+TpgActionExportPDF::TpgActionExportPDF(TPGActionList* owner) : TpgCustomPrintAction(owner) {
+  MessageIndex = kMsgExportPDF;
+}
+
+void TpgActionExportPDF::ExecuteTarget(TCustomPagora* target) {
+  TCustomPagoraEdit* editor = GetControl(target);
+  IPGUiServices* ui = UiServices();
+  if (!editor || !ui) return;
+  TPGFileDialogArgs args;
+  args.Title = DialogTitle;
+  args.Filters = {kPdfFilter};
+  args.FilterIndex = 1;
+  args.FileName = FileName;
+  args.DefaultExt = "pdf";
+  if (FileName.find('/') == std::string::npos) args.InitialDir = InitialDir;
+  if (!ui->SaveFileDialog(args) || args.FileName.empty()) return;
+  if (ExportToFile(*editor, args.FileName)) FileName = args.FileName;
+}
+
+bool TpgActionExportPDF::ExportToFile(TCustomPagoraEdit& editor, const std::string& fileName) {
+  IPGUiServices* ui = UiServices();
+  if (!ui) return false;
+  const auto fail = [ui] {
+    ui->MessageBox(LanguageMessage(kMsgError), LanguageMessage(kMsgSaveError), TPGMessageKind::Error,
+                   TPGMessageButtons::Ok);
+    return false;
+  };
+  const std::unique_ptr<IPrinterDevice> pdf = ui->PdfPrinter(fileName, ui->Printer());
+  if (!pdf || !pdf->Available()) return fail();
+  TPGPrint print(pdf.get());
+  if (const TPGPrint* panel = ActionSettings().PGPrint) CopyPageSettings(*panel, print);
+  bool written = false, empty = false;
+  {
+    const TPGAcquiredPrint hooked(print, nullptr);
+    TBusyPointer busy;
+    // No soft page breaks: the editor shows the pages of its printer, not of the file.
+    print.AssignSource(editor);
+    print.FormatPages();
+    // The document's title inside the file: Title, else the file's own name.
+    const std::string title = Title.empty() ? fileName.substr(fileName.find_last_of('/') + 1) : Title;
+    if (print.PageCount() > 0) written = print.PrintAll(title, 1, false);
+    else empty = true;
+  }
+  if (empty) {
+    Beep();
+    return false;
+  }
+  return written || fail();
+}
+
+}  // namespace pagora
