@@ -684,4 +684,21 @@ void TQtCanvas::IntersectClip(const TRect& r) {
   if (painter_) painter_->setClipRect(ToQRect(state_.Clip), Qt::IntersectClip);
 }
 
+bool TQtCanvas::MapRect(const TRect& logical, const TRect& target) {
+  // Measuring has no painter to scale; an empty logical rectangle has no scale.
+  if (!painter_ || logical.Width() <= 0 || logical.Height() <= 0) return false;
+  QTransform map;
+  map.translate(target.Left, target.Top);
+  map.scale(double(target.Width()) / logical.Width(), double(target.Height()) / logical.Height());
+  map.translate(-logical.Left, -logical.Top);
+  bool invertible = false;
+  const QTransform back = map.inverted(&invertible);
+  if (!invertible) return false;  // an empty target: nothing of it would show
+  painter_->setWorldTransform(map, true);
+  // The clip box is kept in the coordinates drawing now uses.
+  const QRect clip = back.mapRect(ToQRect(state_.Clip));
+  state_.Clip = clip.isEmpty() ? TRect{} : TRect{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1};
+  return true;
+}
+
 }  // namespace pagora

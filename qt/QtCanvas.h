@@ -130,6 +130,7 @@ public:
   int SaveDepth() const override { return static_cast<int>(saved_.size()); }
   void IntersectClip(const TRect& r) override;
   TRect ClipBox() const override { return state_.Clip; }
+  bool MapRect(const TRect& logical, const TRect& target) override;
 
   // The Qt side of the current state, for the widgets and for tests.
   [[nodiscard]] const TQtFontEntry& CurrentFont();

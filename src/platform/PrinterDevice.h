@@ -67,6 +67,9 @@ public:
 
   // ---- a job
   virtual void SetTitle(std::string_view title) = 0;
+  // How copies the printer makes come out: whole sets in order, or each page repeated.
+  // Asked before SupportsMultipleCopies, which may depend on it.
+  virtual void SetCollate(bool /*collate*/) {}
   // The printer makes copies itself (else the pages are sent again for each copy).
   [[nodiscard]] virtual bool SupportsMultipleCopies() const = 0;
   [[nodiscard]] virtual int Copies() const = 0;

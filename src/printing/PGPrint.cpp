@@ -234,6 +234,7 @@ bool TPGPrint::PrintPages(int first, int last, std::string_view title, int copie
   printer_->SetTitle(title);
   const int savedCopies = printer_->Copies();
   // A printer that makes copies itself gets the pages once.
+  printer_->SetCollate(collate);
   const bool deviceCopies = printer_->SupportsMultipleCopies();
   printer_->SetCopies(deviceCopies ? copies : 1);
   const int repeat = deviceCopies ? 1 : copies;

@@ -27,6 +27,7 @@ public:
   int Jobs = 0;
   int PagesSent = 0;  // pages of the last job
   int CopiesAtPrint = 0;
+  bool Collate = false;
 
   bool Available() const override { return Available_; }
   TPrinterGeometry Geometry() const override { return Geometry_; }
@@ -39,6 +40,7 @@ public:
   TPrinterOrientation Orientation() const override { return orientation_; }
   void SetOrientation(TPrinterOrientation orientation) override { orientation_ = orientation; }
   void SetTitle(std::string_view title) override { Title = title; }
+  void SetCollate(bool collate) override { Collate = collate; }
   bool SupportsMultipleCopies() const override { return MakesCopies; }
   int Copies() const override { return copies_; }
   void SetCopies(int copies) override { copies_ = copies; }

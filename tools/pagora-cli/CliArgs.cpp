@@ -25,6 +25,19 @@ int ParseWidth(const std::string& text) {
   return value;
 }
 
+// A whole number from low to high for an option, else UsageError naming what it needs.
+int ParseBoundedInt(const std::string& option, const std::string& text, int low, int high, const char* what) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high)
+    throw UsageError(option + " needs " + what + " from " + std::to_string(low) + " to " + std::to_string(high) +
+                     ", not '" + text + "'");
+  return value;
+}
+
+bool IsPageCommand(Command c) { return c == Command::Pdf || c == Command::Pages || c == Command::Print; }
+
 }  // namespace
 
 CliArgs ParseArgs(const std::vector<std::string>& args) {
@@ -38,6 +51,9 @@ CliArgs ParseArgs(const std::vector<std::string>& args) {
   else if (command == "layout") result.command = Command::Layout;
   else if (command == "edit") result.command = Command::Edit;
   else if (command == "messages") result.command = Command::Messages;
+  else if (command == "pdf") result.command = Command::Pdf;
+  else if (command == "pages") result.command = Command::Pages;
+  else if (command == "print") result.command = Command::Print;
   else throw UsageError("unknown command '" + command + "'");
 
   std::vector<std::string> files;
@@ -56,6 +72,14 @@ CliArgs ParseArgs(const std::vector<std::string>& args) {
       result.command = Command::Help;
       return result;
     }
+    // Options without a value.
+    if (arg == "--landscape" || arg == "--collate") {
+      if (arg == "--landscape" ? !IsPageCommand(result.command) : result.command != Command::Print)
+        throw UsageError(arg + (arg == "--landscape" ? " is an option of pdf, pages and print only"
+                                                     : " is an option of print only"));
+      (arg == "--landscape" ? result.landscape : result.collate) = true;
+      continue;
+    }
     // "--name value" or "--name=value".
     std::string name = arg;
     std::optional<std::string> value;
@@ -63,9 +87,14 @@ CliArgs ParseArgs(const std::vector<std::string>& args) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    if (name != "--from" && name != "--to" && name != "--codepage" && name != "--width" && name != "--script" &&
-        name != "--language")
+    const bool pageOption = name == "--paper" || name == "--margins";
+    const bool printOption = name == "--printer" || name == "--copies" || name == "--title";
+    if (name != "--from" && name != "--codepage" && name != "--to" && name != "--width" && name != "--script" &&
+        name != "--language" && !pageOption && !printOption)
       throw UsageError("unknown option '" + name + "'");
+    if (pageOption && !IsPageCommand(result.command))
+      throw UsageError(name + " is an option of pdf, pages and print only");
+    if (printOption && result.command != Command::Print) throw UsageError(name + " is an option of print only");
     if ((name == "--language") != (result.command == Command::Messages))
       throw UsageError(name == "--language" ? "--language is an option of messages only"
                                             : name + " is not an option of messages");
@@ -83,11 +112,16 @@ CliArgs ParseArgs(const std::vector<std::string>& args) {
     else if (name == "--width") result.width = ParseWidth(*value);
     else if (name == "--script") result.script = *value;
     else if (name == "--language") result.language = *value;
+    else if (name == "--paper") result.paper = *value;
+    else if (name == "--margins") result.marginsMM = ParseBoundedInt(name, *value, 0, kMaxMarginsMM, "millimetres");
+    else if (name == "--printer") result.printer = *value;
+    else if (name == "--copies") result.copies = ParseBoundedInt(name, *value, 1, kMaxCopies, "a number of copies");
+    else if (name == "--title") result.title = *value;
     else result.codePage = ParseCodePage(*value);
   }
 
-  const bool twoFiles =
-      result.command == Command::Convert || result.command == Command::Render || result.command == Command::Edit;
+  const bool twoFiles = result.command == Command::Convert || result.command == Command::Render ||
+                        result.command == Command::Edit || result.command == Command::Pdf;
   const std::size_t wanted = result.command == Command::Messages ? 0 : twoFiles ? 2 : 1;
   if (files.size() < wanted) {
     throw UsageError(std::string(command) + (twoFiles ? " needs an input and an output file" : " needs an input file"));
@@ -96,6 +130,7 @@ CliArgs ParseArgs(const std::vector<std::string>& args) {
   if (wanted > 0) result.input = files[0];
   if (wanted == 2) result.output = files[1];
   if (result.command == Command::Edit && !result.script) throw UsageError("edit needs --script FILE");
+  if (result.command == Command::Print && result.printer.empty()) throw UsageError("print needs --printer NAME");
   return result;
 }
 
@@ -106,7 +141,11 @@ constexpr std::string_view kUsageLines =
     "       pagora-cli render INPUT OUTPUT.png [--width N] [--from FMT] [--codepage N]\n"
     "       pagora-cli layout INPUT [--width N] [--from FMT] [--codepage N]\n"
     "       pagora-cli edit INPUT OUTPUT --script FILE [--from FMT] [--to FMT] [--codepage N]\n"
-    "       pagora-cli messages [--language NAME]\n";
+    "       pagora-cli messages [--language NAME]\n"
+    "       pagora-cli pdf INPUT OUTPUT.pdf [--paper NAME] [--margins MM] [--landscape] [--from FMT] [--codepage N]\n"
+    "       pagora-cli pages INPUT [--paper NAME] [--margins MM] [--landscape] [--from FMT] [--codepage N]\n"
+    "       pagora-cli print INPUT --printer NAME [--paper NAME] [--margins MM] [--landscape] [--copies N]\n"
+    "                  [--collate] [--title T] [--from FMT] [--codepage N]\n";
 }  // namespace
 
 std::string ShortUsageText() { return std::string(kUsageLines) + "Try 'pagora-cli --help' for more.\n"; }
@@ -143,8 +182,17 @@ std::string UsageText() {
          "left undone; a line that is no operation stops the script (status 2, its number).\n"
          "messages writes the names of the interface's languages, in registration order, as a\n"
          "JSON array; with --language, that language's charset, code page, direction and its\n"
-         "579 messages (UTF-8, numbered from 0) as a JSON object.\n"
-         "Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.\n";
+         "581 messages (UTF-8, numbered from 0) as a JSON object.\n"
+         "pdf paginates the document for paper NAME (A4 unless --paper says otherwise: A3, A5,\n"
+         "B5, Letter, Legal, Executive, Tabloid and the other sizes Qt knows by name), portrait\n"
+         "unless --landscape, with margins of MM millimetres on every side (20 unless --margins\n"
+         "says otherwise; they must leave room to print), and writes it as PDF with its text.\n"
+         "pages paginates the same way and writes where each page starts and ends, in the\n"
+         "document's items and offsets, as JSON to the standard output. print sends the pages to\n"
+         "the installed printer NAME (a CUPS queue), N copies (1 unless --copies says otherwise),\n"
+         "collated with --collate, as the job T (the input's name unless --title says otherwise).\n"
+         "Exit status: 0 done, 1 a file could not be read or written (or the printer refused the\n"
+         "job), 2 bad usage.\n";
 }
 
 }  // namespace pagora::cli

@@ -8,7 +8,7 @@
 
 namespace pagora::cli {
 
-enum class Command { Help, Convert, Dump, Render, Layout, Edit, Messages };
+enum class Command { Help, Convert, Dump, Render, Layout, Edit, Messages, Pdf, Pages, Print };
 
 struct CliArgs {
   Command command = Command::Help;
@@ -20,9 +20,20 @@ struct CliArgs {
   std::optional<int> codePage;
   std::optional<std::string> language;  // messages: the language's name as registered
   int width = 600;                    // render and layout: pixels
+  // pdf, pages and print: the paper by name, margins in millimetres on every side
+  std::string paper = "A4";
+  int marginsMM = 20;
+  bool landscape = false;
+  // print only
+  std::string printer;
+  int copies = 1;
+  bool collate = false;
+  std::optional<std::string> title;  // the input's file name when not given
 };
 
 inline constexpr int kMaxWidth = 100000;
+inline constexpr int kMaxMarginsMM = 1000;
+inline constexpr int kMaxCopies = 999;
 
 // Bad usage: the message says what is wrong; the caller shows it with the usage text.
 class UsageError : public std::runtime_error {

@@ -2,7 +2,6 @@
 // offscreen platform unless the caller chose another).
 #include <QBuffer>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QtGlobal>
@@ -13,6 +12,7 @@
 
 #include "Commands.h"
 #include "EditCommand.h"
+#include "GuiSession.h"
 #include "JsonWriter.h"
 #include "ToolDocument.h"
 #include "layout/DocumentPainting.h"
@@ -27,32 +27,6 @@ namespace {
 // Pictures larger than this are cut off at the bottom (256 MB of pixels).
 constexpr std::int64_t kMaxPixels = 64 * 1024 * 1024;
 constexpr int kScreenDotsPerMeter = 3780;  // 96 pixels per inch
-
-// Qt's own messages go to stderr, but not the notice that a headless session has no
-// runtime folder, which says nothing about the document.
-void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.startsWith(QLatin1String("QStandardPaths:"))) return;
-  (void)type;
-  (void)context;
-  std::cerr << message.toStdString() << '\n';
-}
-
-// The application object the Qt canvas needs, for the length of one command: it must
-// outlive every font and go before the process ends, or the font library's caches leak.
-class TGuiSession {
-public:
-  TGuiSession() {
-    qInstallMessageHandler(FilterQtMessages);
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-  }
-
-private:
-  int argc_ = 1;
-  char name_[11] = "pagora-cli";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QGuiApplication> app_;
-};
 
 QImage ScreenImage(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);

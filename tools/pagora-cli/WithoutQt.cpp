@@ -1,15 +1,17 @@
-// render, layout and edit in a build without the Qt layer, which they measure and draw with.
+// render, layout, edit, pdf, pages and print in a build without the Qt layer, which they
+// measure and draw with.
 #include <istream>
 #include <ostream>
 
 #include "Commands.h"
 #include "EditCommand.h"
+#include "PrintCommands.h"
 
 namespace pagora::cli {
 
 namespace {
 int Missing(std::ostream& err) {
-  err << "pagora-cli: this build has no Qt layer, which render, layout and edit need\n";
+  err << "pagora-cli: this build has no Qt layer, which render, layout, edit, pdf, pages and print need\n";
   return kExitFileError;
 }
 }  // namespace
@@ -20,5 +22,9 @@ int RunEdit(const CliArgs& args, std::istream&, std::ostream& err) {
   (void)ChooseEdit(args);  // bad usage is still bad usage
   return Missing(err);
 }
+
+int RunPdf(const CliArgs&, std::ostream& err) { return Missing(err); }
+int RunPages(const CliArgs&, std::ostream&, std::ostream& err) { return Missing(err); }
+int RunPrint(const CliArgs&, std::ostream& err) { return Missing(err); }
 
 }  // namespace pagora::cli

@@ -1,5 +1,6 @@
 // pagora-cli: the library without a window. Converts documents between formats, dumps
-// them as JSON, formats and renders them, edits them by script, and lists the interface's messages.
+// them as JSON, formats and renders them, edits them by script, lists the interface's messages,
+// and paginates them into PDF files or onto printers.
 #include <exception>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "CliArgs.h"
 #include "Commands.h"
 #include "MessagesCommand.h"
+#include "PrintCommands.h"
 
 int main(int argc, char** argv) {
   using namespace pagora::cli;
@@ -29,6 +31,12 @@ int main(int argc, char** argv) {
         return RunEdit(args, std::cin, std::cerr);
       case Command::Messages:
         return RunMessages(args, std::cout, std::cerr);
+      case Command::Pdf:
+        return RunPdf(args, std::cerr);
+      case Command::Pages:
+        return RunPages(args, std::cout, std::cerr);
+      case Command::Print:
+        return RunPrint(args, std::cerr);
     }
   } catch (const UsageError& e) {
     std::cerr << "pagora-cli: " << e.what() << '\n' << ShortUsageText();
