@@ -54,6 +54,8 @@ void BuildStyles(TPGStyle& s) {
   headingPara.StyleName = "Heading";
   headingPara.SpaceBefore = 12;
   headingPara.SpaceAfter = 4;
+  // A heading is never printed alone at the foot of a page.
+  headingPara.Options.Include(pgpaoKeepWithNext);
   headingPara.Border.Style = pgbSingle;
   headingPara.Border.Color = 0xC0A080;
   headingPara.Border.VisibleBorders = TPGBooleanRect(false);
