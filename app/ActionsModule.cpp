@@ -39,6 +39,11 @@ TActionsModule::TActionsModule() {
   auto& exportAction = Add<TpgActionExport>(file);
   exportAction.DialogTitle = "Export";
   exportAction.ImagePrefix = "img";
+  Add<TpgActionExportPDF>(file, {}, "document-export").DialogTitle = "Export to PDF";
+  Add<TpgActionPageSetup>(file, {}, "document-page-setup");
+  Add<TpgActionPrintPreview>(file, {}, "document-print-preview");
+  Print = &Add<TpgActionPrint>(file, {'P', kCtrl}, "document-print");
+  QuickPrint = &Add<TpgActionQuickPrint>(file, {}, "document-print");
 
   Add<TpgActionCut>(edit, {VK_X, kCtrl}, "edit-cut");
   Add<TpgActionCopy>(edit, {VK_C, kCtrl}, "edit-copy");

@@ -10,6 +10,7 @@
 #include "actions/Action.h"
 #include "actions/ColorActions.h"
 #include "actions/FileActions.h"
+#include "actions/PrintActions.h"
 #include "actions/TextStyleActions.h"
 
 namespace pagora::app {
@@ -35,6 +36,9 @@ public:
   TpgActionFontEx* FontEx = nullptr;
   TpgActionFontColor* FontColor = nullptr;
   TpgActionFontBackColor* FontBackColor = nullptr;
+  // Their job titles follow the document's name.
+  TpgActionPrint* Print = nullptr;
+  TpgActionQuickPrint* QuickPrint = nullptr;
 
 private:
   template <class TAction>

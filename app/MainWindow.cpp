@@ -29,6 +29,7 @@
 #include "app/LanguageDialog.h"
 #include "editing/EditorOptions.h"
 #include "editing/PagoraEdit.h"
+#include "printing/PGPrint.h"
 #include "qt/QtPagoraWidget.h"
 #include "rtfexport/RTFViewerWriting.h"
 #include "rtfimport/RTFEditorReading.h"
@@ -116,7 +117,10 @@ TMainWindow::TMainWindow(TActionsModule& actions, QSettings* placement, QWidget*
   actions_.Save->OnDocumentFileChange = [this](TpgActionSave&, TCustomPagoraEdit&, const std::string& fileName,
                                                TpgFileSaveFilter, bool isNew) {
     setWindowTitle(Q(MainWindowCaption(fileName, isNew)));
-    // The print actions take the name as their job title when they arrive.
+    // Print jobs are named after the document's file.
+    const std::string jobTitle = QFileInfo(Q(fileName)).fileName().toStdString();
+    actions_.Print->Title = jobTitle;
+    actions_.QuickPrint->Title = jobTitle;
     // Opened or saved: nothing unsaved left (a recovered document has its file but is modified).
     if (!isNew && listOpened_ && !Editor().Modified) {
       recentFiles_.Add(Q(fileName));
@@ -146,6 +150,9 @@ TMainWindow::~TMainWindow() {
   }
   if (UiServices() == &ui_) SetUiServices(nullptr);
   contextMenu_.reset();
+  // The print component goes before the editor it paginates and the printer it uses.
+  if (ActionSettings().PGPrint == print_.get()) ActionSettings().PGPrint = nullptr;
+  print_.reset();
   delete editorWidget_;  // before the style sheet it uses
 }
 
@@ -184,7 +191,10 @@ void TMainWindow::SetUpEditor() {
   panel_.SetDefaultControl(&editor);
   panel_.Settings().DialogFontName = "Tahoma";
   panel_.Settings().TableGridStyle = TPenStyle::Solid;
+  // Every pagination for printing shows in the editor where its pages end (pgoShowPageBreaks).
   panel_.Settings().ShowSoftPageBreaks = true;
+  print_ = std::make_unique<TPGPrint>(ui_.Printer());
+  panel_.Settings().PGPrint = print_.get();
 }
 
 void TMainWindow::Fill(QWidget& container, std::span<const TLayoutEntry> entries) {

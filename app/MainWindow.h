@@ -30,6 +30,7 @@ class QToolButton;
 
 namespace pagora {
 class TCustomPagoraEdit;
+class TPGPrint;
 class TQtPagoraWidget;
 }  // namespace pagora
 
@@ -56,6 +57,8 @@ public:
   [[nodiscard]] QPushButton& LanguageButton() const noexcept { return *languageButton_; }
   [[nodiscard]] TActionsModule& Actions() const noexcept { return actions_; }
   [[nodiscard]] const TRecentFiles& RecentFiles() const noexcept { return recentFiles_; }
+  // The print component of the window's actions, on the current printer.
+  [[nodiscard]] TPGPrint& Print() const noexcept { return *print_; }
 
   // Opens a document without a dialog, in the format its extension names (text in the
   // encoding found in it otherwise); the user is told when it cannot be read.
@@ -105,6 +108,8 @@ private:
   TPGRTFWriteSettings rtfWriting_;
   TPGAControlPanel panel_;
   TQtUiServices ui_;
+  // Paginates the editor's document for the print actions (and the soft page breaks).
+  std::unique_ptr<TPGPrint> print_;
   TQtActions qtActions_;
   std::unique_ptr<TQtActionMenu> contextMenu_;
   TQtPagoraWidget* editorWidget_ = nullptr;

@@ -11,8 +11,8 @@ using E = TLayoutEntry;
 
 // Exit, which is no action, follows the last entry of File.
 constexpr std::array kFile{E("TpgActionNew"), E("TpgActionOpen"), E("TpgActionSave"), E("TpgActionSaveAs"),
-                           E("TpgActionExport"), E("-"), E("TpgActionPageSetup"), E("TpgActionPrintPreview"),
-                           E("TpgActionPrint")};
+                           E("TpgActionExport"), E("TpgActionExportPDF"), E("-"), E("TpgActionPageSetup"),
+                           E("TpgActionPrintPreview"), E("TpgActionPrint")};
 constexpr std::array kEdit{E("TpgActionUndo"), E("TpgActionRedo"), E("-"), E("TpgActionCut"), E("TpgActionCopy"),
                            E("TpgActionPaste"), E("TpgActionPasteSpecial"), E("-"), E("TpgActionFind"),
                            E("TpgActionFindNext"), E("TpgActionReplace"), E("-"), E("TpgActionCharCase"), E("-"),

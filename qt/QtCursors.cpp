@@ -1,8 +1,11 @@
 #include "qt/QtCursors.h"
 
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QPolygon>
+
+#include "printing/PrintPreview.h"
 
 // The resources of a static library are registered by hand (outside any namespace).
 static void InitCursorResources() { Q_INIT_RESOURCE(cursors); }
@@ -39,6 +42,24 @@ QCursor SelectArrow(bool down) {
   return down ? QCursor(pixmap, 7, 15) : QCursor(pixmap, 15, 7);
 }
 
+// A magnifying glass with a plus (zooming in) or a minus, its hot spot at the lens's centre:
+// the print preview's click switches between two zooms.
+QCursor ZoomCursor(bool in) {
+  QPixmap pixmap(20, 20);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(Qt::black, 3));
+  p.drawLine(11, 11, 17, 17);  // the handle
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::white);
+  p.drawEllipse(QRect(0, 0, 13, 13));
+  p.drawLine(3, 6, 10, 6);
+  if (in) p.drawLine(6, 3, 6, 10);
+  p.end();
+  return QCursor(pixmap, 6, 6);
+}
+
 }  // namespace
 
 QCursor CursorFor(TCursorId id) {
@@ -66,6 +87,8 @@ QCursor CursorFor(TCursorId id) {
     case -21:
     case kCursorJump: return Qt::PointingHandCursor;
     case kCursorLineSelect: return FlipArrow();
+    case kCursorZoomIn: return ZoomCursor(true);
+    case kCursorZoomOut: return ZoomCursor(false);
     case kCursorRowSelect: return SelectArrow(false);
     case kCursorColSelect: return SelectArrow(true);
     default: return Qt::ArrowCursor;  // 0 (the default) and -2 among them

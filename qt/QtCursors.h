@@ -11,7 +11,8 @@ namespace pagora {
 inline constexpr TCursorId kCursorJump = 101;        // a pointing hand over links
 inline constexpr TCursorId kCursorLineSelect = 106;  // an arrow pointing right, in the left margin
 
-// The Qt cursor for a number; unknown numbers give the arrow.
+// The Qt cursor for a number (the print preview's zoom cursors 102 and 103 among them);
+// unknown numbers give the arrow.
 [[nodiscard]] QCursor CursorFor(TCursorId id);
 
 }  // namespace pagora

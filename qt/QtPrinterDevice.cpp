@@ -94,10 +94,10 @@ ICanvas* TQtPrinterDevice::MeasuringCanvas() {
   return measuring_.get();
 }
 
-std::string TQtPrinterDevice::PaperName() const {
-  const QPageSize size = printer_.pageLayout().pageSize();
-  // The shorter of Qt's key and name that leads back to this size ("B5", not "ISOB5"; "Letter",
-  // not "Letter / ANSI A"), so that the name given back can be given again.
+namespace {
+
+// The name SetPaperName takes back for a size: the shorter of Qt's key and name.
+std::string PaperNameOf(const QPageSize& size) {
   QString best;
   for (const QString& candidate : {size.key(), size.name()}) {
     QPageSize found;
@@ -108,10 +108,61 @@ std::string TQtPrinterDevice::PaperName() const {
   return (best.isEmpty() ? size.key() : best).toStdString();
 }
 
+// Sources by Qt's names; their numbers are Qt's values plus one (0 stays "none").
+constexpr std::pair<QPrinter::PaperSource, const char*> kSources[] = {
+    {QPrinter::Auto, "Automatic"},         {QPrinter::Upper, "Upper tray"},      {QPrinter::Lower, "Lower tray"},
+    {QPrinter::Middle, "Middle tray"},     {QPrinter::Manual, "Manual feed"},    {QPrinter::Envelope, "Envelope"},
+    {QPrinter::EnvelopeManual, "Envelope, manual feed"},                          {QPrinter::Tractor, "Tractor"},
+    {QPrinter::SmallFormat, "Small format"}, {QPrinter::LargeFormat, "Large format"},
+    {QPrinter::LargeCapacity, "Large capacity"}, {QPrinter::Cassette, "Cassette"},
+    {QPrinter::FormSource, "Form source"},
+};
+
+}  // namespace
+
+std::string TQtPrinterDevice::PaperName() const {
+  // The shorter of Qt's key and name that leads back to this size ("B5", not "ISOB5"; "Letter",
+  // not "Letter / ANSI A"), so that the name given back can be given again.
+  return PaperNameOf(printer_.pageLayout().pageSize());
+}
+
 bool TQtPrinterDevice::SetPaperName(std::string_view name) {
   QPageSize size;
   if (Printing() || !PageSizeByName(name, size)) return false;
   return printer_.setPageSize(size);
+}
+
+
+std::vector<TPrinterPaper> TQtPrinterDevice::Papers() const {
+  QList<QPageSize> sizes;
+  if (Spooled()) sizes = QPrinterInfo::printerInfo(printer_.printerName()).supportedPageSizes();
+  if (sizes.isEmpty())
+    for (const auto id : {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::B5, QPageSize::Letter,
+                          QPageSize::Legal, QPageSize::Executive, QPageSize::Tabloid})
+      sizes.push_back(QPageSize(id));
+  std::vector<TPrinterPaper> papers;
+  for (const QPageSize& size : sizes) {
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    papers.push_back({PaperNameOf(size), size.windowsId(), mm.width(), mm.height()});
+  }
+  return papers;
+}
+
+std::vector<TPrinterPaperSource> TQtPrinterDevice::PaperSources() const {
+  std::vector<TPrinterPaperSource> sources;
+  for (const auto& [source, name] : kSources) sources.push_back({name, static_cast<int>(source) + 1});
+  return sources;
+}
+
+int TQtPrinterDevice::PaperSource() const { return static_cast<int>(printer_.paperSource()) + 1; }
+
+bool TQtPrinterDevice::SetPaperSource(int number) {
+  for (const auto& [source, name] : kSources)
+    if (static_cast<int>(source) + 1 == number) {
+      printer_.setPaperSource(source);
+      return true;
+    }
+  return false;
 }
 
 TPrinterOrientation TQtPrinterDevice::Orientation() const {

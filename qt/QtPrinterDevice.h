@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/PrinterDevice.h"
@@ -33,6 +34,12 @@ public:
   bool SetPaperName(std::string_view name) override;
   [[nodiscard]] TPrinterOrientation Orientation() const override;
   void SetOrientation(TPrinterOrientation orientation) override;
+  // The printer's own papers (CUPS), or the common ones for PDF output, named as
+  // SetPaperName takes them; sources as Qt knows them, numbered from 1.
+  [[nodiscard]] std::vector<TPrinterPaper> Papers() const override;
+  [[nodiscard]] std::vector<TPrinterPaperSource> PaperSources() const override;
+  [[nodiscard]] int PaperSource() const override;
+  bool SetPaperSource(int number) override;
 
   void SetTitle(std::string_view title) override;
   [[nodiscard]] bool SupportsMultipleCopies() const override;

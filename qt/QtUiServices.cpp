@@ -12,6 +12,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -24,8 +25,13 @@
 #include "actions/HintsAndFilters.h"
 #include "actions/LanguageCharsets.h"
 #include "actions/Localization.h"
+#include "actions/PreviewForm.h"
 #include "qt/QtColorPicker.h"
 #include "qt/QtFontForm.h"
+#include "qt/QtPageSetupDialog.h"
+#include "qt/QtPrinterDevice.h"
+#include "qt/QtPreviewForm.h"
+#include "qt/QtPrintServices.h"
 #include "qt/QtSystemColors.h"
 
 namespace pagora {
@@ -139,7 +145,11 @@ TQtUiServices::~TQtUiServices() {
   while (busy_ > 0) SetBusy(false);
 }
 
-QWidget* TQtUiServices::DialogParent() const { return parent_ ? parent_.data() : QApplication::activeWindow(); }
+QWidget* TQtUiServices::DialogParent() const {
+  // A dialog opened from a modal one (page setup from the preview) goes over that one.
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return parent_ ? parent_.data() : QApplication::activeWindow();
+}
 
 TPGMessageResult TQtUiServices::MessageBox(const std::string& caption, const std::string& text, TPGMessageKind kind,
                                            TPGMessageButtons buttons) {
@@ -275,5 +285,51 @@ bool TQtUiServices::OpenURL(const std::string& url) {
 }
 
 std::int64_t TQtUiServices::Now() const { return QDateTime::currentSecsSinceEpoch(); }
+
+std::string TQtUiServices::FormatShortDate(std::int64_t secondsSinceEpoch) const {
+  return QLocale::system().toString(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).date(), QLocale::ShortFormat)
+      .toStdString();
+}
+
+std::string TQtUiServices::FormatShortTime(std::int64_t secondsSinceEpoch) const {
+  return QLocale::system().toString(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).time(), QLocale::ShortFormat)
+      .toStdString();
+}
+
+// ---------------------------------------------------------------- printing
+
+IPrinterDevice* TQtUiServices::Printer() {
+  if (!printer_) printer_ = MakeCurrentPrinter();
+  return printer_.get();
+}
+
+bool TQtUiServices::PrinterInstalled() {
+  // PDF output counts: preview, page setup and export work without a printer.
+  const IPrinterDevice* printer = Printer();
+  return printer && printer->Available();
+}
+
+std::unique_ptr<IPrinterDevice> TQtUiServices::PdfPrinter(const std::string& fileName, const IPrinterDevice* like) {
+  return MakePdfPrinter(fileName, like);
+}
+
+bool TQtUiServices::PrintDialog(TPGPrintDialogArgs& args) {
+  if (!Printer()) return false;
+  return RunPrintDialog(*printer_, args, DialogParent());
+}
+
+bool TQtUiServices::PageSetupForm(TfrmPGPageSetup& form) {
+  TQtPageSetupDialog dialog(form, DialogParent());
+  LocalizeButtons(dialog);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  dialog.Store();
+  return true;
+}
+
+bool TQtUiServices::PreviewForm(TfrmPGPreview& form) {
+  TQtPreviewForm window(form, DialogParent());
+  window.exec();
+  return true;
+}
 
 }  // namespace pagora

@@ -71,6 +71,9 @@ public:
   [[nodiscard]] virtual int PixelsPerInchY() const = 0;
   // The resolution fonts are sized for when a size is given in points.
   [[nodiscard]] virtual int FontPixelsPerInch() const { return PixelsPerInchY(); }
+  // Until the matching Restore, fonts are sized for ppi (a printer's page drawn scaled into
+  // a preview keeps the sizes it was laid out with). A canvas that cannot ignores it.
+  virtual void SetFontPixelsPerInch(int /*ppi*/) {}
 
   // Font and text state
   virtual void SetFont(const TFontSpec& font) = 0;

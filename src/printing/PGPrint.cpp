@@ -96,7 +96,8 @@ void TCustomPGPrint::DrawPreview(int page, ICanvas& canvas, const TRect& rect) {
   if (w <= 0 || h <= 0) return;
   canvas.Save();
   canvas.IntersectClip(rect);
-  canvas.MapRect({0, 0, w, h}, rect);
+  // The page's text keeps the size it was laid out with at the printer's resolution.
+  if (canvas.MapRect({0, 0, w, h}, rect)) canvas.SetFontPixelsPerInch(ClampPpi(Data().DeviceScale().DevicePpiY));
   DrawPage(page, canvas, PreviewCorrection, true);
   canvas.Restore();
 }

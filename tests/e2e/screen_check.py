@@ -1,13 +1,18 @@
 """Reads a screenshot in X's window-dump format (xwd) and tells what a rectangle of it holds.
 
-    screen_check.py DUMP X Y WIDTH HEIGHT
+    screen_check.py DUMP X Y WIDTH HEIGHT [--png OUT.png]
 
 prints shell assignments: light=N, dark=N and total=N (pixels brighter than 200, darker than
 100, all) and, when there are dark pixels, box="LEFT TOP RIGHT BOTTOM" around them in screen
-coordinates; likewise green_box around clearly green pixels (the read-me's links).
+coordinates; likewise green_box around clearly green pixels (the read-me's links). A sheet of
+paper shown in the rectangle (the tallest block of rows whose white begins and ends in the
+same columns, a quarter of its width or more apart) gives page_box around it and page_dark,
+the dark pixels inside it. --png also
+writes the rectangle as a PNG picture, for a person to look at.
 """
 import struct
 import sys
+import zlib
 
 
 def read_xwd(path):
@@ -36,19 +41,71 @@ def grow(box, x, y):
     return (min(box[0], x), min(box[1], y), max(box[2], x + 1), max(box[3], y + 1))
 
 
+def write_png(path, rows):
+    """rows: lists of (r, g, b) of equal length."""
+    height, width = len(rows), len(rows[0]) if rows else 0
+    raw = b"".join(b"\0" + bytes(c for pixel in row for c in pixel) for row in rows)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+        f.write(chunk(b"IEND", b""))
+
+
+def white_span(greys):
+    """The first white pixel of a row and the one after its last white pixel."""
+    whites = [i for i, grey in enumerate(greys) if grey >= 245]
+    return (whites[0], whites[-1] + 1) if whites else (0, 0)
+
+
+def page_box(grey_rows, x0, y0, w):
+    """The tallest block of rows whose white begins and ends in the same columns, a quarter
+    of w or more apart: a sheet's margins are white on every row, whatever its text, tables
+    and pictures, while a tool bar's white boxes never line up so."""
+    best = current = None
+    for y, greys in enumerate(grey_rows):
+        start, end = white_span(greys)
+        if (end - start) * 4 < w:
+            current = None
+        elif current and abs(start + x0 - current[0]) <= 2 and abs(end + x0 - current[2]) <= 2:
+            current = (current[0], current[1], current[2], y0 + y + 1)
+        else:
+            current = (x0 + start, y0 + y, x0 + end, y0 + y + 1)
+        if current and (best is None or current[3] - current[1] > best[3] - best[1]):
+            best = current
+    return best
+
+
 def main():
-    path = sys.argv[1]
-    x0, y0, w, h = (int(v) for v in sys.argv[2:6])
+    args = sys.argv[1:]
+    png = None
+    if "--png" in args:
+        at = args.index("--png")
+        png = args[at + 1]
+        del args[at:at + 2]
+    path = args[0]
+    x0, y0, w, h = (int(v) for v in args[1:5])
     pixels, width, height, stride, size, byte_order, masks = read_xwd(path)
     order = "little" if byte_order == 0 else "big"
     light = dark = total = 0
     box = green = None
-    for y in range(max(y0, 0), min(y0 + h, height)):
+    x0, y0 = max(x0, 0), max(y0, 0)
+    w, h = min(x0 + w, width) - x0, min(y0 + h, height) - y0
+    rgb_rows, grey_rows = [], []
+    for y in range(y0, y0 + h):
         row = y * stride
-        for x in range(max(x0, 0), min(x0 + w, width)):
+        rgb_row, grey_row = [], []
+        for x in range(x0, x0 + w):
             value = int.from_bytes(pixels[row + x * size:row + (x + 1) * size], order)
             r, g, b = (channel(value, m) for m in masks)
             grey = (r * 11 + g * 16 + b * 5) // 32
+            rgb_row.append((r, g, b))
+            grey_row.append(grey)
             total += 1
             if grey > 200:
                 light += 1
@@ -57,11 +114,20 @@ def main():
                 box = grow(box, x, y)
             if g > r + 60 and g > b + 60:
                 green = grow(green, x, y)
+        rgb_rows.append(rgb_row)
+        grey_rows.append(grey_row)
     print("light=%d\ndark=%d\ntotal=%d" % (light, dark, total))
     if box:
         print('box="%d %d %d %d"' % box)
     if green:
         print('green_box="%d %d %d %d"' % green)
+    page = page_box(grey_rows, x0, y0, w)
+    if page:
+        page_dark = sum(1 for y in range(page[1], page[3]) for x in range(page[0], page[2])
+                        if grey_rows[y - y0][x - x0] < 100)
+        print('page_box="%d %d %d %d"\npage_dark=%d' % (page + (page_dark,)))
+    if png:
+        write_png(png, rgb_rows)
 
 
 if __name__ == "__main__":

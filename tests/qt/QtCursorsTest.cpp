@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "printing/PrintPreview.h"
 #include "qt/QtCursors.h"
 
 namespace pagora {
@@ -37,6 +38,19 @@ TEST(QtCursors, LineSelectArrowPointsRight) {
   EXPECT_EQ(image.pixel(10, 2), qRgb(255, 255, 255));  // inside
   EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
   EXPECT_EQ(qAlpha(image.pixel(0, 2)), 0);
+}
+
+// The print preview's zoom cursors: a magnifier, with a plus where a click zooms in and a
+// minus where it zooms out, pointing with the lens's centre.
+TEST(QtCursors, ZoomCursorsShowWhichWayAClickZooms) {
+  for (const TCursorId id : {kCursorZoomIn, kCursorZoomOut}) {
+    const QCursor cursor = CursorFor(id);
+    ASSERT_EQ(cursor.shape(), Qt::BitmapCursor) << id;
+    EXPECT_EQ(cursor.hotSpot(), QPoint(6, 6)) << id;
+    const QImage image = cursor.pixmap().toImage();
+    EXPECT_EQ(image.pixel(4, 6), qRgb(0, 0, 0)) << id << ": the bar of the sign";
+    EXPECT_EQ(image.pixel(6, 4), id == kCursorZoomIn ? qRgb(0, 0, 0) : qRgb(255, 255, 255)) << id << ": the plus's upright";
+  }
 }
 
 }  // namespace

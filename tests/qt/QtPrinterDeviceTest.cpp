@@ -2,6 +2,8 @@
 // write a PDF (checked with pdfinfo and pdftotext where poppler's tools are installed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -91,6 +93,28 @@ TEST_F(QtPrinterDeviceTest, PaperByNameAndOrientationChangeTheGeometry) {
     EXPECT_FALSE(device->SetPaperName(unknown));
     EXPECT_EQ(device->PaperName(), "A4");
   }
+}
+
+TEST_F(QtPrinterDeviceTest, PapersAndSourcesOfferedCanBeChosenAgain) {
+  auto device = TQtPrinterDevice::ForPdf(PdfPath().toStdString());
+  ASSERT_TRUE(device);
+  const std::vector<TPrinterPaper> papers = device->Papers();
+  ASSERT_FALSE(papers.empty());
+  for (const TPrinterPaper& paper : papers) {
+    EXPECT_TRUE(device->SetPaperName(paper.Name)) << paper.Name;
+    EXPECT_EQ(device->PaperName(), paper.Name);
+    EXPECT_GT(paper.WidthMM, 50);
+  }
+  const auto a4 = std::find_if(papers.begin(), papers.end(), [](const TPrinterPaper& p) { return p.Name == "A4"; });
+  ASSERT_NE(a4, papers.end());
+  EXPECT_NEAR(a4->WidthMM, 210, 1);
+  EXPECT_EQ(a4->Number, 9);  // the platform's number for A4
+  for (const TPrinterPaperSource& source : device->PaperSources()) {
+    EXPECT_TRUE(device->SetPaperSource(source.Number)) << source.Name;
+    EXPECT_EQ(device->PaperSource(), source.Number);
+  }
+  EXPECT_FALSE(device->SetPaperSource(0));
+  EXPECT_FALSE(device->SetPaperSource(1000));
 }
 
 TEST_F(QtPrinterDeviceTest, JobOfTwoPagesWritesThemWithTheirText) {
