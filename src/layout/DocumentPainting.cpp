@@ -354,6 +354,7 @@ private:
     if (di.ItemNo == s_.CurrentItem) state.Include(pgidsCurrent);
     if (s_.Focused) state.Include(pgidsControlFocused);
     TPGItemPaint paint{c_, style_, &d_, state, s_.ColorMode, di.Width, di.Height, &d_.DeviceScale(), s_.Clip};
+    if (s_.OnLinkPainted) paint.OnLinkPainted = &s_.OnLinkPainted;
     if (item.QueryTrait(pgitFullWidth)) {
       const int right = std::max(di.Right(), CoordSum(d_.LeftMarginPixels(), d_.DocumentWidth()));
       item.PaintAcross(X(di.Left), X(right), Y(di.Top), paint);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "model/DeviceScale.h"
 #include "model/StyleTypes.h"
@@ -34,6 +35,9 @@ struct TPGItemPaint {
   const TPGDeviceScale* Scale = nullptr;  // screen to device pixels when printing
   // What needs painting, in canvas coordinates: items that paint much (tables) stop there.
   TRect Clip{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+  // Told of each hypertext item inside the item (a table's cells) before it is painted:
+  // the document holding it, its number there and its rectangle on the canvas.
+  const std::function<void(const TCustomPGData& data, int itemNo, const TRect& r)>* OnLinkPainted = nullptr;
 };
 
 }  // namespace pagora

@@ -103,6 +103,7 @@ void TCustomMainPtblPGData::DrawPage(int page, const TPGPageDrawing& drawing) {
     const TPGDrawLineInfo di = DrawItem(d);
     TPGItemPaint paint{canvas, *style, this, {}, drawing.ColorMode, di.Width, record->PartHeight(part),
                        &DeviceScale(), settings.Clip};
+    if (drawing.Hyperlink) paint.OnLinkPainted = &drawing.Hyperlink;
     record->PaintPart(part, CoordSum(di.Left, x), printArea.Right, top, paint);
   };
 

@@ -394,6 +394,7 @@ void TTablePainter::PaintCell(TPGTableCellData& cell, int row, int col) {
     else settings.Selection = content->NormalizedSelection();
     settings.Focused = focused;
     settings.ColorMode = paint_.ColorMode;
+    if (paint_.OnLinkPainted) settings.OnLinkPainted = *paint_.OnLinkPainted;
     PaintFormattedData(*content, canvas_, settings);
   }
 

@@ -2,12 +2,15 @@
 // page, drawn on any canvas with its links reported.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/PGStyle.h"
 #include "printing/ReportHelper.h"
 #include "support/FakeCanvas.h"
+#include "tables/TableCell.h"
+#include "tables/TableItem.h"
 
 namespace pagora {
 namespace {
@@ -109,6 +112,32 @@ TEST_F(ReportHelperTest, LinksReportWhereTheyAreDrawnOnTheirPage) {
   // On the page, the second line's row starts below the top margin.
   EXPECT_EQ(links[0].second.Top, 4);
   EXPECT_EQ(links[0].second.Height(), kLine);
+}
+
+TEST_F(ReportHelperTest, LinksInTableCellsReportWithTheirCellsDocument) {
+  TReportPGData& d = helper.Pagora().PGData();
+  d.AppendText8("before", 0, 0);
+  auto table = std::make_unique<TPGTableItemInfo>(1, 2, &d);
+  TPGTableCellData* cell = table->GetCellAt(0, 1);
+  cell->Clear();
+  cell->AppendText8("plain ", 0, 0);
+  cell->AppendText8("cell link", linkStyle, -1);
+  d.AppendItem("", std::move(table));
+  helper.Init(canvas, 400);
+  ASSERT_TRUE(helper.FormatNextPage(1000));
+  std::vector<std::pair<const TCustomPGData*, int>> links;
+  std::vector<TRect> rects;
+  helper.OnDrawHyperlink = [&](TPGReportHelper&, const TCustomPGData& data, int itemNo, const TRect& r) {
+    links.emplace_back(&data, itemNo);
+    rects.push_back(r);
+  };
+  helper.DrawPage(1, canvas, false, false);
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_NE(links[0].first, &d) << "reported with the cell's document";
+  EXPECT_EQ(links[0].second, 1);
+  // Below the first line, inside the table's second column.
+  EXPECT_GE(rects[0].Top, kLine);
+  EXPECT_GT(rects[0].Left, 100);
 }
 
 TEST_F(ReportHelperTest, APreviewScalesTheWholePageIntoTheRectangle) {
