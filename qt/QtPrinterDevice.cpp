@@ -154,6 +154,10 @@ std::vector<TPrinterPaperSource> TQtPrinterDevice::PaperSources() const {
   return sources;
 }
 
+bool TQtPrinterDevice::NeedsOutputFile() const {
+  return printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty();
+}
+
 int TQtPrinterDevice::PaperSource() const { return static_cast<int>(printer_.paperSource()) + 1; }
 
 bool TQtPrinterDevice::SetPaperSource(int number) {

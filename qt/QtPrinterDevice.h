@@ -39,6 +39,7 @@ public:
   [[nodiscard]] std::vector<TPrinterPaper> Papers() const override;
   [[nodiscard]] std::vector<TPrinterPaperSource> PaperSources() const override;
   [[nodiscard]] int PaperSource() const override;
+  [[nodiscard]] bool NeedsOutputFile() const override;
   bool SetPaperSource(int number) override;
 
   void SetTitle(std::string_view title) override;

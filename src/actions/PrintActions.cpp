@@ -180,13 +180,16 @@ void TpgActionPrintPreview::ExecuteTarget(TCustomPagora* target) {
 TpgActionPrint::TpgActionPrint(TPGActionList* owner) : TpgCustomPrintAction(owner) { MessageIndex = kMsgPrint; }
 
 void TpgActionPrint::ExecuteTarget(TCustomPagora* target) {
-  TCustomPagoraEdit* editor = GetControl(target);
+  if (TCustomPagoraEdit* editor = GetControl(target)) PrintThroughDialog(*editor, Title);
+}
+
+void TpgCustomPrintAction::PrintThroughDialog(TCustomPagoraEdit& editor, const std::string& title) {
   IPGUiServices* ui = UiServices();
-  if (!editor || !ui) return;
+  if (!ui) return;
   const std::unique_ptr<TPGAcquiredPrint> acquired = AcquirePrintComponent();
   if (!acquired) return Beep();
   TPGPrint& print = acquired->Print();
-  PreparePages(print, *editor);
+  PreparePages(print, editor);
   const int pages = print.PageCount();
   if (pages == 0) return Beep();
   TPGPrintDialogArgs args;
@@ -201,7 +204,7 @@ void TpgActionPrint::ExecuteTarget(TCustomPagora* target) {
   if (acquired->Temporary())
     if (IPrinterDevice* printer = ui->Printer(); printer && printer != print.Printer()) print.SetPrinter(printer);
   // No message tells of a failed job; the printing system reports its own faults.
-  if (!PrintFormatted(print, *editor, Title, args)) Beep();
+  if (!PrintFormatted(print, editor, title, args)) Beep();
 }
 
 // ---------------------------------------------------------------- Quick Print
@@ -213,6 +216,10 @@ TpgActionQuickPrint::TpgActionQuickPrint(TPGActionList* owner) : TpgCustomPrintA
 void TpgActionQuickPrint::ExecuteTarget(TCustomPagora* target) {
   TCustomPagoraEdit* editor = GetControl(target);
   if (!editor) return;
+  // A printer that would write a file no one named (PDF output where no printer is
+  // installed) asks through the print dialog, where the user names the file.
+  if (IPGUiServices* ui = UiServices(); ui && ui->Printer() && ui->Printer()->NeedsOutputFile())
+    return PrintThroughDialog(*editor, Title);
   const std::unique_ptr<TPGAcquiredPrint> acquired = AcquirePrintComponent();
   if (!acquired) return Beep();
   TPGPrint& print = acquired->Print();

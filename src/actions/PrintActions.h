@@ -60,6 +60,10 @@ public:
   // Formats the editor's pages on print (busy pointer on), and shows where pages end in
   // the editor when the panel says so.
   static void PreparePages(TPGPrint& print, TCustomPagoraEdit& editor);
+
+protected:
+  // The print dialog on the prepared pages, then the pages chosen there under title.
+  void PrintThroughDialog(TCustomPagoraEdit& editor, const std::string& title);
 };
 
 class TpgActionPrintPreview : public TpgCustomPrintAction {

@@ -65,6 +65,10 @@ public:
   [[nodiscard]] virtual int PaperSource() const { return -1; }
   virtual bool SetPaperSource(int /*number*/) { return false; }
 
+  // The printer writes a file and none is named yet (PDF output standing in for a
+  // printer): a job needs the user to choose one first.
+  [[nodiscard]] virtual bool NeedsOutputFile() const { return false; }
+
   // ---- a job
   virtual void SetTitle(std::string_view title) = 0;
   // How copies the printer makes come out: whole sets in order, or each page repeated.

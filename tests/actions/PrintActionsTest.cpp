@@ -213,6 +213,15 @@ TEST(PrintActions, QuickPrintPrintsEveryPageOnceWithoutADialog) {
   }
 }
 
+TEST(PrintActions, QuickPrintOnAFilePrinterWithoutAFileAsksThroughThePrintDialog) {
+  PrintBench b;
+  b.printer.NoFileNamed = true;
+  b.quickPrint.Title = "Quick";
+  EXPECT_TRUE(b.quickPrint.Execute(b.targets));
+  ASSERT_EQ(b.ui.PrintDialogs.size(), 1u);
+  EXPECT_EQ(b.ui.PrintDialogs[0].MaxPage, kPages);
+}
+
 TEST(PrintActions, TheHeaderCountsPagesFromTheStartNumber) {
   PrintBench b;
   ActionSettings().FirstPageNumber = 5;

@@ -115,6 +115,9 @@ TEST_F(QtPrinterDeviceTest, PapersAndSourcesOfferedCanBeChosenAgain) {
   }
   EXPECT_FALSE(device->SetPaperSource(0));
   EXPECT_FALSE(device->SetPaperSource(1000));
+  // Only PDF output with no file named needs the user to name one before a job.
+  EXPECT_FALSE(device->NeedsOutputFile());
+  EXPECT_TRUE(TQtPrinterDevice::ForPdf("")->NeedsOutputFile());
 }
 
 TEST_F(QtPrinterDeviceTest, JobOfTwoPagesWritesThemWithTheirText) {

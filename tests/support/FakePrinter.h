@@ -21,6 +21,7 @@ public:
   bool Available_ = true;
   bool MakesCopies = false;  // the printer makes copies itself
   bool FailJob = false;      // EndDoc reports a failed job
+  bool NoFileNamed = false;  // a file printer without a file
 
   // What the printer was sent.
   std::string Title;
@@ -40,6 +41,7 @@ public:
   TPrinterOrientation Orientation() const override { return orientation_; }
   void SetOrientation(TPrinterOrientation orientation) override { orientation_ = orientation; }
   void SetTitle(std::string_view title) override { Title = title; }
+  bool NeedsOutputFile() const override { return NoFileNamed; }
   void SetCollate(bool collate) override { Collate = collate; }
   bool SupportsMultipleCopies() const override { return MakesCopies; }
   int Copies() const override { return copies_; }
