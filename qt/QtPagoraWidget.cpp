@@ -31,6 +31,7 @@
 #include "qt/QtCursors.h"
 #include "qt/QtInput.h"
 #include "qt/QtInputMethod.h"
+#include "qt/QtCoreGuard.h"
 #include "qt/QtScrollBars.h"
 
 namespace pagora {
@@ -50,25 +51,6 @@ public:
   }
   std::unique_ptr<IPostedMessage> Message;
 };
-
-// Counts the core's calls that change scroll bars, so that what Qt does in answer (relayouts,
-// slider actions) does not go back into the core in the middle of them.
-class TBarGuard {
-public:
-  explicit TBarGuard(int& depth) : depth_(depth) { ++depth_; }
-  ~TBarGuard() { --depth_; }
-  TBarGuard(const TBarGuard&) = delete;
-  TBarGuard& operator=(const TBarGuard&) = delete;
-
-private:
-  int& depth_;
-};
-
-int IndexOf(TScrollBarKind kind) { return kind == TScrollBarKind::Vertical ? 1 : 0; }
-
-QScrollBar& Bar(const QAbstractScrollArea& area, TScrollBarKind kind) {
-  return kind == TScrollBarKind::Vertical ? *area.verticalScrollBar() : *area.horizontalScrollBar();
-}
 
 std::u16string Utf16Of(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
@@ -191,27 +173,27 @@ void TQtPagoraWidget::ScrollContents(int dx, int dy) {
 }
 
 void TQtPagoraWidget::SetScrollBar(TScrollBarKind kind, const TScrollBarInfo& info) {
-  TBarGuard guard(d_->settingBars);
-  d_->barInfo[IndexOf(kind)] = info;
+  TScrollBarGuard guard(d_->settingBars);
+  d_->barInfo[ScrollBarIndex(kind)] = info;
   const Qt::ScrollBarPolicy policy = info.Visible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
   if (kind == TScrollBarKind::Vertical) {
     if (verticalScrollBarPolicy() != policy) setVerticalScrollBarPolicy(policy);
   } else if (horizontalScrollBarPolicy() != policy) {
     setHorizontalScrollBarPolicy(policy);
   }
-  ApplyScrollBarInfo(Bar(*this, kind), info, d_->core->Tracking);
+  ApplyScrollBarInfo(ScrollBarOf(*this, kind), info, d_->core->Tracking);
 }
 
 void TQtPagoraWidget::ScrollBarAction(TScrollBarKind kind, int sliderAction) {
   if (d_->settingBars > 0) return;
-  QScrollBar& bar = Bar(*this, kind);
+  QScrollBar& bar = ScrollBarOf(*this, kind);
   const std::optional<TScrollAction> action = ScrollActionOf(sliderAction, bar.isSliderDown());
   if (!action) return;
   d_->core->ScrollAction(kind, *action, bar.sliderPosition());
   // Qt moves the slider where it thinks it should go once this returns; it goes where the
   // core went instead.
-  TBarGuard guard(d_->settingBars);
-  bar.setSliderPosition(d_->barInfo[IndexOf(kind)].Position);
+  TScrollBarGuard guard(d_->settingBars);
+  bar.setSliderPosition(d_->barInfo[ScrollBarIndex(kind)].Position);
 }
 
 void TQtPagoraWidget::StartTimer(int id, int milliseconds) { d_->timers[id].start(milliseconds, this); }
@@ -369,25 +351,10 @@ bool TQtPagoraWidget::PopupMenu(TPoint screen) {
 
 // ---------------------------------------------------------------- Qt's events
 
-namespace {
-// A fault of the core in an input handler (an edit a table refuses, say) ends here with a
-// beep and a warning: an exception must never cross Qt's event loop.
-template <class F>
-auto Guarded(F&& handle) noexcept -> decltype(handle()) {
-  try {
-    return handle();
-  } catch (const std::exception& error) {
-    qWarning("pagora: %s", error.what());
-    QApplication::beep();
-  }
-  return decltype(handle())();
-}
-}  // namespace
-
 bool TQtPagoraWidget::event(QEvent* e) {
   if (e->type() == TPostedEvent::Kind()) {
     auto& posted = static_cast<TPostedEvent&>(*e);
-    if (posted.Message) Guarded([&] { d_->core->Deliver(std::move(posted.Message)); });
+    if (posted.Message) GuardedCoreCall([&] { d_->core->Deliver(std::move(posted.Message)); });
     return true;
   }
   if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
@@ -455,7 +422,7 @@ void TQtPagoraWidget::mousePressEvent(QMouseEvent* e) {
   const std::optional<TMouseButton> button = MouseButtonOf(e->button());
   if (!button) return QAbstractScrollArea::mousePressEvent(e);
   const QPoint p = e->position().toPoint();
-  Guarded([&] { d_->core->MousePress(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y(), e->timestamp()); });
+  GuardedCoreCall([&] { d_->core->MousePress(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y(), e->timestamp()); });
 }
 
 void TQtPagoraWidget::mouseReleaseEvent(QMouseEvent* e) {
@@ -463,12 +430,12 @@ void TQtPagoraWidget::mouseReleaseEvent(QMouseEvent* e) {
   const std::optional<TMouseButton> button = MouseButtonOf(e->button());
   if (!button) return QAbstractScrollArea::mouseReleaseEvent(e);
   const QPoint p = e->position().toPoint();
-  Guarded([&] { d_->core->MouseUp(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
+  GuardedCoreCall([&] { d_->core->MouseUp(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
 }
 
 void TQtPagoraWidget::mouseMoveEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
-  Guarded([&] { d_->core->MouseMove(ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
+  GuardedCoreCall([&] { d_->core->MouseMove(ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
 }
 
 void TQtPagoraWidget::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -476,7 +443,7 @@ void TQtPagoraWidget::mouseDoubleClickEvent(QMouseEvent* e) {
   const std::optional<TMouseButton> button = MouseButtonOf(e->button());
   if (!button) return QAbstractScrollArea::mouseDoubleClickEvent(e);
   const QPoint p = e->position().toPoint();
-  Guarded([&] {
+  GuardedCoreCall([&] {
     d_->core->MouseDoublePress(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y(), e->timestamp());
   });
 }
@@ -502,10 +469,10 @@ void TQtPagoraWidget::wheelEvent(QWheelEvent* e) {
 void TQtPagoraWidget::keyPressEvent(QKeyEvent* e) {
   const std::optional<TKeyStroke> key = KeyStrokeOf(*e);
   // Qt gives the key and the text it types in one event; the core takes them in turn.
-  bool used = key && Guarded([&] { return d_->core->KeyDown(key->Vk, key->Shift); });
+  bool used = key && GuardedCoreCall([&] { return d_->core->KeyDown(key->Vk, key->Shift); });
   // Ctrl alone types nothing (a shortcut nobody took); Ctrl with Alt is AltGr, which does.
   const bool ctrlAlone = e->modifiers().testFlag(Qt::ControlModifier) && !e->modifiers().testFlag(Qt::AltModifier);
-  if (!used && !ctrlAlone && !e->text().isEmpty()) used = Guarded([&] { return d_->core->InputText(Utf16Of(e->text())); });
+  if (!used && !ctrlAlone && !e->text().isEmpty()) used = GuardedCoreCall([&] { return d_->core->InputText(Utf16Of(e->text())); });
   if (used)
     e->accept();
   else
@@ -520,7 +487,7 @@ void TQtPagoraWidget::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void TQtPagoraWidget::inputMethodEvent(QInputMethodEvent* e) {
-  Guarded([&] { InputMethodEventGuarded(*e); });
+  GuardedCoreCall([&] { InputMethodEventGuarded(*e); });
 }
 
 void TQtPagoraWidget::InputMethodEventGuarded(QInputMethodEvent& event) {

@@ -16,6 +16,7 @@
 #include "qt/QtCursors.h"
 #include "qt/QtInput.h"
 #include "qt/QtPreviewCanvas.h"
+#include "qt/QtCoreGuard.h"
 #include "qt/QtScrollBars.h"
 
 namespace pagora {
@@ -24,36 +25,6 @@ namespace {
 
 constexpr int kScreenDotsPerMeter = 3780;  // 96 pixels per inch
 constexpr int kWheelNotch = 120;           // eighths of a degree
-
-// Counts the core's calls that change scroll bars, so that what Qt does in answer (relayouts,
-// slider actions) does not go back into the core in the middle of them.
-class TBarGuard {
-public:
-  explicit TBarGuard(int& depth) : depth_(depth) { ++depth_; }
-  ~TBarGuard() { --depth_; }
-  TBarGuard(const TBarGuard&) = delete;
-  TBarGuard& operator=(const TBarGuard&) = delete;
-
-private:
-  int& depth_;
-};
-
-int IndexOf(TScrollBarKind kind) { return kind == TScrollBarKind::Vertical ? 1 : 0; }
-
-QScrollBar& Bar(const QAbstractScrollArea& area, TScrollBarKind kind) {
-  return kind == TScrollBarKind::Vertical ? *area.verticalScrollBar() : *area.horizontalScrollBar();
-}
-
-// A fault of the core in an event handler ends here with a warning: an exception must never
-// cross Qt's event loop.
-template <class F>
-void Guarded(F&& handle) noexcept {
-  try {
-    handle();
-  } catch (const std::exception& error) {
-    qWarning("pagora: %s", error.what());
-  }
-}
 
 }  // namespace
 
@@ -98,27 +69,27 @@ void TQtPrintPreviewWidget::UpdateNow() {
 void TQtPrintPreviewWidget::ScrollContents(int dx, int dy) { viewport()->scroll(dx, dy, viewport()->rect()); }
 
 void TQtPrintPreviewWidget::SetScrollBar(TScrollBarKind kind, const TScrollBarInfo& info) {
-  TBarGuard guard(settingBars_);
-  barInfo_[IndexOf(kind)] = info;
+  TScrollBarGuard guard(settingBars_);
+  barInfo_[ScrollBarIndex(kind)] = info;
   const Qt::ScrollBarPolicy policy = info.Visible ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
   if (kind == TScrollBarKind::Vertical) {
     if (verticalScrollBarPolicy() != policy) setVerticalScrollBarPolicy(policy);
   } else if (horizontalScrollBarPolicy() != policy) {
     setHorizontalScrollBarPolicy(policy);
   }
-  ApplyScrollBarInfo(Bar(*this, kind), info, preview_.Tracking);
+  ApplyScrollBarInfo(ScrollBarOf(*this, kind), info, preview_.Tracking);
 }
 
 void TQtPrintPreviewWidget::ScrollBarAction(TScrollBarKind kind, int sliderAction) {
   if (settingBars_ > 0) return;
-  QScrollBar& bar = Bar(*this, kind);
+  QScrollBar& bar = ScrollBarOf(*this, kind);
   const std::optional<TScrollAction> action = ScrollActionOf(sliderAction, bar.isSliderDown());
   if (!action) return;
-  Guarded([&] { preview_.ScrollAction(kind, *action, bar.sliderPosition()); });
+  GuardedCoreCall([&] { preview_.ScrollAction(kind, *action, bar.sliderPosition()); });
   // Qt moves the slider where it thinks it should go once this returns; it goes where the
   // core went instead.
-  TBarGuard guard(settingBars_);
-  bar.setSliderPosition(barInfo_[IndexOf(kind)].Position);
+  TScrollBarGuard guard(settingBars_);
+  bar.setSliderPosition(barInfo_[ScrollBarIndex(kind)].Position);
 }
 
 ICanvas& TQtPrintPreviewWidget::MeasureCanvas() { return *measureCanvas_; }
@@ -164,7 +135,7 @@ void TQtPrintPreviewWidget::CancelHint() { QToolTip::hideText(); }
 void TQtPrintPreviewWidget::paintEvent(QPaintEvent* /*e*/) {
   QPainter painter(viewport());
   TQtPreviewCanvas canvas(painter, &fonts_);
-  Guarded([&] { preview_.Paint(canvas); });
+  GuardedCoreCall([&] { preview_.Paint(canvas); });
 }
 
 void TQtPrintPreviewWidget::resizeEvent(QResizeEvent* /*e*/) { NotifyResized(); }
@@ -185,21 +156,21 @@ void TQtPrintPreviewWidget::NotifyResized() {
     }
     return;
   }
-  Guarded([&] { preview_.Resized(); });
+  GuardedCoreCall([&] { preview_.Resized(); });
 }
 
 void TQtPrintPreviewWidget::mousePressEvent(QMouseEvent* e) {
   const std::optional<TMouseButton> button = MouseButtonOf(e->button());
   if (!button) return QAbstractScrollArea::mousePressEvent(e);
   const QPoint p = e->position().toPoint();
-  Guarded([&] { preview_.MouseDown(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
+  GuardedCoreCall([&] { preview_.MouseDown(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
 }
 
 void TQtPrintPreviewWidget::mouseReleaseEvent(QMouseEvent* e) {
   const std::optional<TMouseButton> button = MouseButtonOf(e->button());
   if (!button) return QAbstractScrollArea::mouseReleaseEvent(e);
   const QPoint p = e->position().toPoint();
-  Guarded([&] { preview_.MouseUp(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
+  GuardedCoreCall([&] { preview_.MouseUp(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y()); });
 }
 
 void TQtPrintPreviewWidget::wheelEvent(QWheelEvent* e) {
@@ -210,7 +181,7 @@ void TQtPrintPreviewWidget::wheelEvent(QWheelEvent* e) {
   const int notches = wheelRemainder_ / kWheelNotch;
   wheelRemainder_ -= notches * kWheelNotch;
   bool used = false;
-  Guarded([&] { used = preview_.MouseWheel(notches, ShiftStateOf(e->modifiers())); });
+  GuardedCoreCall([&] { used = preview_.MouseWheel(notches, ShiftStateOf(e->modifiers())); });
   if (used) return e->accept();
   wheelRemainder_ = 0;
   e->ignore();  // to the parent
@@ -220,7 +191,7 @@ void TQtPrintPreviewWidget::keyPressEvent(QKeyEvent* e) {
   // Arrows and the like scroll; the form's page keys are its shortcuts and never get here.
   const std::optional<TKeyStroke> key = KeyStrokeOf(*e);
   bool used = false;
-  if (key && key->Shift.Empty()) Guarded([&] { used = preview_.KeyboardScroll(key->Vk); });
+  if (key && key->Shift.Empty()) GuardedCoreCall([&] { used = preview_.KeyboardScroll(key->Vk); });
   if (used) e->accept();
   else QAbstractScrollArea::keyPressEvent(e);
 }

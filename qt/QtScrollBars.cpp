@@ -1,10 +1,15 @@
 #include "qt/QtScrollBars.h"
 
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 
 #include <algorithm>
 
 namespace pagora {
+
+QScrollBar& ScrollBarOf(const QAbstractScrollArea& area, TScrollBarKind kind) {
+  return kind == TScrollBarKind::Vertical ? *area.verticalScrollBar() : *area.horizontalScrollBar();
+}
 
 void ApplyScrollBarInfo(QScrollBar& bar, const TScrollBarInfo& info, bool tracking) {
   // The last position shows the last page: Max - Page + 1, and Max itself for no page.

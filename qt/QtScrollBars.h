@@ -7,6 +7,7 @@
 #include "layout/PGScroll.h"
 
 class QScrollBar;
+class QAbstractScrollArea;
 
 namespace pagora {
 
@@ -16,5 +17,22 @@ void ApplyScrollBarInfo(QScrollBar& bar, const TScrollBarInfo& info, bool tracki
 // The core's action for a QAbstractSlider::SliderAction: a slider move while the slider is
 // held is tracking, any other (a release with tracking off, the wheel) a final position.
 [[nodiscard]] std::optional<TScrollAction> ScrollActionOf(int sliderAction, bool sliderDown);
+
+// Counts the core's calls that change scroll bars, so that what Qt does in answer (relayouts,
+// slider actions) does not go back into the core in the middle of them.
+class TScrollBarGuard {
+public:
+  explicit TScrollBarGuard(int& depth) : depth_(depth) { ++depth_; }
+  ~TScrollBarGuard() { --depth_; }
+  TScrollBarGuard(const TScrollBarGuard&) = delete;
+  TScrollBarGuard& operator=(const TScrollBarGuard&) = delete;
+
+private:
+  int& depth_;
+};
+
+// 0 for the horizontal bar, 1 for the vertical one.
+[[nodiscard]] inline int ScrollBarIndex(TScrollBarKind kind) { return kind == TScrollBarKind::Vertical ? 1 : 0; }
+[[nodiscard]] QScrollBar& ScrollBarOf(const QAbstractScrollArea& area, TScrollBarKind kind);
 
 }  // namespace pagora
