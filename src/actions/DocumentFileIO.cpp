@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "editing/PagoraEdit.h"
+#include "model/PGFFormat.h"
 #include "model/PlainText.h"
 #include "platform/CodePages.h"
 #include "platform/FileIO.h"
@@ -70,9 +71,21 @@ int TextStyleFor(const TCustomPagoraEdit& editor, int textStyle, std::u16string_
   return sheet->DefUnicodeStyle;
 }
 
-bool IsTextFormat(TpgFileImportFilter format) noexcept {
-  return format == ffiTextANSI || format == ffiTextUnicode || format == ffiTextAuto || format == ffiTextUTF8;
+// What a PGF read warns of that leaves out part of the file (an undecodable picture keeps
+// its bytes, and styles out of range are drawn with a fallback but written back as read).
+constexpr TPGReadWarnings kPGFReadLosses{pgrwPictureClassUnknown, pgrwControlClassUnknown, pgrwRecordSkipped,
+                                         pgrwStylePropertyUnknown};
+
+// The start of an RTF file: "{\rtf", after a byte order mark or white space that some
+// writers put first.
+bool LooksLikeRTF(std::string_view bytes) noexcept {
+  if (StartsWith(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  while (!bytes.empty() && (bytes.front() == ' ' || bytes.front() == '\t' || bytes.front() == '\r' ||
+                            bytes.front() == '\n'))
+    bytes.remove_prefix(1);
+  return StartsWith(bytes, "{\\rtf");
 }
+
 
 // Reads text into a document of its own first, so that text that cannot be read leaves
 // the editor's document alone.
@@ -116,6 +129,10 @@ bool WithRTFSettings(TCustomPagoraEdit& editor, Read read) {
 
 }  // namespace
 
+bool IsTextFormat(TpgFileImportFilter format) noexcept {
+  return format == ffiTextANSI || format == ffiTextUnicode || format == ffiTextAuto || format == ffiTextUTF8;
+}
+
 bool ReadDocumentFile(const std::string& fileName, std::string& bytes, std::string& error) {
   struct stat st {};
   if (::stat(fileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -138,29 +155,42 @@ TPGTextFileEncoding DetectTextFileEncoding(std::string_view bytes) noexcept {
   return TPGTextFileEncoding::EightBit;
 }
 
+TpgFileOpenFilter RecognizeFileFormat(std::string_view bytes, TpgFileOpenFilter chosen) {
+  if (chosen == ffiCustom) return chosen;
+  if (LooksLikeRTF(bytes)) return ffiRTF;
+  if (LooksLikePGF(bytes)) return ffiPGF;
+  return chosen;
+}
+
 bool ReplaceDocument(TCustomPagoraEdit& editor, std::string_view bytes, TpgFileOpenFilter format, int textStyle,
-                     int paraStyle, TpgFileSaveFilter& recorded, const std::string& folder) {
+                     int paraStyle, TpgFileSaveFilter& recorded, const std::string& folder,
+                     TPGReadCompleteness* completeness) {
+  TPGReadCompleteness read = TPGReadCompleteness::Whole;
   try {
     if (format == ffiPGF) {
       // The reader takes no bytes for an empty document, but no PGF file is empty: such a
       // file lost its content, and opening it must not pass for success.
       if (bytes.empty() || !editor.LoadPGFFromStream(bytes)) return false;
+      if (!(editor.ReadWarnings & kPGFReadLosses).Empty()) read = TPGReadCompleteness::WithLosses;
       recorded = ffePGF;
-      return true;
-    }
-    if (format == ffiRTF) {
+    } else if (format == ffiRTF) {
       // No RTF file is empty either.
       if (bytes.empty() || !WithRTFSettings(editor, [&](TPGRTFReaderProperties& properties) {
-            return LoadRTF(editor, bytes, properties, folder) == rteOK;
+            if (LoadRTF(editor, bytes, properties, folder) != rteOK) return false;
+            if (!properties.Warnings().empty()) read = TPGReadCompleteness::WithLosses;
+            return true;
           }))
         return false;
       recorded = ffeRTF;
-      return true;
+    } else {
+      if (!IsTextFormat(format)) return false;
+      const TPGTextFileEncoding encoding = EncodingOf(format, bytes);
+      if (!ReplaceWithText(editor, bytes, encoding, textStyle, paraStyle)) return false;
+      // Bytes that are no UTF-8 become replacement characters, which would be written back.
+      if (encoding == TPGTextFileEncoding::UTF8 && !IsValidUTF8(bytes)) read = TPGReadCompleteness::WithLosses;
+      recorded = SaveFormatOf(encoding);
     }
-    if (!IsTextFormat(format)) return false;
-    const TPGTextFileEncoding encoding = EncodingOf(format, bytes);
-    if (!ReplaceWithText(editor, bytes, encoding, textStyle, paraStyle)) return false;
-    recorded = SaveFormatOf(encoding);
+    if (completeness) *completeness = read;
     return true;
   } catch (const std::exception&) {
     return false;

@@ -26,15 +26,32 @@ enum class TPGTextFileEncoding : std::uint8_t { EightBit, UTF16LE, UTF16BE, UTF8
 // without end, so they are refused before they are opened. False with the reason otherwise.
 [[nodiscard]] bool ReadDocumentFile(const std::string& fileName, std::string& bytes, std::string& error);
 
+// The text formats: 8-bit, UTF-16, UTF-8 and the one found in the file.
+[[nodiscard]] bool IsTextFormat(TpgFileImportFilter format) noexcept;
+
+// What a file's bytes are read as, whatever line of the dialog was chosen: PGF and RTF are
+// known by their first bytes, so a file is never read as a format it is not. Anything else
+// is read as chosen: text in the encoding chosen (or found), while a choice of PGF or RTF
+// (or another format) makes that reader refuse it. The application's own formats
+// (ffiCustom) are left to its handler.
+[[nodiscard]] TpgFileOpenFilter RecognizeFileFormat(std::string_view bytes, TpgFileOpenFilter chosen);
+
+// Whether a read kept everything the file holds: pictures and objects of kinds this program
+// does not know, records it skips, properties of a newer version, undecodable pictures of a
+// format that does not keep their bytes, or formatting past the reader's limits are lost.
+// Such a document must not be written back over its file unasked.
+enum class TPGReadCompleteness : std::uint8_t { Whole, WithLosses };
+
 // Replaces the editor's document with the one in bytes, read as format (PGF, RTF or one of
 // the text kinds; text in textStyle and paraStyle, a paragraph a line). recorded is the
 // format that writes it back: autodetected text records the encoding it was found in. False
 // when the bytes cannot be read as that format, RTF that stops at a fault included; the
 // document then stays as it was. RTF is read with the editor's connected RTF settings, else
 // a word processor's; folder is the file's, where its linked pictures are looked up.
+// completeness, when given, tells whether everything was read.
 [[nodiscard]] bool ReplaceDocument(TCustomPagoraEdit& editor, std::string_view bytes, TpgFileOpenFilter format,
                                    int textStyle, int paraStyle, TpgFileSaveFilter& recorded,
-                                   const std::string& folder = {});
+                                   const std::string& folder = {}, TPGReadCompleteness* completeness = nullptr);
 
 // Whether WriteDocument can write format (RTF is read only for now).
 [[nodiscard]] bool CanWriteDocument(TpgFileSaveFilter format) noexcept;

@@ -18,7 +18,7 @@ namespace pagora {
 namespace {
 
 constexpr std::uint16_t kMsgSaveChanges = 209, kMsgConfirm = 210, kMsgLostFormat = 211, kMsgError = 213,
-                        kMsgLoadError = 214, kMsgSaveError = 216;
+                        kMsgLoadError = 214, kMsgSaveError = 216, kMsgReadWithLosses = 582;
 constexpr const char* kNoSaveAction = "TpgActionSave object is not assigned!";
 constexpr const char* kNoSaveAsAction = "TpgActionSaveAs object is not assigned!";
 
@@ -70,6 +70,33 @@ std::string NameForWritableFormat(const std::string& fileName) {
 void ShowError(std::uint16_t message) {
   if (IPGUiServices* ui = UiServices())
     ui->MessageBox(LanguageMessage(kMsgError), LanguageMessage(message), TPGMessageKind::Error, TPGMessageButtons::Ok);
+}
+
+// The load error, naming the file (and why the system could not read it, when it said).
+void ShowLoadError(const std::string& fileName, const std::string& why) {
+  IPGUiServices* ui = UiServices();
+  if (!ui) return;
+  std::string text = LanguageMessage(kMsgLoadError) + "\r\r" + fileName;
+  if (!why.empty()) text += ": " + why;
+  ui->MessageBox(LanguageMessage(kMsgError), text, TPGMessageKind::Error, TPGMessageButtons::Ok);
+}
+
+void TellReadWithLosses(const std::string& fileName) {
+  if (IPGUiServices* ui = UiServices())
+    ui->MessageBox(WithoutFolder(fileName), FormatMessage(LanguageMessage(kMsgReadWithLosses), {WithoutFolder(fileName)}),
+                   TPGMessageKind::Warning, TPGMessageButtons::Ok);
+}
+
+// Reads bytes as what they are (RecognizeFileFormat). Numbers that only look like a PGF
+// header begin many a text file too: what the PGF reader refuses is still read as the text
+// that was chosen.
+bool ReadRecognized(TCustomPagoraEdit& editor, std::string_view bytes, TpgFileOpenFilter chosen, int textStyle,
+                    int paraStyle, TpgFileSaveFilter& recorded, const std::string& folder,
+                    TPGReadCompleteness& completeness) {
+  const TpgFileOpenFilter format = RecognizeFileFormat(bytes, chosen);
+  if (ReplaceDocument(editor, bytes, format, textStyle, paraStyle, recorded, folder, &completeness)) return true;
+  return format != chosen && format == ffiPGF && IsTextFormat(chosen) &&
+         ReplaceDocument(editor, bytes, chosen, textStyle, paraStyle, recorded, folder, &completeness);
 }
 
 // A question about a file. Without services to ask through, the answer that keeps the
@@ -229,12 +256,19 @@ void TpgActionOpen::ExecuteTarget(TCustomPagora* target) {
 
 bool TpgActionOpen::LoadFile(TCustomPagoraEdit& editor, const std::string& fileName, TpgFileOpenFilter format,
                              int customFilterIndex) {
+  return Load(editor, fileName, format, customFilterIndex, false);
+}
+
+bool TpgActionOpen::Load(TCustomPagoraEdit& editor, const std::string& fileName, TpgFileOpenFilter format,
+                         int customFilterIndex, bool asCopy) {
   TpgActionSave& save = SaveCompanion();
   TBusyCursor busy;
   const int textStyle = editor.ActiveTextStyleNo(), paraStyle = editor.ActiveParaStyleNo();
   TEditorLook look(editor);
   ResetEditor(editor);
   bool opened = false, replaced = false;
+  std::string why;
+  TPGReadCompleteness completeness = TPGReadCompleteness::Whole;
   TpgFileSaveFilter recorded = ffePGF;
   int recordedCustomIndex = 0;
   if (format == ffiCustom) {
@@ -247,23 +281,33 @@ bool TpgActionOpen::LoadFile(TCustomPagoraEdit& editor, const std::string& fileN
     opened = RunCustomFileOperation(*this, editor, fileName, pgafoOpen, saveFormat, recordedCustomIndex);
     recorded = IsSaveFormat(saveFormat) ? static_cast<TpgFileSaveFilter>(saveFormat) : ffeCustom;
   } else {
-    std::string bytes, why;
-    opened = ReadDocumentFile(fileName, bytes, why) &&
-             ReplaceDocument(editor, bytes, format, textStyle, paraStyle, recorded, FolderOf(fileName));
+    std::string bytes;
+    if (ReadDocumentFile(fileName, bytes, why)) {
+      opened = ReadRecognized(editor, bytes, format, textStyle, paraStyle, recorded, FolderOf(fileName), completeness);
+      if (!opened) why.clear();  // the message's reasons say it: not a format this program reads
+    }
     replaced = opened;
     if (!opened) look.RestoreTo(editor);
   }
+  const bool whole = completeness == TPGReadCompleteness::Whole;
   if (opened) {
     editor.Modified = false;
     SetActiveStyles(editor, textStyle, paraStyle);
-    save.SetDocumentInfo(editor, fileName, false, false, true, recordedCustomIndex, recorded);
+    // What was not read whole is open as a copy too: Save asks for a name, proposing the file's.
+    save.SetDocumentInfo(editor, asCopy ? WithoutFolder(fileName) : fileName, false, false, whole && !asCopy,
+                         recordedCustomIndex, recorded);
   } else if (replaced) {
     editor.Modified = true;  // what the handler left is not the file's content
   }
   busy.Release();
-  if (!opened) ShowError(kMsgLoadError);
+  if (!opened) ShowLoadError(fileName, why);
+  else if (!whole) TellReadWithLosses(fileName);
   FinishDocument(editor, replaced);
   return opened;
+}
+
+bool TpgActionOpen::LoadFileAsCopy(TCustomPagoraEdit& editor, const std::string& fileName, TpgFileOpenFilter format) {
+  return Load(editor, fileName, format, 0, true);
 }
 
 // ---------------------------------------------------------------- Save
@@ -466,7 +510,8 @@ bool TpgActionInsertFile::InsertFile(TCustomPagoraEdit& editor, const std::strin
     inserted = RunCustomFileOperation(*this, editor, fileName, pgafoInsert, saveFormat, customFilterIndex);
   } else {
     std::string bytes, why;
-    inserted = ReadDocumentFile(fileName, bytes, why) && InsertDocument(editor, bytes, format, FolderOf(fileName));
+    inserted = ReadDocumentFile(fileName, bytes, why) &&
+               InsertDocument(editor, bytes, RecognizeFileFormat(bytes, format), FolderOf(fileName));
   }
   busy.Release();
   if (!inserted) {

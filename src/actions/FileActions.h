@@ -48,18 +48,28 @@ public:
   [[nodiscard]] const char* ClassName() const override { return "TpgActionOpen"; }
   void ExecuteTarget(TCustomPagora* target) override;
 
-  // Opens a file without a dialog. A PGF, RTF or text file that cannot be read whole
-  // (missing, a folder, unreadable, too large, truncated or corrupt) leaves the editor's
-  // document, its look and its record as they were; the user is told. True when the file
-  // was opened.
+  // Opens a file without a dialog, read as what its content is (format only says how text
+  // is encoded, or that the application's handler reads it). A file that cannot be read
+  // (missing, a folder, unreadable, too large, truncated, corrupt or of another format)
+  // leaves the editor's document, its look and its record as they were; the user is told.
+  // One read with losses opens as a copy that Save does not write over the file. True when
+  // the file was opened.
   bool LoadFile(TCustomPagoraEdit& editor, const std::string& fileName, TpgFileOpenFilter format,
                 int customFilterIndex);
+  // Opens a file as the content of a new document (the program's read-me, a template): the
+  // record keeps the file's name without its folder and is not defined, so Save asks where
+  // to save and never writes over the file.
+  bool LoadFileAsCopy(TCustomPagoraEdit& editor, const std::string& fileName, TpgFileOpenFilter format);
 
   std::string DialogTitle;
   std::string InitialDir;
   TpgFileOpenFilterSet Filter = kAllOpenFilters;
   std::string CustomFilter;
   int FilterIndex = 1;  // the line last chosen in the dialog, 1-based
+
+private:
+  bool Load(TCustomPagoraEdit& editor, const std::string& fileName, TpgFileOpenFilter format, int customFilterIndex,
+            bool asCopy);
 };
 
 // Saves the document in the format it was opened or last saved in; a new document goes

@@ -13,7 +13,7 @@ namespace pagora {
 namespace {
 
 constexpr std::uint16_t kMsgPGFFilter = 217, kMsgRTFFilter = 218, kMsgTextFilter = 220, kMsgUnicodeTextFilter = 221,
-                        kMsgAutoTextFilter = 222;
+                        kMsgAutoTextFilter = 222, kMsgAllFilesFilter = 581;
 
 std::string PGFFilterLine() {
   const TPGASettings& settings = ActionSettings();
@@ -46,8 +46,11 @@ constexpr TFilterRow kExportRows[] = {
     {ffeTextANSI, MessageLine<kMsgTextFilter>},
     {ffeTextUnicode, MessageLine<kMsgUnicodeTextFilter>},
 };
-// After the custom formats, so that the lines the older formats had keep their numbers.
-constexpr TFilterRow kImportRowsAfterCustom[] = {{ffiTextUTF8, UTF8TextFilter}};
+// After the custom formats, so that the lines the older formats had keep their numbers. Every
+// file is read as what its content is (PGF, RTF, else text in the encoding found), so the
+// last line lists them all.
+constexpr TFilterRow kImportRowsAfterCustom[] = {{ffiTextUTF8, UTF8TextFilter},
+                                                 {ffiTextAuto, MessageLine<kMsgAllFilesFilter>}};
 constexpr TFilterRow kExportRowsAfterCustom[] = {{ffeTextUTF8, UTF8TextFilter}};
 
 template <class TFormat>

@@ -65,7 +65,8 @@ struct TPGFilterList {
 
 // The lists of Open and Insert File (import) and of Save As and Export (export), in the
 // dialogs' order; a format is listed only when it is in the set and can be read (written)
-// now. customFilter adds the application's own formats.
+// now. customFilter adds the application's own formats. With autodetected text in the set,
+// the import list ends with a line for all files, read as what they hold.
 [[nodiscard]] TPGFilterList BuildImportFilterList(TpgFileImportFilterSet formats, std::string_view customFilter);
 [[nodiscard]] TPGFilterList BuildExportFilterList(TpgFileExportFilterSet formats, std::string_view customFilter);
 

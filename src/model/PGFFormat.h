@@ -65,6 +65,11 @@ bool ReadSubDocumentData(TCustomPGData& data, std::string_view& stream);
 // The PGF data inside clipboard bytes; false when the length does not fit the bytes.
 [[nodiscard]] bool UnwrapPGFFromClipboard(std::string_view bytes, std::string_view& pgf);
 
+// Whether bytes begin as the format's records do: a first line of a record header (a kind
+// given by number or by a quoted style name, then at least two numbers). A cheap look at the
+// start, for telling PGF from other files whatever they are named; the reader decides.
+[[nodiscard]] bool LooksLikePGF(std::string_view bytes);
+
 // Hexadecimal in the format's form (two uppercase digits per byte); decoding takes either
 // case and fails on an odd count or a pair that is not hexadecimal.
 [[nodiscard]] std::string EncodeHex(std::string_view bytes);

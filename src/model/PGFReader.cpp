@@ -798,4 +798,24 @@ bool ReadSubDocumentData(TCustomPGData& data, std::string_view& stream) {
   return ok;
 }
 
+
+bool LooksLikePGF(std::string_view bytes) {
+  // A header line is short; a first line longer than this is some other file's text.
+  constexpr std::size_t kLongestHeader = 512;
+  const std::size_t end = bytes.substr(0, kLongestHeader).find('\n');
+  if (end == std::string_view::npos) return false;
+  std::string_view line = bytes.substr(0, end);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  TPGFHeaderFields fields(line);
+  int number = 0;
+  std::string name;
+  if (!fields.Quoted(name) && !fields.Number(number)) return false;
+  int numbers = 0;
+  while (!fields.AtEnd()) {
+    if (!fields.Number(number)) return false;
+    ++numbers;
+  }
+  return numbers >= 2;
+}
+
 }  // namespace pagora

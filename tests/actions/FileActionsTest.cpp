@@ -21,6 +21,7 @@
 #include "actions/FileFilters.h"
 #include "actions/LanguageRegistration.h"
 #include "actions/Localization.h"
+#include "editing/EditScript.h"
 #include "editing/EditingTestSupport.h"
 #include "platform/PagoraError.h"
 #include "platform/TextEncoding.h"
@@ -145,7 +146,7 @@ struct FileBench {
 // Lines of the export list as the dialog shows them with every format: PGF, 8-bit text,
 // UTF-16 text, then (custom formats, then) UTF-8 text.
 constexpr int kSavePGF = 1, kSaveRTF = 2, kSaveANSI = 3, kSaveUnicode = 4, kSaveUTF8 = 5;
-// Import lines: PGF, RTF, autodetected text, 8-bit, UTF-16, UTF-8.
+// Import lines: PGF, RTF, autodetected text, 8-bit, UTF-16, UTF-8, all files.
 constexpr int kOpenPGF = 1, kOpenRTF = 2, kOpenAuto = 3;
 
 const std::string kPGFLine = "Pagora Files (*.pgf)|*.pgf";
@@ -154,6 +155,7 @@ const std::string kAutoLine = "Text Files - Autodetect (*.txt)|*.txt";
 const std::string kANSILine = "Text Files (*.txt)|*.txt";
 const std::string kUnicodeLine = "Text Files - Unicode (*.txt)|*.txt";
 const std::string kUTF8Line = "Text Files - UTF-8 (*.txt)|*.txt";
+const std::string kAllFilesLine = "All Files (*)|*";
 
 // ---------------------------------------------------------------- filter lists
 
@@ -168,12 +170,12 @@ TEST(FileFilterLists, ListWhatCanBeReadOrWrittenInDialogOrder) {
   const std::string custom = "Mine (*.mine)|*.mine|Yours (*.yrs)|*.yrs";
   const std::vector<Case> cases = {
       {"OpenAll", [] { return BuildImportFilterList(kAllOpenFilters, ""); },
-       {kPGFLine, kRTFLine, kAutoLine, kANSILine, kUnicodeLine, kUTF8Line},
-       {ffiPGF, ffiRTF, ffiTextAuto, ffiTextANSI, ffiTextUnicode, ffiTextUTF8}},
+       {kPGFLine, kRTFLine, kAutoLine, kANSILine, kUnicodeLine, kUTF8Line, kAllFilesLine},
+       {ffiPGF, ffiRTF, ffiTextAuto, ffiTextANSI, ffiTextUnicode, ffiTextUTF8, ffiTextAuto}},
       {"OpenWithCustomPairs", [&] { return BuildImportFilterList(kAllOpenFilters, custom); },
        {kPGFLine, kRTFLine, kAutoLine, kANSILine, kUnicodeLine, "Mine (*.mine)|*.mine", "Yours (*.yrs)|*.yrs",
-        kUTF8Line},
-       {ffiPGF, ffiRTF, ffiTextAuto, ffiTextANSI, ffiTextUnicode, -1, -2, ffiTextUTF8}},
+        kUTF8Line, kAllFilesLine},
+       {ffiPGF, ffiRTF, ffiTextAuto, ffiTextANSI, ffiTextUnicode, -1, -2, ffiTextUTF8, ffiTextAuto}},
       {"CustomFilterWithoutItsBit", [&] { return BuildImportFilterList({ffiPGF}, custom); }, {kPGFLine}, {ffiPGF}},
       {"FormatsWithoutReadersAreLeftOut",
        [] { return BuildImportFilterList({ffiRTF, ffiXML, ffiHTML, ffiOfficeConverters, ffiTextANSI}, ""); },
@@ -638,10 +640,141 @@ TEST(FailedOpens, KeepTheDocumentAndReport) {
     EXPECT_EQ(b.Record()->FileName, b.folder.Path("kept.pgf"));
     EXPECT_TRUE(b.changes.empty());
     ASSERT_EQ(b.ui.Messages.size(), 1u);
-    EXPECT_EQ(b.ui.Messages[0].Text, LanguageMessage(214));
+    // The reasons, then the file, so that the user knows which one.
+    EXPECT_EQ(b.ui.Messages[0].Text.substr(0, LanguageMessage(214).size() + 2), LanguageMessage(214) + "\r\r");
+    EXPECT_NE(b.ui.Messages[0].Text.find(fileName), std::string::npos);
     EXPECT_EQ(b.ui.Messages[0].Caption, "Error");
     EXPECT_EQ(b.ui.Messages[0].Kind, TPGMessageKind::Error);
   }
+}
+
+// ---------------------------------------------------------------- what a file is read as
+
+TEST(FileRecognition, TheContentDecidesWhateverLineWasChosen) {
+  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 from {\\b RTF}\\par}";
+  const struct {
+    const char* Name;
+    std::string Bytes;  // "" for the PGF document the bench writes
+    TpgFileOpenFilter Chosen;
+    TpgFileSaveFilter Recorded;
+    std::u16string Text;
+  } cases[] = {
+      // A PGF file opened with the RTF line chosen once became an empty document that Save
+      // then wrote over the file.
+      {"PGFWithRTFChosen", "", ffiRTF, ffePGF, u"a saved document\nwith two paragraphs"},
+      {"PGFAsText", "", ffiTextANSI, ffePGF, u"a saved document\nwith two paragraphs"},
+      {"PGFWithAllFiles", "", ffiTextAuto, ffePGF, u"a saved document\nwith two paragraphs"},
+      {"RTFWithPGFChosen", rtf, ffiPGF, ffeRTF, u"from RTF"},
+      {"RTFAsText", rtf, ffiTextUTF8, ffeRTF, u"from RTF"},
+      {"RTFAfterAMarkAndSpace", "\xEF\xBB\xBF \r\n" + rtf, ffiTextAuto, ffeRTF, u"from RTF"},
+      // Numbers at the start of a text look like a PGF header: the PGF reader refuses them,
+      // and they are read as the text chosen.
+      {"TextLikeAPGFHeader", "12 34 56\nthe scores", ffiTextAuto, ffeTextUTF8, u"12 34 56\nthe scores"},
+      {"TextAsChosen", "na\xEFve", ffiTextANSI, ffeTextANSI, u"na\u00EFve"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FileBench b;
+    b.Write({u"a saved document", u"with two paragraphs"});
+    ASSERT_TRUE(b.f.editor.SavePGF(b.folder.Path("doc"), false));
+    if (!c.Bytes.empty()) b.folder.Put("doc", c.Bytes);
+    b.Write({u"before"});
+    ASSERT_TRUE(b.open.LoadFile(b.f.editor, b.folder.Path("doc"), c.Chosen, 0));
+    EXPECT_EQ(b.Text(), c.Text);
+    EXPECT_EQ(b.Record()->FileFormat, c.Recorded);
+    EXPECT_TRUE(b.Record()->Defined);
+    EXPECT_TRUE(b.ui.Messages.empty());
+  }
+}
+
+TEST(FileRecognition, APGFFileOpenedWithTheRTFLineIsSavedBackAsPGF) {
+  FileBench b;
+  b.Write({u"a saved document", u"with two paragraphs"});
+  ASSERT_TRUE(b.f.editor.SavePGF(b.folder.Path("notes.pgf"), false));
+  b.Write({});
+  b.Accept("notes.pgf", kOpenRTF);
+  ASSERT_TRUE(b.open.Execute(b.targets));
+  ASSERT_TRUE(RunEditScript(b.f.editor, "caret 1 20\ntype !").Ok);
+  ASSERT_TRUE(b.save.Execute(b.targets));
+  EXPECT_TRUE(b.ui.Messages.empty()) << "PGF loses nothing: no question";
+  b.Write({});
+  ASSERT_TRUE(b.open.LoadFile(b.f.editor, b.folder.Path("notes.pgf"), ffiPGF, 0));
+  EXPECT_EQ(b.Text(), u"a saved document\nwith two paragraphs!");
+}
+
+TEST(FileRecognition, TheOpenListEndsWithAllFilesReadAsWhatTheyHold) {
+  FileBench b;
+  const TPGFilterList list = BuildImportFilterList(kAllOpenFilters, "");
+  ASSERT_FALSE(list.Filters.empty());
+  EXPECT_EQ(list.Filters.back(), "All Files (*)|*");
+  b.Write({u"a saved document", u"with two paragraphs"});
+  ASSERT_TRUE(b.f.editor.SavePGF(b.folder.Path("no-extension"), false));
+  b.Write({});
+  b.Accept("no-extension", static_cast<int>(list.Filters.size()));
+  ASSERT_TRUE(b.open.Execute(b.targets));
+  EXPECT_EQ(b.Text(), u"a saved document\nwith two paragraphs");
+  EXPECT_EQ(b.Record()->FileFormat, ffePGF);
+}
+
+// ---------------------------------------------------------------- files read with losses
+
+TEST(FilesReadWithLosses, OpenAsACopyThatSaveDoesNotWriteOver) {
+  const struct {
+    const char* Name;
+    const char* File;
+    std::string Bytes;
+    std::u16string Text;
+  } cases[] = {
+      {"PGFRecordOfAnUnknownKind", "newer.pgf",
+       "-8 1 3\r\n0 1 0 0 0 0\r\nbefore\r\n-77 1 0 0 0 0\r\nof a newer kind\r\n0 1 0 0 0 0\r\nafter\r\n",
+       u"before\nafter"},
+      {"RTFPictureThatCannotBeDecoded", "picture.rtf",
+       "{\\rtf1 see {\\pict\\pngblip\\picw10\\pich10 89504e470d0a1a0a0000}\\par}", u"see \uFFFC"},
+      {"UTF8ThatIsNot", "latin.txt", "caf\xE9 au lait", u"caf\uFFFD au lait"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FileBench b;
+    b.folder.Put(c.File, c.Bytes);
+    const TpgFileOpenFilter chosen = std::string(c.File).ends_with(".txt") ? ffiTextUTF8 : ffiTextAuto;
+    ASSERT_TRUE(b.open.LoadFile(b.f.editor, b.folder.Path(c.File), chosen, 0));
+    if (c.Text.find(u'\uFFFC') == std::u16string::npos) {
+      EXPECT_EQ(b.Text(), c.Text);
+    }
+    EXPECT_FALSE(b.f.editor.Modified);
+    ASSERT_NE(b.Record(), nullptr);
+    EXPECT_FALSE(b.Record()->Defined) << "Save goes through Save As";
+    EXPECT_EQ(b.Record()->FileName, b.folder.Path(c.File)) << "proposed there";
+    ASSERT_EQ(b.ui.Messages.size(), 1u);
+    EXPECT_EQ(b.ui.Messages[0].Kind, TPGMessageKind::Warning);
+    EXPECT_NE(b.ui.Messages[0].Text.find(c.File), std::string::npos);
+
+    // Save asks for a name; cancelling leaves the file as it was.
+    ASSERT_TRUE(RunEditScript(b.f.editor, "type x").Ok);
+    b.save.Execute(b.targets);
+    ASSERT_EQ(b.ui.SaveDialogs.size(), 1u);
+    EXPECT_EQ(b.ui.SaveDialogs[0].FileName, b.folder.Path(c.File));
+    EXPECT_EQ(b.folder.Get(c.File), c.Bytes);
+  }
+}
+
+TEST(FilesReadWithLosses, ACopyOfAFileKeepsOnlyItsName) {
+  FileBench b;
+  b.Write({u"the program's own read-me"});
+  ASSERT_TRUE(b.f.editor.SavePGF(b.folder.Path("readme.pgf"), false));
+  const std::string bytes = b.folder.Get("readme.pgf");
+  b.Write({});
+  b.changes.clear();
+  ASSERT_TRUE(b.open.LoadFileAsCopy(b.f.editor, b.folder.Path("readme.pgf"), ffiPGF));
+  EXPECT_EQ(b.Text(), u"the program's own read-me");
+  ASSERT_EQ(b.changes.size(), 1u) << "announced once, as a new document";
+  EXPECT_EQ(b.changes[0].FileName, "readme.pgf");
+  EXPECT_TRUE(b.changes[0].IsNew);
+  ASSERT_TRUE(RunEditScript(b.f.editor, "type x").Ok);
+  b.save.Execute(b.targets);
+  ASSERT_EQ(b.ui.SaveDialogs.size(), 1u);
+  EXPECT_EQ(b.ui.SaveDialogs[0].FileName, "readme.pgf");
+  EXPECT_EQ(b.folder.Get("readme.pgf"), bytes);
 }
 
 // ---------------------------------------------------------------- New
@@ -713,7 +846,7 @@ TEST(OpenAction, DialogChoosesTheFormatAndIsRemembered) {
   EXPECT_EQ(b.ui.OpenDialogs[0].InitialDir, "/somewhere");
   EXPECT_EQ(b.ui.OpenDialogs[0].DefaultExt, "pgf");
   EXPECT_EQ(b.ui.OpenDialogs[0].FilterIndex, 1);
-  EXPECT_EQ(b.ui.OpenDialogs[0].Filters.size(), 6u);
+  EXPECT_EQ(b.ui.OpenDialogs[0].Filters.size(), 7u);
   EXPECT_EQ(b.open.FilterIndex, kOpenAuto);
   EXPECT_EQ(b.Text(), u"plain words");
   EXPECT_EQ(b.Record()->FileName, b.folder.Path("a.txt"));
@@ -753,7 +886,7 @@ TEST(OpenAction, CustomFormatGoesToTheApplication) {
     raise = throws;
     b.ui.Messages.clear();
     EXPECT_FALSE(b.open.LoadFile(b.f.editor, b.folder.Path("y.one"), ffiCustom, 1));
-    EXPECT_EQ(b.MessageTexts(), std::vector<std::string>{LanguageMessage(214)});
+    EXPECT_EQ(b.MessageTexts(), std::vector<std::string>{LanguageMessage(214) + "\r\r" + b.folder.Path("y.one")});
     EXPECT_TRUE(b.f.editor.Modified);
   }
 }

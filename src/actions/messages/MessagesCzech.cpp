@@ -585,7 +585,9 @@ const TPGMessageTable& Czech() {
       /*577*/ "&Začít od:",
       /*578*/ "Speciální kombinace znaků:\r&&p – číslo stránky; &&P – počet stránek; &&d – aktuální datum; &&t – aktuální čas.",
       /*579*/ "Exportovat do P&DF...",
-      /*580*/ "Exportovat do PDF|Uloží dokument jako soubor PDF");
+      /*580*/ "Exportovat do PDF|Uloží dokument jako soubor PDF",
+      /*581*/ "Všechny soubory (*)|*",
+      /*582*/ "Části souboru %s nebylo možné načíst: obrázky, objekty nebo formátování, které tento program nezná.\rDokument je otevřen jako kopie: při uložení se zobrazí dotaz na název souboru, aby původní soubor zůstal beze změny.");
   return table;
 }
 

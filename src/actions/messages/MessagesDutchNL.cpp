@@ -585,7 +585,9 @@ const TPGMessageTable& DutchNL() {
       /*577*/ "&Beginnen bij:",
       /*578*/ "Speciale tekencombinaties:\r&&p - paginanummer; &&P - aantal pagina's; &&d - huidige datum; &&t - huidige tijd.",
       /*579*/ "Exporteren als P&DF...",
-      /*580*/ "Exporteren als PDF|Schrijft het document weg als PDF-bestand");
+      /*580*/ "Exporteren als PDF|Schrijft het document weg als PDF-bestand",
+      /*581*/ "Alle bestanden (*)|*",
+      /*582*/ "Delen van %s konden niet worden gelezen: afbeeldingen, objecten of opmaak die dit programma niet kent.\rHet document is als kopie geopend: bij opslaan wordt om een bestandsnaam gevraagd, zodat het bestand zelf ongewijzigd blijft.");
   return table;
 }
 

@@ -587,7 +587,9 @@ const TPGMessageTable& EnglishUS() {
         /*577*/ "&Start from:",
         /*578*/ "Special character combinations:\r&&p - page number; &&P - count of pages; &&d - current date; &&t - current time.",
         /*579*/ "Export to P&DF...",
-        /*580*/ "Export to PDF|Writes the document as a PDF file");
+        /*580*/ "Export to PDF|Writes the document as a PDF file",
+        /*581*/ "All Files (*)|*",
+        /*582*/ "Parts of %s could not be read: pictures, objects or formatting of kinds that this program does not know.\rThe document is open as a copy: saving it asks for a file name, so that the file itself stays as it is.");
   return table;
 }
 

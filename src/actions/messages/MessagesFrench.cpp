@@ -585,7 +585,9 @@ const TPGMessageTable& French() {
       /*577*/ "Co&mmencer à :",
       /*578*/ "Combinaisons de caractères spéciales :\r&&p - numéro de page ; &&P - nombre de pages ; &&d - date du jour ; &&t - heure actuelle.",
       /*579*/ "Exporter en P&DF...",
-      /*580*/ "Exporter en PDF|Enregistre le document dans un fichier PDF");
+      /*580*/ "Exporter en PDF|Enregistre le document dans un fichier PDF",
+      /*581*/ "Tous les fichiers (*)|*",
+      /*582*/ "Certaines parties de %s n'ont pas pu être lues : images, objets ou mises en forme que ce programme ne connaît pas.\rLe document est ouvert en tant que copie : l'enregistrement demandera un nom de fichier, afin que le fichier lui-même reste intact.");
   return table;
 }
 

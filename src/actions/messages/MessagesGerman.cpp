@@ -585,7 +585,9 @@ const TPGMessageTable& German() {
       /*577*/ "&Beginnen mit:",
       /*578*/ "Sonderzeichenkombinationen:\r&&p - Seitennummer; &&P - Seitenanzahl; &&d - aktuelles Datum; &&t - aktuelle Uhrzeit.",
       /*579*/ "Als P&DF exportieren...",
-      /*580*/ "Als PDF exportieren|Schreibt das Dokument als PDF-Datei");
+      /*580*/ "Als PDF exportieren|Schreibt das Dokument als PDF-Datei",
+      /*581*/ "Alle Dateien (*)|*",
+      /*582*/ "Teile von %s konnten nicht gelesen werden: Bilder, Objekte oder Formatierungen, die dieses Programm nicht kennt.\rDas Dokument ist als Kopie geöffnet: Beim Speichern wird nach einem Dateinamen gefragt, damit die Datei selbst unverändert bleibt.");
   return table;
 }
 

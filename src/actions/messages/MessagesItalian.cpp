@@ -585,7 +585,9 @@ const TPGMessageTable& Italian() {
       /*577*/ "Ini&zia da:",
       /*578*/ "Combinazioni di caratteri speciali:\r&&p - numero di pagina; &&P - numero totale di pagine; &&d - data corrente; &&t - ora corrente.",
       /*579*/ "Esporta in P&DF...",
-      /*580*/ "Esporta in PDF|Salva il documento come file PDF");
+      /*580*/ "Esporta in PDF|Salva il documento come file PDF",
+      /*581*/ "Tutti i file (*)|*",
+      /*582*/ "Alcune parti di %s non sono state lette: immagini, oggetti o formattazioni che questo programma non conosce.\rIl documento è aperto come copia: al salvataggio verrà chiesto un nome di file, così il file originale resta intatto.");
   return table;
 }
 

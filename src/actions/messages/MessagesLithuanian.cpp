@@ -585,7 +585,9 @@ const TPGMessageTable& Lithuanian() {
       /*577*/ "Pradėti n&uo:",
       /*578*/ "Specialūs simbolių deriniai:\r&&p – puslapio numeris; &&P – puslapių skaičius; &&d – dabartinė data; &&t – dabartinis laikas.",
       /*579*/ "Eksportuoti į P&DF...",
-      /*580*/ "Eksportuoti į PDF|Įrašo dokumentą kaip PDF failą");
+      /*580*/ "Eksportuoti į PDF|Įrašo dokumentą kaip PDF failą",
+      /*581*/ "Visi failai (*)|*",
+      /*582*/ "Dalies failo %s nepavyko perskaityti: paveikslėlių, objektų ar formatavimo, kurių ši programa nežino.\rDokumentas atvertas kaip kopija: įrašant bus paprašyta failo vardo, kad pats failas liktų nepakeistas.");
   return table;
 }
 

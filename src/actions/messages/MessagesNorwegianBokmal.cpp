@@ -585,7 +585,9 @@ const TPGMessageTable& NorwegianBokmal() {
       /*577*/ "&Begynn på:",
       /*578*/ "Spesielle tegnkombinasjoner:\r&&p - sidetall; &&P - antall sider; &&d - dagens dato; &&t - klokkeslett.",
       /*579*/ "Eksporter til P&DF...",
-      /*580*/ "Eksporter til PDF|Skriver dokumentet som en PDF-fil");
+      /*580*/ "Eksporter til PDF|Skriver dokumentet som en PDF-fil",
+      /*581*/ "Alle filer (*)|*",
+      /*582*/ "Deler av %s kunne ikke leses: bilder, objekter eller formatering som dette programmet ikke kjenner.\rDokumentet er åpnet som en kopi: når du lagrer, blir du bedt om et filnavn, slik at selve filen forblir uendret.");
   return table;
 }
 

@@ -585,7 +585,9 @@ const TPGMessageTable& Slovak() {
       /*577*/ "&Začať od:",
       /*578*/ "Špeciálne kombinácie znakov:\r&&p – číslo strany; &&P – počet strán; &&d – aktuálny dátum; &&t – aktuálny čas.",
       /*579*/ "Exportovať do P&DF...",
-      /*580*/ "Exportovať do PDF|Uloží dokument ako súbor PDF");
+      /*580*/ "Exportovať do PDF|Uloží dokument ako súbor PDF",
+      /*581*/ "Všetky súbory (*)|*",
+      /*582*/ "Časti súboru %s sa nepodarilo načítať: obrázky, objekty alebo formátovanie, ktoré tento program nepozná.\rDokument je otvorený ako kópia: pri uložení sa zobrazí otázka na názov súboru, aby pôvodný súbor zostal nezmenený.");
   return table;
 }
 

@@ -585,7 +585,9 @@ const TPGMessageTable& Swedish() {
       /*577*/ "&Börja på:",
       /*578*/ "Särskilda teckenkombinationer:\r&&p - sidnummer; &&P - antal sidor; &&d - aktuellt datum; &&t - aktuell tid.",
       /*579*/ "Exportera som P&DF...",
-      /*580*/ "Exportera som PDF|Skriver dokumentet som en PDF-fil");
+      /*580*/ "Exportera som PDF|Skriver dokumentet som en PDF-fil",
+      /*581*/ "Alla filer (*)|*",
+      /*582*/ "Delar av %s kunde inte läsas: bilder, objekt eller formatering som det här programmet inte känner till.\rDokumentet är öppnat som en kopia: när du sparar får du ange ett filnamn, så att själva filen förblir oförändrad.");
   return table;
 }
 
