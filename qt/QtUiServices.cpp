@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -200,7 +201,11 @@ bool TQtUiServices::OpenFileDialog(TPGFileDialogArgs& args) { return FileDialog(
 bool TQtUiServices::SaveFileDialog(TPGFileDialogArgs& args) { return FileDialog(args, true); }
 
 bool TQtUiServices::FontDialog(TFontInfo& font) {
-  QFont initial(QStringOf(font.FontName));
+  // A name the desktop knows by a substitute ("Arial" drawn as Liberation Sans) is shown as
+  // the family that draws it: the dialog lists installed families only, and would otherwise
+  // show, and on OK apply, some other one.
+  const QString drawnFamily = QFontInfo(QFont(QStringOf(font.FontName))).family();
+  QFont initial(drawnFamily);
   initial.setPointSize(std::clamp(font.Size, kMinFontSize, kMaxFontSize));
   initial.setBold(font.Style.Contains(fsBold));
   initial.setItalic(font.Style.Contains(fsItalic));
@@ -212,7 +217,8 @@ bool TQtUiServices::FontDialog(TFontInfo& font) {
   if (dialog.exec() != QDialog::Accepted) return false;
   const QFont chosen = dialog.selectedFont();
   // The colour and the character set stay: the dialog offers neither.
-  font.FontName = chosen.family().toStdString();
+  // The family left as shown keeps the document's own name for it.
+  if (chosen.family() != drawnFamily) font.FontName = chosen.family().toStdString();
   const double points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : chosen.pixelSize() * 72.0 / 96.0;
   font.Size = std::clamp(static_cast<int>(std::lround(points)), kMinFontSize, kMaxFontSize);
   font.Style.Set(fsBold, chosen.bold());

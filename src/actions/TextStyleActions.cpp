@@ -140,22 +140,91 @@ void TpgActionTextBiDi::ConvertTextStyle(TCustomPagoraEdit&, TFontInfo& styleInf
 
 TpgActionFonts::TpgActionFonts(TPGActionList* owner) : TpgActionTextStyles(owner) { MessageIndex = 155; }
 
+namespace {
+
+bool SameFontName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// The properties of the standard font dialog in which after differs from before.
+TPGFontExProperties ChangedFontProperties(const TPGFontDesc& before, const TPGFontDesc& after) {
+  TPGFontExProperties changed;
+  const auto mark = [&](TPGFontExProperty p, bool differs) {
+    if (differs) changed.Include(p);
+  };
+  mark(pgfeFontName, !SameFontName(before.Name, after.Name));
+  mark(pgfeSize, before.Size != after.Size);
+  mark(pgfeCharset, before.Charset != after.Charset);
+  mark(pgfeColor, before.Color != after.Color);
+  mark(pgfeBold, before.Style.Contains(fsBold) != after.Style.Contains(fsBold));
+  mark(pgfeItalic, before.Style.Contains(fsItalic) != after.Style.Contains(fsItalic));
+  mark(pgfeUnderline, before.Style.Contains(fsUnderline) != after.Style.Contains(fsUnderline));
+  mark(pgfeStrikeOut, before.Style.Contains(fsStrikeOut) != after.Style.Contains(fsStrikeOut));
+  return changed;
+}
+
+// What the font form changed: a property it now sets that was mixed in the selection, or one
+// whose value it changed.
+TPGFontExProperties ChangedFontFormProperties(const TPGFontFormModel& before, const TPGFontFormModel& after) {
+  TPGFontExProperties changed;
+  const auto mark = [&](TPGFontExProperty p, bool differs) {
+    if (after.Valid.Contains(p) && (!before.Valid.Contains(p) || differs)) changed.Include(p);
+  };
+  mark(pgfeFontName, !SameFontName(before.FontName, after.FontName));
+  mark(pgfeSize, before.Size != after.Size);
+  mark(pgfeCharset, before.Charset != after.Charset);
+  mark(pgfeColor, before.Color != after.Color);
+  mark(pgfeBold, before.Style.Contains(fsBold) != after.Style.Contains(fsBold));
+  mark(pgfeItalic, before.Style.Contains(fsItalic) != after.Style.Contains(fsItalic));
+  mark(pgfeUnderline, before.Style.Contains(fsUnderline) != after.Style.Contains(fsUnderline));
+  mark(pgfeStrikeOut, before.Style.Contains(fsStrikeOut) != after.Style.Contains(fsStrikeOut));
+  mark(pgfeOverline, before.StyleEx.Contains(pgfsOverline) != after.StyleEx.Contains(pgfsOverline));
+  mark(pgfeAllCaps, before.StyleEx.Contains(pgfsAllCaps) != after.StyleEx.Contains(pgfsAllCaps));
+  mark(pgfeVShift, before.VShift != after.VShift);
+  mark(pgfeCharScale, before.CharScale != after.CharScale);
+  mark(pgfeCharSpacing, before.CharSpacing != after.CharSpacing);
+  return changed;
+}
+
+}  // namespace
+
 void TpgActionFonts::ExecuteTarget(TCustomPagora* target) {
   TCustomPagoraEdit* editor = GetControl(target);
   if (!editor) return;
+  changed_.reset();
   if (UserInterface) {
     IPGUiServices* ui = UiServices();
     const TFontInfo* current = CurrentTextStyle(editor);
     if (!ui || !current) return;
     TFontInfo chosen;
     chosen.Assign(*current);
+    const TPGFontDesc before{chosen.FontName, chosen.Size, chosen.Color, chosen.Style, chosen.Charset};
     if (!ui->FontDialog(chosen)) return;
     Font = {chosen.FontName, chosen.Size, chosen.Color, chosen.Style, chosen.Charset};
+    // OK without a change changes nothing, and adds no step to undo.
+    changed_ = ChangedFontProperties(before, Font);
+    if (changed_->Empty()) return;
   }
   ApplyTextConversion(*editor, 0);
 }
 
-void TpgActionFonts::ConvertTextStyle(TCustomPagoraEdit&, TFontInfo& styleInfo, int, int) { styleInfo.AssignFont(Font); }
+void TpgActionFonts::ConvertTextStyle(TCustomPagoraEdit&, TFontInfo& styleInfo, int, int) {
+  if (!changed_) {
+    styleInfo.AssignFont(Font);
+    return;
+  }
+  const TPGFontExProperties v = *changed_;
+  if (v.Contains(pgfeFontName)) styleInfo.FontName = Font.Name;
+  if (v.Contains(pgfeSize)) styleInfo.Size = Font.Size;
+  if (v.Contains(pgfeCharset)) styleInfo.Charset = Font.Charset;
+  if (v.Contains(pgfeColor)) styleInfo.Color = Font.Color;
+  for (const auto& [property, bit] : {std::pair{pgfeBold, fsBold}, std::pair{pgfeItalic, fsItalic},
+                                     std::pair{pgfeUnderline, fsUnderline}, std::pair{pgfeStrikeOut, fsStrikeOut}})
+    if (v.Contains(property)) styleInfo.Style.Set(bit, Font.Style.Contains(bit));
+}
 
 void TpgActionFontEx::ProcessItem(TCustomPGData& data, int itemNo, int& state, TCustomPagoraEdit& editor) {
   if (!data.ItemAt(itemNo).IsText() || !editor.Style) return;
@@ -169,16 +238,10 @@ void TpgActionFontEx::ProcessItem(TCustomPGData& data, int itemNo, int& state, T
     CharScale = f.CharScale;
     CharSpacing = f.CharSpacing;
   } else {
-    auto sameName = [](const std::string& a, const std::string& b) {
-      if (a.size() != b.size()) return false;
-      for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-      return true;
-    };
     auto differs = [&](TPGFontExProperty p, bool d) {
       if (d) ValidProperties.Exclude(p);
     };
-    differs(pgfeFontName, !sameName(Font.Name, f.FontName));
+    differs(pgfeFontName, !SameFontName(Font.Name, f.FontName));
     differs(pgfeSize, Font.Size != f.Size);
     differs(pgfeCharset, Font.Charset != f.Charset);
     differs(pgfeColor, Font.Color != f.Color);
@@ -227,8 +290,11 @@ void TpgActionFontEx::ExecuteTarget(TCustomPagora* target) {
     std::u16string sample = InnermostOf(editor)->GetSelectionTextW();
     if (const auto end = sample.find_first_of(u"\r\n"); end != std::u16string::npos) sample.resize(end);
     form.SampleText = UTF16ToUTF8(sample);
+    const TPGFontFormModel gathered = form;
     if (!ui->FontForm(form)) return;
-    ValidProperties = form.Valid;
+    ValidProperties = ChangedFontFormProperties(gathered, form);
+    // OK without a change changes nothing, and adds no step to undo.
+    if (ValidProperties.Empty()) return;
     Font = {form.FontName, form.Size, form.Color, form.Style, form.Charset};
     StyleEx = form.StyleEx;
     VShift = form.VShift;

@@ -118,6 +118,11 @@ public:
 
   bool UserInterface = true;
   TPGFontDesc Font;
+
+protected:
+  // What the dialog changed: only that is applied, so that a selection of several fonts keeps
+  // what the user left alone. Without a dialog, the whole Font is applied.
+  std::optional<TPGFontExProperties> changed_;
 };
 
 

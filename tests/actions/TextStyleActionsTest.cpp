@@ -31,6 +31,14 @@ public:
   TPGColorPickerModel PickerShown;
   TColor DialogPreset = clNone;
 
+  std::function<void(TFontInfo&)> EditFont;  // the standard dialog's answer; unset: Cancel
+  TFontInfo ShownFont;
+  bool FontDialog(TFontInfo& font) override {
+    ShownFont.Assign(font);
+    if (!EditFont) return false;
+    EditFont(font);
+    return true;
+  }
   bool FontForm(TPGFontFormModel& model) override {
     Shown = model;
     if (AcceptForm && Edit) Edit(model);
@@ -187,6 +195,65 @@ TEST_F(TextStyleActions, TheAdvancedFontShowsMixedValuesAndChangesOnlyWhatTheFor
   const std::string before = f.Describe();
   Run(font);
   EXPECT_EQ(f.Describe(), before);
+}
+
+TEST_F(TextStyleActions, FontDialogsChangeOnlyWhatTheUserChanged) {
+  f.sheet.TextStyles[test::kBold].Size = 14;
+  f.sheet.TextStyles[test::kBold].FontName = "Courier New";
+  f.Load({"0:plain |1:bold"});
+  auto& fonts = list.Add<TpgActionFonts>();
+  auto& fontEx = list.Add<TpgActionFontEx>();
+  const struct {
+    const char* Name;
+    TpgActionFonts* Action;
+    std::function<void(TStyleUi&)> Answer;
+    bool Changes;
+  } cases[] = {
+      {"standard dialog, OK at once", &fonts, [](TStyleUi& u) { u.EditFont = [](TFontInfo&) {}; }, false},
+      {"standard dialog, italic", &fonts,
+       [](TStyleUi& u) { u.EditFont = [](TFontInfo& font) { font.Style.Include(fsItalic); }; }, true},
+      {"font form, OK at once", &fontEx,
+       [](TStyleUi& u) {
+         u.AcceptForm = true;
+         u.Edit = [](TPGFontFormModel&) {};
+       },
+       false},
+      {"font form, italic", &fontEx,
+       [](TStyleUi& u) {
+         u.AcceptForm = true;
+         u.Edit = [](TPGFontFormModel& m) { m.Style.Include(fsItalic); };
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ui.EditFont = nullptr;
+    ui.AcceptForm = false;
+    ui.Edit = nullptr;
+    c.Answer(ui);
+    ASSERT_TRUE(RunEditScript(f.editor, "select 1 5 0 1").Ok);  // the caret in the plain word
+    const std::string before = f.Describe();
+    const bool couldUndo = f.editor.UndoAvailable();
+    Run(*c.Action);
+    if (c.Action == &fonts) {
+      EXPECT_EQ(ui.ShownFont.FontName, "Arial") << "the caret's font is shown";
+    }
+    if (!c.Changes) {
+      EXPECT_EQ(f.Describe(), before);
+      EXPECT_EQ(f.editor.UndoAvailable(), couldUndo) << "no step to undo";
+      continue;
+    }
+    // Each font keeps its name, size and weight; only italic was added.
+    EXPECT_EQ(StyleOf(0).FontName, "Arial");
+    EXPECT_EQ(StyleOf(1).FontName, "Courier New");
+    EXPECT_EQ(StyleOf(1).Size, 14);
+    EXPECT_FALSE(StyleOf(0).Style.Contains(fsBold));
+    EXPECT_TRUE(StyleOf(1).Style.Contains(fsBold));
+    EXPECT_TRUE(StyleOf(0).Style.Contains(fsItalic));
+    EXPECT_TRUE(StyleOf(1).Style.Contains(fsItalic));
+    ASSERT_TRUE(RunEditScript(f.editor, "undo").Ok);
+    EXPECT_EQ(f.Describe(), before);
+  }
 }
 
 TEST_F(TextStyleActions, ColourActionsApplyNameTheirColourAndChooseThroughPickerOrDialog) {

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -14,6 +16,7 @@
 
 #include "actions/LanguageRegistration.h"
 #include "actions/Localization.h"
+#include "model/FontInfo.h"
 #include "qt/QtUiServices.h"
 
 namespace pagora {
@@ -132,6 +135,27 @@ TEST_F(QtUiServices, ListFormGivesTheChosenEntry) {
     EXPECT_EQ(title, "Paste Special");
     EXPECT_EQ(label, "&Paste as:");
     EXPECT_EQ(entries, (QStringList{"Pagora Format", "Plain Text", "Unicode Text"}));
+  }
+}
+
+TEST_F(QtUiServices, TheFontDialogShowsTheFontAsDrawnAndKeepsItsNameOnOK) {
+  // "Arial" is drawn by a metric-compatible substitute; the dialog lists installed families.
+  const QString drawn = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+  for (const bool pickAnother : {false, true}) {
+    SCOPED_TRACE(pickAnother ? "another family chosen" : "OK at once");
+    TFontInfo font;
+    font.FontName = "Arial";
+    font.Size = 13;
+    QString shown;
+    WhenOpen<QFontDialog>([&](QFontDialog& dialog) {
+      shown = dialog.currentFont().family();
+      if (pickAnother) dialog.setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 13));
+      dialog.accept();
+    });
+    ASSERT_TRUE(ui_.FontDialog(font));
+    EXPECT_EQ(shown, drawn);
+    EXPECT_EQ(font.FontName, pickAnother ? "DejaVu Serif" : "Arial");
+    EXPECT_EQ(font.Size, 13);
   }
 }
 
