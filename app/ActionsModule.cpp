@@ -3,6 +3,7 @@
 #include "app/ActionsModule.h"
 
 #include "actions/ClipboardActions.h"
+#include "actions/PageBreakActions.h"
 
 namespace pagora::app {
 
@@ -53,6 +54,8 @@ TActionsModule::TActionsModule() {
   Add<TpgActionUndo>(edit, {VK_Z, kCtrl}, "edit-undo");
   Add<TpgActionRedo>(edit, {'Y', kCtrl}, "edit-redo");
   Add<TpgActionCharCase>(edit, {VK_F3, TShiftState{ssShift}});
+  Add<TpgActionInsertPageBreak>("PGE Miscellaneous", {VK_RETURN, kCtrl});
+  Add<TpgActionRemovePageBreak>("PGE Miscellaneous");
 
   Fonts = &Add<TpgActionFonts>(text, {}, "preferences-desktop-font");
   FontEx = &Add<TpgActionFontEx>(text);

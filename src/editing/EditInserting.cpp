@@ -377,10 +377,13 @@ bool TPGEditPGData::InsertPageBreakAtCaret() {
   return done ? true : Refuse();
 }
 
+bool TPGEditPGData::CaretParaHasPageBreak() const {
+  return CountItems() > 0 && ItemAt(ParaFirstItem(Normalized(caret_).Item)).HasFlag(pgifPageBreakBefore);
+}
+
 bool TPGEditPGData::RemovePageBreakAtCaret() {
-  if (CountItems() == 0) return false;
+  if (!CaretParaHasPageBreak()) return false;
   const int start = ParaFirstItem(Normalized(caret_).Item);
-  if (!ItemAt(start).HasFlag(pgifPageBreakBefore)) return false;
   OpenUndoGroup(pgukRemovePageBreak);
   TPGItemProps props = PropsOf(start);
   props.Flags.Set(pgifPageBreakBefore, false);

@@ -44,7 +44,10 @@ bool TCustomPagoraEdit::WantsKey(int vk, TShiftState shift) const {
   // A cell being edited takes Tab to move between cells.
   if (const TCustomPagoraEdit* inner = InplaceEditor()) return inner->WantsKey(vk, shift);
   if (vk == VK_TAB) return EditorOptions().Contains(pgoWantTabs) || shift.Contains(ssCtrl);
-  if (vk == VK_RETURN) return !EditorOptions().Contains(pgoDoNotWantReturns);
+  // Ctrl+Enter and Alt+Enter stay the application's (a page break, an object's properties);
+  // without a shortcut of its own they reach the editor as Enter.
+  if (vk == VK_RETURN)
+    return !EditorOptions().Contains(pgoDoNotWantReturns) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
   // Editing keys come here before the application's shortcuts.
   return IsNavigationKey(vk) || vk == VK_BACK || vk == VK_DELETE || vk == VK_INSERT || IsUndoRedoKey(vk, shift) ||
          IsCopyKey(vk, shift) || IsCutKey(vk, shift) || IsPasteKey(vk, shift) ||

@@ -117,6 +117,8 @@ public:
   bool SplitParagraph(bool lineBreakOnly);
   bool InsertPageBreakAtCaret();
   bool RemovePageBreakAtCaret();
+  // Whether the caret's paragraph starts a page of its own (what RemovePageBreakAtCaret takes).
+  [[nodiscard]] bool CaretParaHasPageBreak() const;
   // Converts the selected text (or the active style) through the callback, which gets a
   // text style and returns the style to use instead.
   using TStyleConversion = std::function<int(int styleNo, bool appliedToText)>;

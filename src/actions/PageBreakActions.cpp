@@ -1,0 +1,48 @@
+// The page break actions.
+#include "actions/PageBreakActions.h"
+
+#include "editing/PagoraEdit.h"
+
+namespace pagora {
+
+namespace {
+
+template <class Condition>
+void UpdateWhen(TpgAction& action, TCustomPagora* target, Condition condition) {
+  bool holds = false;
+  try {
+    TCustomPagoraEdit* editor = action.GetControl(target);
+    holds = editor && condition(*editor);
+  } catch (...) {
+    holds = false;  // a question the editor cannot answer disables
+  }
+  if (holds) action.TpgAction::UpdateTarget(target);
+  else action.SetEnabled(false);
+}
+
+}  // namespace
+
+TpgActionInsertPageBreak::TpgActionInsertPageBreak(TPGActionList* owner) : TpgAction(owner) { MessageIndex = 69; }
+
+void TpgActionInsertPageBreak::UpdateTarget(TCustomPagora* target) {
+  UpdateWhen(*this, target, [](TCustomPagoraEdit& e) { return !e.InplaceEditor() && !e.ReadOnly(); });
+}
+
+void TpgActionInsertPageBreak::ExecuteTarget(TCustomPagora* target) {
+  if (TCustomPagoraEdit* e = GetControl(target)) e->AddPageBreakAtCaret();
+}
+
+TpgActionRemovePageBreak::TpgActionRemovePageBreak(TPGActionList* owner) : TpgAction(owner) { MessageIndex = 71; }
+
+void TpgActionRemovePageBreak::UpdateTarget(TCustomPagora* target) {
+  UpdateWhen(*this, target, [](TCustomPagoraEdit& e) {
+    TCustomPagoraEdit& inner = e.InnermostEditor();
+    return !inner.ReadOnly() && inner.EditData().CaretParaHasPageBreak();
+  });
+}
+
+void TpgActionRemovePageBreak::ExecuteTarget(TCustomPagora* target) {
+  if (TCustomPagoraEdit* e = GetControl(target)) e->InnermostEditor().RemovePageBreakAtCaret();
+}
+
+}  // namespace pagora
