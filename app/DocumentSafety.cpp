@@ -171,13 +171,15 @@ bool TDocumentSafety::Recover(const TPGRecoveryRecord& record) {
   }
   editor.Format();
   fileName_ = record.FileName;
+  recoveredFileName_ = record.FileName;
   TpgActionSave& save = *window_.Actions().Save;
+  // Modified before the record is announced, so that the caption shows the unsaved work.
+  editor.Modified = true;
   // A document that had a file saves back to it; a never-saved one stays new.
   if (record.FileName.empty())
     save.SetDocumentInfo(editor, ActionSettings().DefaultFileName, false, false, false, 0, ffePGF);
   else
     save.SetDocumentInfo(editor, record.FileName, false, false, true, 0, SaveFormatOf(record.FileName));
-  editor.Modified = true;
   store_.Track(id_, editor, fileName_);
   window_.activateWindow();
   window_.EditorWidget().setFocus();

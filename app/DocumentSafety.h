@@ -35,6 +35,9 @@ public:
   // At start-up, before any document is opened: each record of an ended run is offered; the
   // first one recovered goes into the editor (focused, modified); true when one did.
   bool OfferRecovery();
+  // The file of the document recovered by OfferRecovery; empty when none was, or when it had
+  // never been saved.
+  [[nodiscard]] const std::string& RecoveredFileName() const noexcept { return recoveredFileName_; }
   // The question about one record (the document's name); true for Recover. A message box with
   // Recover as the default button unless tests replace it.
   std::function<bool(const std::string& documentName)> AskRecover;
@@ -55,6 +58,7 @@ private:
   TPGDocumentRecovery store_;
   std::string id_;
   std::string fileName_;  // the tracked document's own file; empty for a new one
+  std::string recoveredFileName_;
   QTimer timer_;
   QSocketNotifier* signalNotifier_ = nullptr;
 };

@@ -117,18 +117,21 @@ TMainWindow::TMainWindow(TActionsModule& actions, QSettings* placement, QWidget*
   actions_.Save->OnDocumentFileChange = [this](TpgActionSave&, TCustomPagoraEdit&, const std::string& fileName,
                                                TpgFileSaveFilter, bool isNew) {
     setWindowTitle(Q(MainWindowCaption(fileName, isNew)));
+    setWindowModified(Editor().Modified);
     // Print jobs are named after the document's file.
     const std::string jobTitle = QFileInfo(Q(fileName)).fileName().toStdString();
     actions_.Print->Title = jobTitle;
     actions_.QuickPrint->Title = jobTitle;
     // Opened or saved: nothing unsaved left (a recovered document has its file but is modified).
-    if (!isNew && listOpened_ && !Editor().Modified) {
+    if (!isNew && !Editor().Modified) {
       recentFiles_.Add(Q(fileName));
       ShowRecentFiles();
     }
     if (OnDocumentFileChange) OnDocumentFileChange(fileName, isNew);
   };
   setWindowTitle(Q(MainWindowCaption(ActionSettings().DefaultFileName, true)));
+  // The title's mark of unsaved changes follows the editor, as the actions' states do.
+  qtActions_.OnIdleUpdate = [this] { setWindowModified(Editor().Modified); };
   ActionEvents().OnDownload = [this](TpgAction&, const std::string& source) {
     if (source.empty()) statusBar()->clearMessage();
     else statusBar()->showMessage(Q("Downloading " + source + "..."));
@@ -141,6 +144,7 @@ TMainWindow::TMainWindow(TActionsModule& actions, QSettings* placement, QWidget*
 }
 
 TMainWindow::~TMainWindow() {
+  qtActions_.OnIdleUpdate = nullptr;
   ActionEvents().OnDownload = nullptr;
   actions_.Save->OnDocumentFileChange = nullptr;
   for (TpgActionCustomColor* color : {static_cast<TpgActionCustomColor*>(actions_.FontColor),
@@ -339,15 +343,21 @@ void TMainWindow::ChooseLanguage() {
   Localize();
 }
 
-bool TMainWindow::OpenDocument(const std::string& fileName, bool listAsRecent) {
+bool TMainWindow::OpenDocument(const std::string& fileName) {
+  // The content decides what a file is read as; the extension only says which reader is to
+  // refuse a damaged file that no longer looks like anything.
   const QString suffix = QFileInfo(Q(fileName)).suffix().toLower();
   TpgFileOpenFilter format = ffiTextAuto;
   if (suffix == QLatin1String("pgf")) format = ffiPGF;
   else if (suffix == QLatin1String("rtf")) format = ffiRTF;
   else if (suffix == QLatin1String("xml")) format = ffiXML;
-  listOpened_ = listAsRecent;
   const bool opened = actions_.Open->LoadFile(Editor(), fileName, format, 0);
-  listOpened_ = true;
+  ShowCaretFont();
+  return opened;
+}
+
+bool TMainWindow::OpenReadme(const std::string& fileName) {
+  const bool opened = actions_.Open->LoadFileAsCopy(Editor(), fileName, ffiPGF);
   ShowCaretFont();
   return opened;
 }

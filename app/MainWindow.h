@@ -60,10 +60,12 @@ public:
   // The print component of the window's actions, on the current printer.
   [[nodiscard]] TPGPrint& Print() const noexcept { return *print_; }
 
-  // Opens a document without a dialog, in the format its extension names (text in the
-  // encoding found in it otherwise); the user is told when it cannot be read.
-  // listAsRecent false keeps the file out of the recent files (the read-me at start-up).
-  bool OpenDocument(const std::string& fileName, bool listAsRecent = true);
+  // Opens a document without a dialog, as what its content is (text in the encoding found in
+  // it); the user is told when it cannot be read.
+  bool OpenDocument(const std::string& fileName);
+  // Opens the program's read-me as an untitled copy: kept out of the recent files, and saved
+  // only where the user says, never over the installed file.
+  bool OpenReadme(const std::string& fileName);
   // A recent file chosen in the File menu: after the save-changes question it opens; one that
   // no longer exists is reported and leaves the list.
   void OpenRecent(const QString& fileName);
@@ -117,7 +119,6 @@ private:
   QPushButton* languageButton_ = nullptr;
   QAction* exit_ = nullptr;
   TRecentFiles recentFiles_;
-  bool listOpened_ = true;
   std::vector<QAction*> recentActions_;  // in the File menu before Exit
   std::map<QString, QMenu*> menus_;
   std::map<QString, int> menuMessages_;

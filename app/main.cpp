@@ -15,6 +15,7 @@
 #include "app/ActionsModule.h"
 #include "app/CommandLine.h"
 #include "app/DocumentSafety.h"
+#include "app/FileIdentity.h"
 #include "app/MainWindow.h"
 #include "app/ReadmeLocation.h"
 #include "graphics/Pictures.h"
@@ -72,17 +73,19 @@ int main(int argc, char** argv) {
   safety.CatchEndSignals();
 
   if (safety.OfferRecovery()) {
-    // The recovered work stays in the one editor; files named on the command line wait.
-    if (!line.Files.empty()) {
-      std::string rest;
-      for (const std::string& file : line.Files) rest += "\r" + file;
+    // The recovered work stays in the one editor; other files named on the command line wait
+    // (the recovered document's own file is the one the user asked for).
+    std::string rest;
+    for (const std::string& file : line.Files)
+      if (!app::SameFile(file, safety.RecoveredFileName())) rest += "\r" + file;
+    if (!rest.empty()) {
       if (IPGUiServices* ui = UiServices())
         ui->MessageBox("Pagora", "The recovered document is open; these files were not opened:" + rest,
                        TPGMessageKind::Information, TPGMessageButtons::Ok);
     }
   } else if (line.Files.empty()) {
     const QString readme = app::ReadmePath(QCoreApplication::applicationDirPath(), QStringLiteral(PAGORA_DATA_DIR));
-    window.OpenDocument(readme.toStdString(), false);
+    window.OpenReadme(readme.toStdString());
   } else {
     window.OpenDocument(line.Files.front());
     if (line.Files.size() > 1) {

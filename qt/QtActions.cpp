@@ -209,6 +209,7 @@ void TQtActions::UpdateAll() {
   for (const auto& binding : bindings_)
     if (binding->QtAction()) actions.push_back(&binding->Action());
   Update(actions);
+  if (OnIdleUpdate) OnIdleUpdate();
 }
 
 void TQtActions::Update(const std::vector<TpgCustomAction*>& actions) {

@@ -96,6 +96,10 @@ public:
 
   [[nodiscard]] const TQtIconProvider& IconProvider() const noexcept { return icons_; }
 
+  // After every idle update of all actions: the window shows other state that follows the
+  // document the same way (its modified mark).
+  std::function<void()> OnIdleUpdate;
+
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -91,9 +91,45 @@ program_pid=''
 start_pagora
 window_named '^Pagora$'
 timeout 5 xdotool key Return || fail "xdotool could not press Enter at the question"
-window_named '^Untitled\.pgf \(\*\)'
+window_named '^Untitled\.pgf\*\? \(\*\)'
 save_as "$work/recovered.pgf"
 check_saved "$work/recovered.pgf" "$unsaved" ""
 compgen -G "$records/*.pgrecovery" >/dev/null && fail "the record stayed after the recovered work was saved"
 quit_pagora
-echo "ok: saved bold text through the dialog, recovered unsaved work after kill -9"
+
+# 4. A saved document, changed and killed, started again with its file on the command line:
+# recovering it opens the very file asked for, so nothing is reported as left unopened.
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$pagora" "$work/first.pgf" >>"$work/app.out" 2>>"$work/app.err" &
+program_pid=$!
+window_named '^first\.pgf - Pagora'
+timeout 5 xdotool key ctrl+End || fail "xdotool could not press Ctrl+End"
+timeout 15 xdotool type --delay 30 " again" || fail "xdotool could not type"
+sleep 0.1
+touch "$work/typed-again"
+written=''
+for _ in $(seq 50); do
+  written=$(find "$records" -name '*.pgrecovery' -newer "$work/typed-again" 2>/dev/null | head -1)
+  if [ -n "$written" ]; then break; fi
+  sleep 0.1
+done
+[ -n "$written" ] || fail "no recovery record after changing first.pgf"
+kill -9 "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=''
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$pagora" "$work/first.pgf" >>"$work/app.out" 2>>"$work/app.err" &
+program_pid=$!
+window_named '^Pagora$'
+timeout 5 xdotool key Return || fail "xdotool could not press Enter at the question"
+window_named '^first\.pgf\* - Pagora'
+sleep 1
+if xdotool search --onlyvisible --name '^Pagora$' >/dev/null 2>&1; then
+  fail "recovering first.pgf, started with first.pgf, reported a file as not opened"
+fi
+timeout 5 xdotool key ctrl+s || fail "xdotool could not press Ctrl+S"
+for _ in $(seq 50); do
+  if ! compgen -G "$records/*.pgrecovery" >/dev/null; then break; fi
+  sleep 0.1
+done
+check_saved "$work/first.pgf" "$sentences again" "lost again"  # typed on in the bold word
+quit_pagora
+echo "ok: saved bold text through the dialog, recovered unsaved work after kill -9, also of the file named at start"

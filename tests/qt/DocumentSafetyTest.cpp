@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <csignal>
 #include <memory>
@@ -157,8 +158,8 @@ TEST_F(DocumentSafetyTest, StartUpOffersTheRecordBackIntoTheEditor) {
     bool named;  // the document had a file of its own
     const char* caption;
   };
-  for (const Case& c : {Case{"untitled", false, "Untitled.pgf (*) - Pagora"},
-                        Case{"named", true, "notes.pgf - Pagora"}}) {
+  for (const Case& c : {Case{"untitled", false, "Untitled.pgf* (*) - Pagora"},
+                        Case{"named", true, "notes.pgf* - Pagora"}}) {
     SCOPED_TRACE(c.name);
     const std::string notes = Path("notes.pgf");
     Start();
@@ -181,7 +182,8 @@ TEST_F(DocumentSafetyTest, StartUpOffersTheRecordBackIntoTheEditor) {
     EXPECT_EQ(asked[0], c.named ? notes : "Untitled");
     EXPECT_EQ(test::DocumentText(Edit().PGData()), "work in progress");
     EXPECT_TRUE(Edit().Modified);
-    EXPECT_EQ(window_->windowTitle().toStdString(), c.caption);
+    EXPECT_EQ(window_->windowHandle()->title().toStdString(), c.caption);
+    EXPECT_EQ(safety_->RecoveredFileName(), c.named ? notes : "");
     EXPECT_TRUE(window_->EditorWidget().hasFocus() || !QApplication::activeWindow());
     // The recovered work is this run's now: saving it ends the record.
     ASSERT_EQ(Records().size(), 1);

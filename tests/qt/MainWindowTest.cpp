@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,7 +127,8 @@ TEST_F(MainWindowTest, MenusHoldTheActionsThatExistInTheirOrder) {
   for (QAction* action : window_->Menu("mitEdit")->actions())
     edit << (action->isSeparator() ? QStringLiteral("-") : WithoutMnemonic(action->text().toStdString()));
   EXPECT_EQ(edit.join('|').toStdString(),
-            "Undo|Redo|-|Cut|Copy|Paste|Paste Special...|-|Character Case|-|Select All");
+            "Undo|Redo|-|Cut|Copy|Paste|Paste Special...|-|Character Case|-|Insert Page Break|Remove Page Break|-|"
+            "Select All");
   // The two Font entries differ; the sub-menus keep their own captions.
   QStringList font;
   for (QAction* action : window_->Menu("mitFont")->actions())
@@ -223,9 +226,12 @@ TEST_F(MainWindowTest, FontBoxesShowTheFontAtTheCaret) {
   EXPECT_EQ(window_->FontBoxes().NameBox().currentText(), "Arial");
 }
 
-TEST_F(MainWindowTest, CaptionNamesTheOpenedFile) {
+// The title as the window system shows it, with the unsaved-changes mark put in.
+QString ShownTitle(const QWidget& window) { return window.windowHandle()->title(); }
+
+TEST_F(MainWindowTest, CaptionNamesTheOpenedFileAndMarksUnsavedChanges) {
   Open();
-  EXPECT_EQ(window_->windowTitle(), "Untitled.pgf (*) - Pagora");
+  EXPECT_EQ(ShownTitle(*window_), "Untitled.pgf (*) - Pagora");
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(QStringLiteral("Notes.txt"));
@@ -235,7 +241,104 @@ TEST_F(MainWindowTest, CaptionNamesTheOpenedFile) {
     file.write("Some notes\n");
   }
   ASSERT_TRUE(window_->OpenDocument(path.toStdString()));
-  EXPECT_EQ(window_->windowTitle(), "Notes.txt - Pagora");
+  Idle();
+  EXPECT_EQ(ShownTitle(*window_), "Notes.txt - Pagora");
+  EXPECT_FALSE(window_->isWindowModified());
+
+  QTest::keyClicks(&window_->EditorWidget(), QStringLiteral("More "));
+  Idle();
+  EXPECT_TRUE(window_->isWindowModified());
+  EXPECT_EQ(ShownTitle(*window_), "Notes.txt* - Pagora");
+
+  Script();
+  ui_.MessageAnswers = {TPGMessageResult::Yes};  // saving as text may lose formatting: go on
+  window_->QtActions().Execute(*actions_.Save);
+  Idle();
+  EXPECT_FALSE(window_->isWindowModified());
+  EXPECT_EQ(ShownTitle(*window_), "Notes.txt - Pagora");
+}
+
+// The read-me's list of keyboard shortcuts: "- Ctrl+N new document, Ctrl+O open" gives
+// Ctrl+N and Ctrl+O.
+QStringList ReadmeShortcuts() {
+  QFile source(QStringLiteral(PAGORA_SOURCE_DIR "/app/resources/readme-source.txt"));
+  if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  QStringList keys;
+  bool inList = false;
+  for (const QString& line : QString::fromUtf8(source.readAll()).split('\n')) {
+    if (line.startsWith(QLatin1String("## "))) inList = line == QLatin1String("## Keyboard shortcuts");
+    else if (inList && line.startsWith(QLatin1String("- ")))
+      for (const QString& entry : line.mid(2).split(QStringLiteral(", ")))
+        keys << entry.section(' ', 0, 0);
+  }
+  return keys;
+}
+
+TEST_F(MainWindowTest, EveryShortcutTheReadmeListsIsOneOfTheWindowsActions) {
+  Open();
+  const QStringList keys = ReadmeShortcuts();
+  ASSERT_GE(keys.size(), 10) << "the read-me lists its shortcuts under \"## Keyboard shortcuts\"";
+  const QList<QAction*> actions = window_->findChildren<QAction*>();
+  for (const QString& key : keys) {
+    SCOPED_TRACE(key.toStdString());
+    const QKeySequence sequence = QKeySequence::fromString(key, QKeySequence::PortableText);
+    ASSERT_FALSE(sequence.isEmpty());
+    const bool found = std::any_of(actions.begin(), actions.end(),
+                                   [&](const QAction* a) { return a->shortcuts().contains(sequence); });
+    EXPECT_TRUE(found) << "no action of the window has this shortcut";
+  }
+}
+
+TEST_F(MainWindowTest, CtrlEnterStartsANewPageAndEnterANewParagraph) {
+  Open("first");
+  ASSERT_TRUE(RunEditScript(Edit(), "caret 0 6").Ok);
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyClicks(&window_->EditorWidget(), QStringLiteral("second"));
+  Idle();
+  const TPGEditPGData& data = Edit().EditData();
+  ASSERT_EQ(data.CountItems(), 2);
+  EXPECT_EQ(data.TextOfW(1), u"second");
+  EXPECT_FALSE(data.ItemAt(1).HasFlag(pgifContinuesPara));
+  EXPECT_TRUE(data.ItemAt(1).HasFlag(pgifPageBreakBefore)) << "Ctrl+Enter breaks the page";
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_Return);
+  Idle();
+  ASSERT_EQ(data.CountItems(), 3);
+  EXPECT_FALSE(data.ItemAt(2).HasFlag(pgifPageBreakBefore)) << "Enter only starts a paragraph";
+}
+
+TEST_F(MainWindowTest, TheReadmeOpensAsAnUntitledCopyThatNeverSavesOverItself) {
+  QTemporaryDir installed;
+  ASSERT_TRUE(installed.isValid());
+  const QString readme = installed.filePath(QStringLiteral("readme.pgf"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(PAGORA_SOURCE_DIR "/app/resources/readme.pgf"), readme));
+  QFile original(readme);
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray bytes = original.readAll();
+  original.close();
+
+  Open();
+  Script();
+  ASSERT_TRUE(window_->OpenReadme(readme.toStdString()));
+  Idle();
+  EXPECT_EQ(ShownTitle(*window_), "readme.pgf (*) - Pagora");
+  EXPECT_TRUE(window_->RecentFiles().Files().isEmpty());
+  QTest::keyClicks(&window_->EditorWidget(), QStringLiteral("Edited "));
+  Idle();
+  EXPECT_EQ(ShownTitle(*window_), "readme.pgf* (*) - Pagora");
+
+  // Ctrl+S asks where to save, proposing the read-me's name in no folder of its own.
+  QTemporaryDir mine;
+  ASSERT_TRUE(mine.isValid());
+  const QString copy = mine.filePath(QStringLiteral("my-readme.pgf"));
+  ui_.FileAnswers = {{true, copy.toStdString(), 1}};
+  window_->QtActions().Execute(*actions_.Save);
+  ASSERT_EQ(ui_.SaveDialogs.size(), 1u);
+  EXPECT_EQ(ui_.SaveDialogs[0].FileName, "readme.pgf");
+  EXPECT_TRUE(QFile::exists(copy));
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  EXPECT_EQ(original.readAll(), bytes) << "the installed read-me is as it was";
+  Idle();
+  EXPECT_EQ(ShownTitle(*window_), "my-readme.pgf - Pagora");
 }
 
 TEST_F(MainWindowTest, AMissingDocumentIsReportedAndTheWindowStays) {

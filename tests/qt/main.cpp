@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "graphics/Pictures.h"
 #include "tables/TableRegistration.h"
 
 // Fonts and painting need a running application, and the widgets a widget one; tests draw
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
-  pagora::RegisterTableItemType();  // as the programs do: the read-me holds a table
+  // As the programs do: the read-me holds a table and pictures.
+  pagora::RegisterTableItemType();
+  pagora::RegisterAllGraphicClasses();
   return RUN_ALL_TESTS();
 }
