@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "formats/RTFScanner.h"
+#include "formats/RTFSignature.h"
 
 namespace pagora {
 
@@ -99,6 +100,9 @@ void TPGRTFReader::Run(std::istream& stream) {
     if (progress) Fire(OnProgress, pgprtfprRunning, static_cast<std::uint8_t>(std::min<std::uint64_t>(read * 100 / size, 100)));
   });
   scanner_ = &scanner;
+  // Anything else (a native document opened with the RTF filter, say) would read as an
+  // empty document and could then be saved over the file it came from.
+  if (!LooksLikeRTF(scanner.Lookahead())) throw TStop{rteNotRTF};
   for (bool done = false; !done;) {
     const TRTFToken t = scanner.Next();
     switch (t.Kind) {
