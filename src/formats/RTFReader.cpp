@@ -301,8 +301,12 @@ void TPGRTFReader::Dispatch(const TRTFControlWord& w, bool hasParam, int param) 
       } else if (d == rtdStyleEntry && word == TRTFWord::cs) {
         StyleWord(word, value);
       } else {
-        if (d == rtdListLevel && word == TRTFWord::fs)
-          if (TPGRTFListLevel97* level = CurrentLevel()) level->SizeGiven = true;
+        if (d == rtdListLevel) {
+          if (TPGRTFListLevel97* level = CurrentLevel()) {
+            if (word == TRTFWord::fs) level->SizeGiven = true;
+            if (word == TRTFWord::f) level->FontGiven = true;
+          }
+        }
         TPGRTFCharProperties changed = s.Char;
         CharWord(changed, word, value, hasParam);
         if (changed != s.Char) {
