@@ -17,6 +17,7 @@ const char* RTFErrorName(TPGRTFErrorCode code) noexcept {
     case rteException: return "rteException";
     case rtePictureError: return "rtePictureError";
     case rteHandlerError: return "rteHandlerError";
+    case rteNotRTF: return "rteNotRTF";
   }
   return "unknown";
 }

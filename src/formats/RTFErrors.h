@@ -16,6 +16,7 @@ enum TPGRTFErrorCode : int {
   rteException = 9,       // an unexpected exception while reading
   rtePictureError = 10,   // invalid picture or object data
   rteHandlerError = 11,   // an event handler raised an exception
+  rteNotRTF = 12,         // the input does not begin with {\rtf: it is something else
 };
 
 [[nodiscard]] const char* RTFErrorName(TPGRTFErrorCode code) noexcept;

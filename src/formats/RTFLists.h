@@ -26,6 +26,7 @@ struct TPGRTFListLevel97 {
   std::string Numbers;
   TPGRTFCharProperties Char;
   bool SizeGiven = false;  // the level set its own marker size (\fs)
+  bool FontGiven = false;  // the level named its marker font (\f); else Char has the group's
   int LeftIndent = 0, FirstIndent = 0;
   int Tab = 0;
 };

@@ -108,6 +108,9 @@ struct TPGRTFCellProperties {
   int VAlign = 0;  // 0 top, 1 center, 2 bottom
   TPGRTFParaBorder Border;
   int BestWidth = 0, BestHeight = 0;
+  // Left, top, right, bottom (\clpad...); a value counts only with its unit flag (twips) set.
+  std::array<int, 4> Padding{};
+  std::array<bool, 4> PaddingUnit{};
 };
 using TPGRTFCellPropsList = std::vector<TPGRTFCellProperties>;
 

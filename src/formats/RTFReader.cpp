@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "formats/RTFScanner.h"
+#include "formats/RTFSignature.h"
 
 namespace pagora {
 
@@ -99,6 +100,9 @@ void TPGRTFReader::Run(std::istream& stream) {
     if (progress) Fire(OnProgress, pgprtfprRunning, static_cast<std::uint8_t>(std::min<std::uint64_t>(read * 100 / size, 100)));
   });
   scanner_ = &scanner;
+  // Anything else (a native document opened with the RTF filter, say) would read as an
+  // empty document and could then be saved over the file it came from.
+  if (!LooksLikeRTF(scanner.Lookahead())) throw TStop{rteNotRTF};
   for (bool done = false; !done;) {
     const TRTFToken t = scanner.Next();
     switch (t.Kind) {
@@ -297,8 +301,12 @@ void TPGRTFReader::Dispatch(const TRTFControlWord& w, bool hasParam, int param) 
       } else if (d == rtdStyleEntry && word == TRTFWord::cs) {
         StyleWord(word, value);
       } else {
-        if (d == rtdListLevel && word == TRTFWord::fs)
-          if (TPGRTFListLevel97* level = CurrentLevel()) level->SizeGiven = true;
+        if (d == rtdListLevel) {
+          if (TPGRTFListLevel97* level = CurrentLevel()) {
+            if (word == TRTFWord::fs) level->SizeGiven = true;
+            if (word == TRTFWord::f) level->FontGiven = true;
+          }
+        }
         TPGRTFCharProperties changed = s.Char;
         CharWord(changed, word, value, hasParam);
         if (changed != s.Char) {

@@ -71,7 +71,8 @@ public:
   bool LoadLinkedPictures = false;
 
   TPGRTFErrorCode ReadFromFile(const std::string& fileName);
-  // Reads from the stream's position to its end.
+  // Reads from the stream's position to its end. Input that does not begin as RTF does
+  // (LooksLikeRTF) is refused with rteNotRTF before anything is reported.
   TPGRTFErrorCode ReadFromStream(std::istream& stream);
   TPGRTFErrorCode ReadFromString(std::string_view rtf);
 

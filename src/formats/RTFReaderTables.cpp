@@ -125,6 +125,16 @@ void TPGRTFReader::TableWord(TRTFWord word, int value) {
     case TRTFWord::clvertalt:
     case TRTFWord::clvertalc:
     case TRTFWord::clvertalb: cell.VAlign = value; break;
+    // Word writes the top padding as \clpadl and the left one as \clpadt (their units
+    // likewise), and readers take them so: the words are read by what they mean in files.
+    case TRTFWord::clpadt: cell.Padding[rtf_side_Left] = value; break;
+    case TRTFWord::clpadl: cell.Padding[rtf_side_Top] = value; break;
+    case TRTFWord::clpadr: cell.Padding[rtf_side_Right] = value; break;
+    case TRTFWord::clpadb: cell.Padding[rtf_side_Bottom] = value; break;
+    case TRTFWord::clpadft: cell.PaddingUnit[rtf_side_Left] = value == 3; break;
+    case TRTFWord::clpadfl: cell.PaddingUnit[rtf_side_Top] = value == 3; break;
+    case TRTFWord::clpadfr: cell.PaddingUnit[rtf_side_Right] = value == 3; break;
+    case TRTFWord::clpadfb: cell.PaddingUnit[rtf_side_Bottom] = value == 3; break;
     case TRTFWord::cellx:
       cell.RightEdge = value;
       if (row.Cells.size() < static_cast<std::size_t>(kMaxRTFCellsPerRow)) row.Cells.push_back(cell);

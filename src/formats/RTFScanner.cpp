@@ -49,6 +49,11 @@ int TRTFScanner::Get() {
   return static_cast<unsigned char>(buffer_[pos_++]);
 }
 
+std::string_view TRTFScanner::Lookahead() {
+  if (pushedBack_ < 0 && pos_ == end_) Fill();
+  return std::string_view(buffer_ + pos_, end_ - pos_);
+}
+
 TRTFToken TRTFScanner::Next() {
   for (;;) {
     const int c = Get();

@@ -39,6 +39,9 @@ public:
   explicit TRTFScanner(std::istream& input, std::function<void(std::uint64_t)> refilled = {});
 
   TRTFToken Next();
+  // The bytes not yet taken, reading the next block when none are left: before the first
+  // token, the first block of the input (or all of a shorter input).
+  std::string_view Lookahead();
   // Reads up to count raw bytes and hands them to sink in pieces; gives the number read,
   // fewer than count when the input ends first.
   std::uint64_t ReadBinary(std::uint64_t count, const std::function<void(std::string_view)>& sink);

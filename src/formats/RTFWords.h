@@ -31,7 +31,8 @@ enum class TRTFWord : std::uint16_t {
   listoverridestartat, tx, trowd, trql, trqr, trqc, trgaph, trleft, trrh, trhdr, trpaddl, trpaddt, trpaddr,
   trpaddb, trpaddfl, trpaddft, trpaddfr, trpaddfb, trspdl, trspdt, trspdr, trspdb, trspdfl, trspdft, trspdfr,
   trspdfb, trwWidth, trftsWidth, clvmgf, clvmrg, clmgf, clmrg, clwWidth, clftsWidth, clcbpat, clcfpat,
-  clshdng, clvertalt, clvertalc, clvertalb, cellx, trbrdrl, trbrdrt, trbrdrr, trbrdrb, clbrdrl, clbrdrt,
+  clshdng, clvertalt, clvertalc, clvertalb, clpadl, clpadt, clpadr, clpadb, clpadfl, clpadft, clpadfr,
+  clpadfb, cellx, trbrdrl, trbrdrt, trbrdrr, trbrdrb, clbrdrl, clbrdrt,
   clbrdrr, clbrdrb, cell, nestcell, row, nestrow, pagoracbw, pagoracbh, pagoratbw, bin, star,
 };
 // clang-format on

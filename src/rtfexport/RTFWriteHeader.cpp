@@ -9,6 +9,7 @@
 #include "model/PGStyle.h"
 #include "model/ParaInfo.h"
 #include "platform/IntMath.h"
+#include "rtfexport/RTFStyleNames.h"
 #include "rtfexport/RTFWriteSession.h"
 #include "rtfexport/RTFWriteTables.h"
 #include "rtfexport/RTFWriteText.h"
@@ -165,15 +166,19 @@ void TPGRTFWriteSession::WriteHeader() {
 void TPGRTFWriteSession::WriteStyleSheet() {
   out_ += "{\\stylesheet";
   const int paraCount = style_.ParaStyles.Count();
+  std::vector<std::string> names;
+  for (int i = 0; i < paraCount; ++i) names.push_back(style_.ParaStyles[i].StyleName);
+  for (int j = 0; j < style_.TextStyles.Count(); ++j) names.push_back(style_.TextStyles[j].StyleName);
+  names = UniqueRTFStyleNames(names);
   for (int i = 0; i < paraCount; ++i) {
     out_ += "{\\s" + Num(i);
     WriteParaFormatting(i, true, nullptr);
-    out_ += RTFStyleName(style_.ParaStyles[i].StyleName) + ";}";
+    out_ += names[static_cast<std::size_t>(i)] + ";}";
   }
   for (int j = 0; j < style_.TextStyles.Count(); ++j) {
     out_ += "{\\*\\cs" + Num(j + paraCount);
     WriteCharFormatting(j, true);
-    out_ += RTFStyleName(style_.TextStyles[j].StyleName) + ";}";
+    out_ += names[static_cast<std::size_t>(paraCount + j)] + ";}";
   }
   out_ += "}";
 }

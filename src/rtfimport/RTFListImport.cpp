@@ -44,6 +44,8 @@ public:
 
   std::unique_ptr<TPGMarkerItemInfo> MarkerFor(const TPGRTFReader& reader, TCustomPGData& container) {
     last_ = nullptr;
+    // The paragraph starts with the run being delivered: its font is the paragraph's.
+    textFont_ = reader.State().Char.FontIndex;
     const TPGRTFParaProperties& para = reader.State().Para;
     // A paragraph without old-style numbering ends its sequences: the next one restarts.
     if (para.Marker.Level <= 0) oldStyleMap_.fill(-1);
@@ -67,7 +69,7 @@ public:
   void Settle(const TPGRTFReader& reader) {
     if (!last_) return;
     if (kind_ == TKind::OldStyle) SettleOldStyle(reader);
-    else SettleSize(reader);
+    else SettleLevel(reader);
     last_ = nullptr;
   }
 
@@ -124,7 +126,7 @@ private:
     const TPGRTFListOverrideTable97& overrides = reader.ListOverrideTable();
     stylesBefore_ = sheet_.ListStyles.Count();
     listStyles_.assign(lists.size(), -1);
-    sizeSettled_.assign(lists.size(), 0);
+    levelSettled_.assign(lists.size(), 0);
     overrideStarted_.assign(overrides.size(), 0);
     for (std::size_t i = 0; i < overrides.size(); ++i)
       overrideByNumber_.emplace(overrides[i].Number, static_cast<int>(i));
@@ -136,8 +138,10 @@ private:
       if (list.Levels.empty()) continue;
       std::vector<TPGRTFConvertedLevel> levels;
       levels.reserve(list.Levels.size());
-      for (const TPGRTFListLevel97& level : list.Levels)
-        levels.push_back(ConvertRTFListLevel(level, reader.Fonts().At(level.Char.FontIndex), ppt_));
+      for (const TPGRTFListLevel97& level : list.Levels) {
+        const TPGRTFFont* font = level.FontGiven ? reader.Fonts().At(level.Char.FontIndex) : nullptr;
+        levels.push_back(ConvertRTFListLevel(level, font, reader.Fonts().At(textFont_), ppt_));
+      }
       int style = FindUntaken(levels, taken);
       if (style < 0) {
         TPGListInfo& added = sheet_.ListStyles.Add();
@@ -163,22 +167,30 @@ private:
     return -1;
   }
 
-  // A level of a list style this read created, whose marker size the file left open,
-  // takes the size of the text its first marker stands before.
-  void SettleSize(const TPGRTFReader& reader) {
+  // A level of a list style this read created takes what the file left open from the
+  // paragraph its first marker starts: the size of the text, and the font of the
+  // paragraph's first run (the list table was converted with the first list paragraph's
+  // font, which may be another level's).
+  void SettleLevel(const TPGRTFReader& reader) {
     const int style = last_->ListStyleNo;
     if (lastList_ < 0 || style < stylesBefore_ || !sheet_.ListStyles.IsValidIndex(style)) return;
     const TPGRTFList97& list = reader.ListTable()[static_cast<std::size_t>(lastList_)];
     const int level = last_->LevelNo;
     if (level < 0 || static_cast<std::size_t>(level) >= list.Levels.size()) return;
-    TLevelMask& settled = sizeSettled_[static_cast<std::size_t>(lastList_)];
+    TLevelMask& settled = levelSettled_[static_cast<std::size_t>(lastList_)];
     const auto levelBit = static_cast<TLevelMask>(1u << level);
     if (settled & levelBit) return;
     settled |= levelBit;
-    if (list.Levels[static_cast<std::size_t>(level)].SizeGiven) return;
     TPGListInfo& info = sheet_.ListStyles[style];
-    if (static_cast<std::size_t>(level) < info.Levels.size())
-      info.Levels[static_cast<std::size_t>(level)].Font().Size = std::clamp(reader.State().Para.MarkerChar.Size, 1, kMaxFontSize);
+    if (static_cast<std::size_t>(level) >= info.Levels.size()) return;
+    const TPGRTFListLevel97& rtf = list.Levels[static_cast<std::size_t>(level)];
+    TPGListLevel& target = info.Levels[static_cast<std::size_t>(level)];
+    if (!rtf.SizeGiven) target.Font().Size = std::clamp(reader.State().Para.MarkerChar.Size, 1, kMaxFontSize);
+    const TPGRTFFont* textFont = reader.Fonts().At(textFont_);
+    if (!rtf.FontGiven && textFont && !textFont->Name.empty()) {
+      target.Font().Name = textFont->Name;
+      target.Font().Charset = static_cast<TFontCharset>(textFont->Charset);
+    }
   }
 
   // ---- old-style numbering
@@ -202,7 +214,7 @@ private:
                        ? colors[static_cast<std::size_t>(n.Color)]
                        : clWindowText;
     const TPGRTFConvertedLevel wanted =
-        ConvertRTFOldStyleLevel(n, para, font, color, para.MarkerChar.Size, ppt_);
+        ConvertRTFOldStyleLevel(n, para, font, reader.Fonts().At(textFont_), color, para.MarkerChar.Size, ppt_);
     // Each unnumbered paragraph sends the next numbered one here again: the search of the
     // style sheet is made once per distinct numbering, and a file of very many distinct
     // numberings adds a bounded number of list styles (the rest share the last one).
@@ -239,6 +251,7 @@ private:
   double ppt_;
 
   TPGMarkerItemInfo* last_ = nullptr;  // the last marker given, while it is in use
+  int textFont_ = -1;  // the font (table index) of its paragraph's first run
   TKind kind_ = TKind::OldStyle;
   int lastList_ = -1;  // its RTF list (index in the list table)
 
@@ -246,7 +259,7 @@ private:
   bool converted_ = false;
   int stylesBefore_ = 0;  // list styles from here on were created by this read
   std::vector<int> listStyles_;  // per RTF list; -1 none
-  std::vector<TLevelMask> sizeSettled_;  // per RTF list
+  std::vector<TLevelMask> levelSettled_;  // per RTF list
   std::vector<TLevelMask> overrideStarted_;  // per override: levels whose start was used
   std::unordered_map<int, int> overrideByNumber_;  // \ls number -> override (the first one)
   std::unordered_map<int, int> listById_;  // \listid -> list (the first one)

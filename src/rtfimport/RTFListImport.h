@@ -23,7 +23,7 @@ public:
   // first item; it stays valid until the next call or the end of the read.
   std::unique_ptr<TPGMarkerItemInfo> MarkerForParagraph(const TPGRTFReader& reader, TCustomPGData& container);
   // The reader's marker update, and the end of a table cell: the last marker given takes
-  // its final list style (old-style numbering) or its level's size.
+  // its final list style (old-style numbering) or its level's size and font.
   void SettleMarker(const TPGRTFReader& reader);
   // The last marker given was taken back by the caller (it never reached a document).
   void ForgetMarker() noexcept;

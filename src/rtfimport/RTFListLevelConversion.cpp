@@ -41,10 +41,20 @@ std::string EscapePercent(const std::string& text) {
   return out;
 }
 
+// The name of a marker's font; an 8-bit bullet in no font known is taken as "Symbol" bytes.
+std::string MarkerFontName(const TPGRTFFont* font) { return font && !font->Name.empty() ? font->Name : "Symbol"; }
+
+// font: the level's font, or null when none is known. Call once the level's type is known.
 void SetFont(TPGListLevel& level, const TPGRTFFont* font, int size, TColor color, TFontStyles style) {
   TPGMarkerFont& f = level.Font();
-  f.Name = font && !font->Name.empty() ? font->Name : "Symbol";
-  f.Charset = font ? static_cast<TFontCharset>(font->Charset) : SYMBOL_CHARSET;
+  if (level.ListType == pglstBullet) {
+    f.Name = MarkerFontName(font);
+    f.Charset = font ? static_cast<TFontCharset>(font->Charset) : SYMBOL_CHARSET;
+  } else if (font) {
+    // Without a name the model's marker font stays: "Symbol" would draw numbers as symbols.
+    if (!font->Name.empty()) f.Name = font->Name;
+    f.Charset = static_cast<TFontCharset>(font->Charset);
+  }
   f.Size = FontSize(size);
   f.Color = color;
   f.Style = style;
@@ -99,7 +109,8 @@ std::string RTFLevelFormatString(const std::string& levelText, std::string* alte
   return out;
 }
 
-TPGRTFConvertedLevel ConvertRTFListLevel(const TPGRTFListLevel97& rtf, const TPGRTFFont* font, double ppt) {
+TPGRTFConvertedLevel ConvertRTFListLevel(const TPGRTFListLevel97& rtf, const TPGRTFFont* font,
+                                         const TPGRTFFont* textFont, double ppt) {
   TPGRTFConvertedLevel result;
   TPGListLevel& level = result.Level;
   switch (rtf.NumberFormat) {
@@ -110,18 +121,14 @@ TPGRTFConvertedLevel ConvertRTFListLevel(const TPGRTFListLevel97& rtf, const TPG
     case kBulletNumberFormat: level.ListType = pglstBullet; break;
     default: level.ListType = pglstDecimal; break;
   }
-  SetFont(level, font, rtf.Char.Size, rtf.Char.Color,
-          TFontStyles{}
-              .Set(fsBold, rtf.Char.Bold)
-              .Set(fsItalic, rtf.Char.Italic)
-              .Set(fsUnderline, rtf.Char.Underline)
-              .Set(fsStrikeOut, rtf.Char.StrikeOut));
+  // Word processors draw the marker of a level that names no font in its paragraph's font.
+  if (!font) font = textFont;
   if (level.ListType == pglstBullet) {
     // A bullet is shown as it stands: no placeholders, no escapes.
     level.FormatString = CountedBody(rtf.Text);
     if (rtf.HasUnicodeText) {
       const std::u16string text = CountedBody(rtf.UnicodeText);
-      if (text.size() == 1 && IsSymbolFontCharacter(text[0], level.Font().Name)) {
+      if (text.size() == 1 && IsSymbolFontCharacter(text[0], MarkerFontName(font))) {
         level.FormatString = std::string(1, static_cast<char>(text[0] - 0xF000));
       } else {
         level.ListType = pglstUnicodeBullet;
@@ -132,6 +139,12 @@ TPGRTFConvertedLevel ConvertRTFListLevel(const TPGRTFListLevel97& rtf, const TPG
   } else {
     level.FormatString = RTFLevelFormatString(rtf.Text, &result.AlternativeFormat);
   }
+  SetFont(level, font, rtf.Char.Size, rtf.Char.Color,
+          TFontStyles{}
+              .Set(fsBold, rtf.Char.Bold)
+              .Set(fsItalic, rtf.Char.Italic)
+              .Set(fsUnderline, rtf.Char.Underline)
+              .Set(fsStrikeOut, rtf.Char.StrikeOut));
   switch (rtf.Justification) {
     case 1: level.MarkerAlignment = pgmaCenter; break;
     case 2: level.MarkerAlignment = pgmaRight; break;
@@ -149,7 +162,8 @@ TPGRTFConvertedLevel ConvertRTFListLevel(const TPGRTFListLevel97& rtf, const TPG
 }
 
 TPGRTFConvertedLevel ConvertRTFOldStyleLevel(const TPGRTFMarkerProperties& n, const TPGRTFParaProperties& para,
-                                            const TPGRTFFont* font, TColor color, int fallbackSize, double ppt) {
+                                            const TPGRTFFont* font, const TPGRTFFont* textFont, TColor color,
+                                            int fallbackSize, double ppt) {
   TPGRTFConvertedLevel result;
   TPGListLevel& level = result.Level;
   // A body-text level without a number type is a bullet too.
@@ -181,7 +195,9 @@ TPGRTFConvertedLevel ConvertRTFOldStyleLevel(const TPGRTFMarkerProperties& n, co
   level.MarkerIndent = Length(marker);
 
   const int size = n.FontSize > 0 ? RoundHalfEven(n.FontSize / 2.0) : fallbackSize;
-  SetFont(level, font, size, color,
+  // Numbers without a \pnf font are in the paragraph's font; a bullet's text is "Symbol"
+  // bytes unless a font is named.
+  SetFont(level, font || bullet ? font : textFont, size, color,
           TFontStyles{}
               .Set(fsBold, n.Bold)
               .Set(fsItalic, n.Italic)

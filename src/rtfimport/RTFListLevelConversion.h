@@ -22,15 +22,20 @@ struct TPGRTFConvertedLevel {
 // become "%s" (level 0) and "%n:s", a literal "%" becomes "%%".
 [[nodiscard]] std::string RTFLevelFormatString(const std::string& levelText, std::string* alternative = nullptr);
 
-// font: the level's font-table entry, or null when it has none.
+// font: the font-table entry the level names, or null when it names none; then the
+// marker is drawn, as word processors draw it, in the font of its paragraph's text:
+// textFont. With neither an 8-bit bullet is in "Symbol", other markers in the model's
+// marker font.
 [[nodiscard]] TPGRTFConvertedLevel ConvertRTFListLevel(const TPGRTFListLevel97& level, const TPGRTFFont* font,
-                                                      double pixelsPerTwip);
+                                                      const TPGRTFFont* textFont, double pixelsPerTwip);
 
-// Old-style numbering of a paragraph (level 1 to 11). font: the \pnf entry or null;
-// color: the \pncf colour; fallbackSize: the marker size in points when \pnfs gives none.
+// Old-style numbering of a paragraph (level 1 to 11). font: the \pnf entry or null; a
+// number without one is in textFont, a bullet in "Symbol"; color: the \pncf colour;
+// fallbackSize: the marker size in points when \pnfs gives none.
 [[nodiscard]] TPGRTFConvertedLevel ConvertRTFOldStyleLevel(const TPGRTFMarkerProperties& numbering,
                                                           const TPGRTFParaProperties& para, const TPGRTFFont* font,
-                                                          TColor color, int fallbackSize, double pixelsPerTwip);
+                                                          const TPGRTFFont* textFont, TColor color, int fallbackSize,
+                                                          double pixelsPerTwip);
 
 // An existing level shows what the converted one asks for: type, start, alignment,
 // indents, reset and legal options, the font's style, colour, size and name, and format.

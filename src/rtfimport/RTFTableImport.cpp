@@ -3,6 +3,7 @@
 #include "rtfimport/RTFTableImport.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 
@@ -19,6 +20,15 @@ namespace {
 constexpr int kEdgeTolerance = 1;
 // The width a cell gets when a row has content but no cell definitions at all.
 constexpr int kDefaultCellTwips = 1440;
+// Paddings beyond the largest page a word processor offers (22 inches) are taken as that.
+constexpr int kMaxPaddingTwips = 31680;
+// Edges (\trleft, \cellx) are kept within this, so that sums and differences of edges and
+// tolerances stay in int.
+constexpr int kMaxEdgeTwips = 1 << 28;
+
+int Edge(std::int64_t twips) {
+  return static_cast<int>(std::clamp<std::int64_t>(twips, -kMaxEdgeTwips, kMaxEdgeTwips));
+}
 
 bool HasKind(const TPGRTFBorderSide& side) { return side.Style != 0; }
 
@@ -26,6 +36,17 @@ bool HasKind(const TPGRTFBorderSide& side) { return side.Style != 0; }
 int SideWidth(const TPGRTFBorderSide& side) { return side.Width > 0 ? side.Width : 15; }
 
 std::size_t Z(int i) { return static_cast<std::size_t>(i); }
+
+// The padding of one side of a cell, in twips: the cell's own (\clpad), else the row's
+// (\trpadd), else for the left and right sides half the gap between cells (\trgaph),
+// which is how older writers give it and what readers then leave beside the text.
+int SidePadding(const TPGRTFRowProperties& row, const TPGRTFCellProperties* cell, int side) {
+  int twips = 0;
+  if (cell && cell->PaddingUnit[Z(side)]) twips = cell->Padding[Z(side)];
+  else if (row.PaddingUnit[Z(side)]) twips = row.Padding[Z(side)];
+  else if (side == rtf_side_Left || side == rtf_side_Right) twips = row.Gap;
+  return std::clamp(twips, 0, kMaxPaddingTwips);
+}
 
 }  // namespace
 
@@ -206,7 +227,7 @@ void TPGRTFTableBuild::RowEnd(const TPGRTFRowProperties* given) {
       const std::size_t cells = std::max<std::size_t>(Z(current_) + (openCellUsed ? 1 : 0), 1);
       for (std::size_t i = 0; i < cells; ++i) {
         TPGRTFCellProperties cell;
-        cell.RightEdge = synthetic.Left + static_cast<int>(i + 1) * kDefaultCellTwips;
+        cell.RightEdge = Edge(std::int64_t{synthetic.Left} + static_cast<std::int64_t>(i + 1) * kDefaultCellTwips);
         synthetic.Cells.push_back(cell);
       }
       row = &synthetic;
@@ -236,11 +257,12 @@ void TPGRTFTableBuild::PlaceRow(const TPGRTFRowProperties& row) {
   const int r = static_cast<int>(slots_.size());
   slots_.emplace_back(Z(std::max(ColumnCount(), 0)), -1);
   int col = 0;
+  const int left = Edge(row.Left);
   if (edges_.empty()) {
-    edges_.push_back(row.Left);
+    edges_.push_back(left);
   } else {
     int insertAt = 0;
-    const int found = MatchEdge(row.Left, insertAt);
+    const int found = MatchEdge(left, insertAt);
     const bool beyondLastEdge = found < 0 && insertAt == static_cast<int>(edges_.size());
     if (found == 0) {
       col = 0;
@@ -248,12 +270,12 @@ void TPGRTFTableBuild::PlaceRow(const TPGRTFRowProperties& row) {
       col = found;
     } else if (insertAt == 0) {
       if (ColumnCount() < kMaxTableColumns) {
-        edges_.insert(edges_.begin(), row.Left);
+        edges_.insert(edges_.begin(), left);
         InsertColumnAtLeft();
       }
       col = 0;
     } else {
-      col = EdgeFor(row.Left, insertAt - 1);
+      col = EdgeFor(left, insertAt - 1);
     }
     if (col > 0) {
       const int lead = NewCell(r, 0, 1, col, true);
@@ -266,9 +288,9 @@ void TPGRTFTableBuild::PlaceRow(const TPGRTFRowProperties& row) {
   const std::size_t count = row.Cells.size();
   for (std::size_t i = 0; i < count; ++i) {
     const TPGRTFCellProperties& def = row.Cells[i];
-    int right = def.RightEdge;
+    int right = Edge(def.RightEdge);
     if (def.HMergeFirst && i + 1 < count) {
-      right = row.Cells[i + 1].RightEdge;
+      right = Edge(row.Cells[i + 1].RightEdge);
       if (Z(col) + 1 < edges_.size()) right = std::min(right, edges_[Z(col) + 1]);
     }
     const int end = EdgeFor(right, col);
@@ -356,7 +378,7 @@ void TPGRTFTableBuild::Accumulate(const TPGRTFRowProperties& row) {
   const auto spacing = [&](int side) { return row.SpacingUnit[Z(side)] ? row.Spacing[Z(side)] : 0; };
   if (row.SpacingUnit[T] || row.SpacingUnit[B]) vSpacing_ = true;
   if (first) topGap_ = spacing(T);
-  else vSpacingSum_ += spacing(T) + prevBottom_;
+  else vSpacingSum_ += std::int64_t{spacing(T)} + prevBottom_;
   prevBottom_ = spacing(B);
   bottomGap_ = prevBottom_;
   for (int side : {L, R}) {
@@ -364,13 +386,22 @@ void TPGRTFTableBuild::Accumulate(const TPGRTFRowProperties& row) {
       hSpacing_ = true;
       hSpacingSum_ += row.Spacing[Z(side)];
     } else if (row.PaddingUnit[Z(side)]) {
-      hSpacingSum_ += row.Gap - row.Padding[Z(side)];
+      hSpacingSum_ += std::int64_t{row.Gap} - row.Padding[Z(side)];
     } else {
       hSpacingSum_ += row.Gap;
     }
   }
-  for (int side : {L, T, R, B})
-    if (row.PaddingUnit[Z(side)]) paddingSum_ += row.Padding[Z(side)];
+  // Each side counts once per row: as the mean over the row's cells, which may pad
+  // themselves.
+  for (int side : {L, T, R, B}) {
+    if (row.Cells.empty()) {
+      paddingSum_ += SidePadding(row, nullptr, side);
+      continue;
+    }
+    double sum = 0;
+    for (const TPGRTFCellProperties& cell : row.Cells) sum += SidePadding(row, &cell, side);
+    paddingSum_ += sum / static_cast<double>(row.Cells.size());
+  }
   paddingSides_ += 4;
   const auto& sides = row.Border.Sides;
   for (const TPGRTFBorderSide& side : sides)
@@ -423,7 +454,7 @@ std::unique_ptr<TPGTableItemInfo> TPGRTFTableBuild::Finish() {
 
   if (cellColorsPlain_) t.CellBorderStyle = pgtbColor;
   if (t.BorderColor == t.BorderLightColor) t.BorderStyle = pgtbColor;
-  t.CellPadding = paddingSides_ > 0 ? RoundHalfEven(static_cast<double>(paddingSum_) * ppt / paddingSides_) : 0;
+  t.CellPadding = paddingSides_ > 0 ? RoundHalfEven(paddingSum_ * ppt / static_cast<double>(paddingSides_)) : 0;
   for (TGridCell& cell : cells_) {
     if (!cell.Data) continue;
     if (!ownWidth_ && cell.Data->BestWidth > 2 * t.CellPadding) cell.Data->BestWidth -= 2 * t.CellPadding;
@@ -460,11 +491,11 @@ std::unique_ptr<TPGTableItemInfo> TPGRTFTableBuild::Finish() {
   } else if (width_ < 0) {
     t.BestWidth = width_ / 50;
   }
+  // A line the file asks for stays visible however thin: a hairline of one pixel.
   const auto averageWidth = [&](long long sum, long long count, int& out) {
     if (count == 0) return;
-    const double twips = static_cast<double>(sum) / count;
-    out = RoundHalfEven(twips * ppt);
-    if (out == 0 && RoundHalfEven(twips) >= 5) out = 1;
+    const double twips = static_cast<double>(sum) / static_cast<double>(count);
+    out = std::max(RoundHalfEven(twips * ppt), 1);
   };
   averageWidth(cellWidthSum_, cellCount_, t.CellBorderWidth);
   averageWidth(outerWidthSum_, outerCount_, t.BorderWidth);

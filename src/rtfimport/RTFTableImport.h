@@ -87,7 +87,8 @@ private:
   // Accumulated over the rows, turned into the table's properties at the end.
   bool anyCellWidth_ = false;
   int topGap_ = 0, bottomGap_ = 0, prevBottom_ = 0;
-  long long vSpacingSum_ = 0, hSpacingSum_ = 0, paddingSum_ = 0, paddingSides_ = 0;
+  long long vSpacingSum_ = 0, hSpacingSum_ = 0, paddingSides_ = 0;
+  double paddingSum_ = 0;  // twips
   bool vSpacing_ = false, hSpacing_ = false;
   long long outerWidthSum_ = 0, outerCount_ = 0, cellWidthSum_ = 0, cellCount_ = 0;
   bool cellColorsPlain_ = true;

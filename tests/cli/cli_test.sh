@@ -608,6 +608,29 @@ test_rtf() {
     fail "written rtf read back as '$(cat "$work/back.txt")'"
   run dump "$work/out.rtf"
   grep -qF '"Text": "bold"' "$work/stdout" || fail "the written rtf lost the bold run"
+
+  # A file of another format read as RTF or PGF is refused: status 1, the reason named,
+  # nothing written; the reader is never taken at its word for an empty document.
+  printf 'Native' >"$work/native.txt"
+  run convert "$work/native.txt" "$work/native.pgf"
+  expect_status 0 "pgf for the wrong reader"
+  run convert "$work/native.txt" "$work/native-binary.pgf" --to pgf-binary
+  head -c 2000 /dev/urandom >"$work/noise.bin"
+  local entry file from reason
+  for entry in "native.pgf|rtf|it is not RTF" "native-binary.pgf|rtf|it is not RTF" \
+               "native.txt|rtf|it is not RTF" "noise.bin|rtf|it is not RTF" \
+               "in.rtf|pgf|invalid record header" "in.rtf|pgf-binary|invalid record header" \
+               "native.txt|pgf|invalid record header" "noise.bin|pgf|invalid record header"; do
+    IFS='|' read -r file from reason <<<"$entry"
+    rm -f "$work/wrong.txt"
+    run convert "$work/$file" "$work/wrong.txt" --from "$from" --to utf8
+    expect_status 1 "$file read as $from"
+    expect_stderr_has "cannot read '$work/$file': $reason" "$file read as $from"
+    [ ! -e "$work/wrong.txt" ] || fail "$file read as $from: an output file was written"
+    run dump "$work/$file" --from "$from"
+    expect_status 1 "dump of $file read as $from"
+    [ ! -s "$work/stdout" ] || fail "dump of $file read as $from wrote to stdout"
+  done
 }
 
 case "$group" in

@@ -22,7 +22,6 @@ struct ErrorCase {
 TEST(RTFErrorTest, BrokenInputGivesItsCodeAndWhatWasReadSoFar) {
   const ErrorCase cases[] = {
       {"extra }", R"({\rtf1 a}})", rteGroupUnderflow, {"C:a"}},
-      {"} first", "}", rteGroupUnderflow, {}},
       {"unclosed group", R"({\rtf1 a\par b{\b c)", rteUnclosedGroup, {"C:a", "P:b", "C:c[b]"}},
       {"unclosed table", R"({\rtf1 \trowd\cellx100\intbl a\cell b)", rteUnclosedGroup, {"start", "C:a", "cell", "P:b", "end"}},
       {"unclosed field", R"({\rtf1 a{\field{\*\fldinst HYPERLINK x}{\fldrslt lin)", rteUnclosedGroup, {"C:a", "C:lin"}},
@@ -35,7 +34,7 @@ TEST(RTFErrorTest, BrokenInputGivesItsCodeAndWhatWasReadSoFar) {
       {"huge \\bin", R"({\rtf1 a\bin2147483647 xy})", rteEndOfFile, {"C:axy}"}},
       {"picture in a picture", R"({\rtf1 {\pict{\pict 00}}})", rtePictureError, {}},
       {"bad picture data", R"({\rtf1 a{\pict\pngblip 0g}})", rtePictureError, {"C:a"}},
-      {"too deep", std::string(100000, '{'), rteNoMemory, {}},
+      {"too deep", "{\\rtf1" + std::string(100000, '{'), rteNoMemory, {}},
       {"too deep inside text", "{\\rtf1 a" + std::string(kMaxRTFGroupDepth, '{') + "b", rteNoMemory, {"C:a"}},
   };
   for (const ErrorCase& c : cases) {

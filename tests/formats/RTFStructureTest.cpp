@@ -2,6 +2,7 @@
 // headers and footers, and fields.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -63,7 +64,8 @@ TEST(RTFStructureTest, RowAndCellProperties) {
                 R"({\rtf1{\colortbl;\red0\green255\blue0;})"
                 R"(\trowd\trqc\trgaph108\trleft-108\trrh300\trhdr\trpaddl50\trpaddfl3\trpaddr60\trpaddfr0)"
                 R"(\trwWidth2500\trftsWidth2\trbrdrt\brdrs\brdrw10)"
-                R"(\clvmgf\clcbpat1\clvertalc\clbrdrb\brdrdb\brdrw15\brdrcf1\clwWidth900\clftsWidth1\cellx1000)"
+                R"(\clvmgf\clcbpat1\clvertalc\clbrdrb\brdrdb\brdrw15\brdrcf1\clwWidth900\clftsWidth1)"
+                R"(\clpadl90\clpadfl3\clpadt120\clpadft3\clpadr30\clpadb40\clpadfb3\cellx1000)"
                 R"(\clvmrg\clcbpat0\pagoracbw77\cellx2000\intbl a\cell b\cell\row})"),
             rteOK);
   EXPECT_EQ(alignment, 2);
@@ -87,6 +89,10 @@ TEST(RTFStructureTest, RowAndCellProperties) {
   EXPECT_EQ(first.Border.Sides[rtf_side_Bottom].Width, 15);
   EXPECT_EQ(first.Border.Sides[rtf_side_Bottom].Color, RGB(0, 255, 0));
   EXPECT_EQ(first.PreferredWidth, 0);  // unit 1: no width
+  // \clpadl is the top padding and \clpadt the left one, as files mean them.
+  EXPECT_EQ(first.Padding, (std::array<int, 4>{120, 90, 30, 40}));
+  EXPECT_EQ(first.PaddingUnit, (std::array<bool, 4>{true, true, false, true}));
+  EXPECT_EQ(row.Cells[1].Padding, (std::array<int, 4>{}));  // each cell has its own
   EXPECT_TRUE(row.Cells[1].VMerge);
   EXPECT_EQ(row.Cells[1].Background, clNone);  // automatic
   EXPECT_EQ(row.Cells[1].BestWidth, 77);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -419,6 +420,28 @@ TEST_F(RTFWriterListTest, ListParagraphsTakeTheLevelIndents) {
   const std::string rtf = Write();
   EXPECT_NE(rtf.find("\\pard\\li360\\fi-300\\jclisttab\\tx600\\ql\\ri0\\sb0\\sa0\\itap0 {\\listtext"), std::string::npos)
       << rtf;
+}
+
+// Readers find styles by name and take two of one name for one style (a paragraph and a
+// character style called "Title" lost the title's formatting): every name is written once.
+TEST_F(RTFWriterTest, StyleSheetNamesAreUnique) {
+  writer.Options.Include(pgrtfSaveStyleSheet);
+  sheet.ParaStyles[1].StyleName = "Title";
+  sheet.TextStyles[1].StyleName = "Title";
+  sheet.TextStyles[2].StyleName = "Title 2";  // a later style's own name is not taken
+  sheet.TextStyles[3].StyleName = "TITLE";    // letter case does not tell names apart
+  sheet.TextStyles[4].StyleName = "Sub;title";
+  sheet.TextStyles[5].StyleName = "Sub_title";  // equal once the delimiter is replaced
+  doc.AppendText8("x", 1, 1);
+  const std::string rtf = Write();
+  const std::regex entry(R"(\{\\(?:s|\*\\cs)\d+[^ ]* ([^;]*);\})");
+  std::vector<std::string> names;
+  const std::string sheetText = rtf.substr(rtf.find("{\\stylesheet"));
+  for (auto it = std::sregex_iterator(sheetText.begin(), sheetText.end(), entry); it != std::sregex_iterator(); ++it)
+    names.push_back((*it)[1]);
+  const std::vector<std::string> expected = {"Paragraph Style", "Title",   "Normal text", "Title 3",
+                                             "Title 2",         "TITLE 4", "Sub_title",   "Sub_title 2"};
+  EXPECT_EQ(names, expected) << rtf;
 }
 
 TEST_F(RTFWriterTest, WithoutListsOnlyALineEnd) {

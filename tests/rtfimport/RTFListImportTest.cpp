@@ -367,6 +367,47 @@ TEST_F(RTFListImportTest, MarkerSizeFollowsTheText) {
   EXPECT_EQ(list.Levels.at(1).FontIfAny()->Size, 12);  // given by the file
 }
 
+// A level that names no font draws its marker in the font of its first paragraph's text,
+// not in the document's default font (a serif number before sans-serif text) nor in
+// "Symbol"; an old-style bullet without a font keeps "Symbol".
+TEST_F(RTFListImportTest, MarkerFontFollowsTheText) {
+  const int before = sheet.ListStyles.Count();
+  const std::string fonts =
+      R"({\fonttbl{\f0\fswiss Arial;}{\f1\ftech\fcharset2 Symbol;}{\f3\froman Times New Roman;})"
+      R"({\f4\fswiss\fcharset204 Verdana;}})";
+  ASSERT_EQ(Read(R"({\rtf1\ansi\deff3)" + fonts + R"({\*\listtable{\list\listtemplateid1)"
+                 R"({\listlevel\levelnfc0{\leveltext\'02\'00.;}})"
+                 R"({\listlevel\levelnfc4\f3{\leveltext\'02\'01.;}})"
+                 R"({\listlevel\levelnfc23{\leveltext\'01\'b7;}})"
+                 R"({\listlevel\levelnfc23{\leveltext\'01\u8226 ?;}})"
+                 R"(\listid10}}{\*\listoverridetable{\listoverride\listid10\listoverridecount0\ls1}})"
+                 R"(\pard\ls1\ilvl0\f0 a\par\pard\ls1\ilvl1\f0 b\par\pard\ls1\ilvl2\f0 c\par)"
+                 R"(\pard\ls1\ilvl3\f4 d\par\pard\ls1\ilvl0\f3 e\par)"
+                 R"(\pard{\*\pn\pnlvlbody\pndec{\pntxta .}}\f4 old\par})"),
+            rteOK);
+  ASSERT_EQ(sheet.ListStyles.Count(), before + 2);
+  struct Expected {
+    const char* name;
+    int list, level;
+    const char* font;
+    TFontCharset charset;
+  };
+  const Expected cases[] = {
+      {"number without a font: its first paragraph's", before, 0, "Arial", ANSI_CHARSET},
+      {"number with a font of its own", before, 1, "Times New Roman", ANSI_CHARSET},
+      {"8-bit bullet without a font", before, 2, "Arial", ANSI_CHARSET},
+      {"Unicode bullet without a font", before, 3, "Verdana", RUSSIAN_CHARSET},
+      {"old-style number without \\pnf", before + 1, 0, "Verdana", RUSSIAN_CHARSET},
+  };
+  for (const Expected& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TPGMarkerFont* font = sheet.ListStyles[c.list].Levels.at(static_cast<std::size_t>(c.level)).FontIfAny();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->Name, c.font);
+    EXPECT_EQ(font->Charset, c.charset);
+  }
+}
+
 // Markers in table cells belong to the document's lists; a cell's end settles its marker.
 TEST_F(RTFListImportTest, ListParagraphsInTableCells) {
   const int before = sheet.ListStyles.Count();

@@ -153,6 +153,59 @@ TEST_F(RTFTableImportTest, TablePropertiesComeFromTheRows) {
   EXPECT_EQ(TableAt(0).CellBorderWidth, 1);
 }
 
+// Cells keep their text off the lines: the padding of cells and rows, or else half the gap
+// between cells, makes the table's padding (averaged over the four sides); a line of one
+// twip stays a visible hairline.
+TEST_F(RTFTableImportTest, PaddingAndThinLines) {
+  struct Case {
+    const char* name;
+    std::string row;  // the words after \trowd, for two cells
+    int padding;
+    int cellBorderWidth = 0;
+  };
+  const std::string cells = R"(\cellx1500\cellx3000)";
+  const std::string allSides = R"(\clpadl150\clpadfl3\clpadt150\clpadft3\clpadr150\clpadfr3\clpadb150\clpadfb3)";
+  const Case cases[] = {
+      {"the gap alone pads left and right", R"(\trgaph108)" + cells, 4},  // 54 twips a side
+      {"row paddings win over the gap", R"(\trgaph108\trpaddl0\trpaddr0\trpaddfl3\trpaddfr3)" + cells, 0},
+      {"a padding without its unit is not taken", R"(\trgaph60\trpaddl600\trpaddr600)" + cells, 2},
+      {"cells padded on every side", allSides + R"(\cellx1500)" + allSides + R"(\cellx3000)", 10},
+      {"a cell's padding wins over the row's",
+       R"(\trpaddl300\trpaddfl3\trpaddr300\trpaddfr3\clpadt0\clpadft3\clpadr0\clpadfr3)" + cells, 5},
+      {"a negative gap pads nothing", R"(\trgaph-500)" + cells, 0},
+      {"hostile values are clamped", R"(\trgaph2147483647\clpadl-2147483648\clpadfl3\clpadb2147483647\clpadfb3)" + cells,
+       1320},
+      {"a line of one twip is a hairline", R"(\clbrdrl\brdrs\brdrw1\clbrdrr\brdrs\brdrw1)" + cells, 0, 1},
+      {"a thin line rounds up to a pixel", R"(\clbrdrl\brdrs\brdrw4)" + cells, 0, 1},
+      {"a wide line keeps its width", R"(\clbrdrl\brdrs\brdrw45)" + cells, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.Clear();
+    ASSERT_EQ(Read(R"({\rtf1 \trowd)" + c.row + R"(\intbl a\cell b\cell\row})"), rteOK);
+    ASSERT_EQ(doc.CountItems(), 1);
+    const TPGTableItemInfo& t = TableAt(0);
+    EXPECT_EQ(t.CellPadding, c.padding);
+    EXPECT_EQ(t.CellBorderWidth, c.cellBorderWidth);
+    // The cell's width from its edges holds its padding.
+    EXPECT_EQ(t.GetCellAt(0, 1)->BestWidth, c.padding < 50 ? 100 - 2 * c.padding : 100);
+  }
+}
+
+// Edges, gaps and spacings at the ends of the int range are read without overflow.
+TEST_F(RTFTableImportTest, ExtremeRowValues) {
+  const std::string row =
+      R"(\trowd\trgaph2147483647\trleft2147483647\trpaddl-2147483648\trpaddfl3\trspdl2147483647\trspdfl3)"
+      R"(\trspdt2147483647\trspdft3\trspdb2147483647\trspdfb3\cellx-2147483648\cellx2147483647)";
+  ASSERT_EQ(Read(R"({\rtf1 )" + row + R"(\intbl a\cell b\cell\row)" + row + R"(\intbl c\cell d\cell\row)" +
+                 R"(\trowd\trleft-2147483648\cellx0\intbl e\cell\row})"),
+            rteOK);
+  ASSERT_EQ(doc.CountItems(), 1);
+  const TPGTableItemInfo& t = TableAt(0);
+  EXPECT_GE(t.CellPadding, 0);
+  EXPECT_GE(t.CellVSpacing, 0);
+}
+
 TEST_F(RTFTableImportTest, OptionsAndPlacementOfTheTableItem) {
   props.AutoHideTableGridLines = true;
   ASSERT_EQ(Read(R"({\rtf1 before\page)" + kRow2 + R"(\intbl a\cell b\cell\row\pard after})"), rteOK);

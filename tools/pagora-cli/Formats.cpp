@@ -81,6 +81,11 @@ bool ReadRTFDocument(TCustomPGData& data, const std::string& path, std::string& 
   reader.LoadLinkedPictures = true;
   const TPGRTFErrorCode code = reader.ReadRTFFile(path, data);
   if (code == rteOK) return true;
+  if (code == rteNotRTF) {
+    // Nothing was read: no output is made from it.
+    error = "it is not RTF (an RTF document begins with {\\rtf)";
+    return false;
+  }
   if (code == rteFileError) {
     // Why the file could not be opened, as the other formats tell it.
     std::string bytes;
