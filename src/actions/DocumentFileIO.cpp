@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "editing/PagoraEdit.h"
+#include "formats/RTFSignature.h"
 #include "model/PGFFormat.h"
 #include "model/PlainText.h"
 #include "platform/CodePages.h"
@@ -75,17 +76,6 @@ int TextStyleFor(const TCustomPagoraEdit& editor, int textStyle, std::u16string_
 // its bytes, and styles out of range are drawn with a fallback but written back as read).
 constexpr TPGReadWarnings kPGFReadLosses{pgrwPictureClassUnknown, pgrwControlClassUnknown, pgrwRecordSkipped,
                                          pgrwStylePropertyUnknown};
-
-// The start of an RTF file: "{\rtf", after a byte order mark or white space that some
-// writers put first.
-bool LooksLikeRTF(std::string_view bytes) noexcept {
-  if (StartsWith(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  while (!bytes.empty() && (bytes.front() == ' ' || bytes.front() == '\t' || bytes.front() == '\r' ||
-                            bytes.front() == '\n'))
-    bytes.remove_prefix(1);
-  return StartsWith(bytes, "{\\rtf");
-}
-
 
 // Reads text into a document of its own first, so that text that cannot be read leaves
 // the editor's document alone.
