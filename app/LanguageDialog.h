@@ -1,20 +1,47 @@
-// The language choice: a small dialog listing the interface's languages by name.
+// The language choice: a small dialog listing the interface's languages, each by the name its
+// readers give it, with its own texts in the current language.
 #pragma once
 
+#include <QDialog>
+
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-class QWidget;
+#include "actions/Localization.h"
+
+class QListWidget;
 
 namespace pagora::app {
 
-// The names sorted for the list (registration order is no order for a reader).
-[[nodiscard]] std::vector<std::string> SortedLanguageNames(std::vector<std::string> names);
+// Messages: the status bar's button, the dialog's caption and its list's label.
+inline constexpr std::uint16_t kMsgLanguageButton = 583, kMsgChooseLanguage = 584, kMsgLanguageLabel = 585;
 
-// Shows the registered languages sorted, the current one selected; the chosen name, or none
-// when cancelled. Its own texts stay English: whoever cannot read the current language must
-// still find the way back.
+struct TLanguageEntry {
+  std::string Name;   // the registered name, the key it is selected by
+  std::string Shown;  // its native name
+};
+
+// Sorted by shown name in one fixed order whatever the current language (Latin names, then
+// Cyrillic, then Arabic), so a reader finds a language where it was before.
+[[nodiscard]] std::vector<TLanguageEntry> SortedLanguages(std::span<const TPGALanguageInfo> languages);
+
+class TLanguageDialog : public QDialog {
+public:
+  // The registered languages, the current one selected.
+  explicit TLanguageDialog(QWidget* parent = nullptr);
+
+  [[nodiscard]] QListWidget& List() const noexcept { return *list_; }
+  // The registered name of the selected language; empty when none is selected.
+  [[nodiscard]] std::string Chosen() const;
+
+private:
+  QListWidget* list_ = nullptr;
+};
+
+// Shows the dialog; the chosen language's registered name, or none when cancelled.
 [[nodiscard]] std::optional<std::string> ChooseLanguage(QWidget* parent);
 
 }  // namespace pagora::app

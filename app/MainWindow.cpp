@@ -20,6 +20,7 @@
 #include "actions/FileActions.h"
 #include "actions/Hyperlinks.h"
 #include "actions/LanguageCharsets.h"
+#include "actions/LanguageMatching.h"
 #include "actions/Localization.h"
 #include "actions/MainWindowCaption.h"
 #include "actions/MessageFormat.h"
@@ -29,6 +30,7 @@
 #include "app/LanguageDialog.h"
 #include "editing/EditorOptions.h"
 #include "editing/PagoraEdit.h"
+#include "platform/PagoraError.h"
 #include "printing/PGPrint.h"
 #include "qt/QtPagoraWidget.h"
 #include "rtfexport/RTFViewerWriting.h"
@@ -39,6 +41,8 @@ namespace pagora::app {
 namespace {
 
 constexpr const char* kGeometryKey = "MainWindow/geometry";
+// The registered name of the language the user chose, which stays the same in every language.
+constexpr const char* kLanguageKey = "Interface/language";
 // The program's name in captions of its own messages.
 constexpr const char* kProgramName = "Pagora";
 
@@ -137,6 +141,7 @@ TMainWindow::TMainWindow(TActionsModule& actions, QSettings* placement, QWidget*
     else statusBar()->showMessage(Q("Downloading " + source + "..."));
   };
 
+  SelectStartLanguage();
   Localize();
   PlaceWindow();
   ShowCaretFont();
@@ -167,8 +172,6 @@ TCustomPagoraEdit& TMainWindow::Editor() const {
 void TMainWindow::SetUpEditor() {
   editorWidget_ = new TQtPagoraWidget(std::make_unique<TPagoraEdit>(), this);
   editorWidget_->setObjectName(QStringLiteral("PagoraEdit1"));
-  // The document's own paragraphs say which way they read, not the interface's language.
-  editorWidget_->setLayoutDirection(Qt::LeftToRight);
   setCentralWidget(editorWidget_);
   TCustomPagoraEdit& editor = Editor();
   editor.SetStyle(&style_);
@@ -277,7 +280,7 @@ void TMainWindow::BuildToolBars() {
 
 void TMainWindow::BuildStatusBar() {
   // Menu entries and tool buttons show their long hints here as the mouse passes them.
-  languageButton_ = new QPushButton(QStringLiteral("Language"), this);
+  languageButton_ = new QPushButton(this);
   languageButton_->setObjectName(QStringLiteral("Button1"));
   QFont small = languageButton_->font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
@@ -323,9 +326,13 @@ QMenu* TMainWindow::Menu(const QString& name) const {
 
 void TMainWindow::Localize() {
   // Qt's fonts cover every script, so the language's charset needs no font change here.
+  // Qt's own texts first: the menus laid out below show shortcuts with its names of keys.
+  const TPGALanguageInfo* language = LanguageRegistry().Current();
+  translations_.Apply(language ? language->LocaleName : std::string());
   LocalizeActions(actions_.List());
   for (const auto& [name, menu] : menus_) menu->setTitle(Q(LanguageMessage(menuMessages_[name])));
   exit_->setText(Q(LanguageMessage(10)));
+  languageButton_->setText(Q(LanguageMessage(kMsgLanguageButton)));
   // The two Font entries differ by what they open.
   actions_.Fonts->SetCaption(actions_.Fonts->Caption() + " (Standard)");
   actions_.FontEx->SetCaption(actions_.FontEx->Caption() + " (Advanced)");
@@ -341,6 +348,20 @@ void TMainWindow::ChooseLanguage() {
   if (!chosen) return;
   SelectLanguage(*chosen);
   Localize();
+  if (placement_) {
+    placement_->setValue(kLanguageKey, Q(*chosen));
+    placement_->sync();  // a run that ends by a crash keeps the choice too
+  }
+}
+
+void TMainWindow::SelectStartLanguage() {
+  if (!placement_) return;
+  const std::string stored = placement_->value(kLanguageKey).toString().toStdString();
+  try {
+    SelectLanguage(StartLanguage(stored, DesktopMessageLocales(), LanguageRegistry().Languages()));
+  } catch (const EPagoraError&) {
+    // Without English registered the current language stays.
+  }
 }
 
 bool TMainWindow::OpenDocument(const std::string& fileName) {

@@ -18,6 +18,7 @@
 #include "model/PGStyle.h"
 #include "qt/QtActionMenu.h"
 #include "qt/QtActions.h"
+#include "qt/QtTranslations.h"
 #include "qt/QtUiServices.h"
 #include "rtfexport/RTFViewerWriting.h"
 #include "rtfimport/RTFReaderProperties.h"
@@ -42,7 +43,8 @@ class TFontBoxes;
 class TMainWindow : public QMainWindow {
 public:
   // The actions must outlive the window. placement, when given, keeps the window's size and
-  // position from one run to the next.
+  // position and the interface's language from one run to the next; at the first start the
+  // language is the desktop's (or English when the program does not speak that).
   TMainWindow(TActionsModule& actions, QSettings* placement = nullptr, QWidget* parent = nullptr);
   ~TMainWindow() override;
   TMainWindow(const TMainWindow&) = delete;
@@ -69,10 +71,13 @@ public:
   // A recent file chosen in the File menu: after the save-changes question it opens; one that
   // no longer exists is reported and leaves the list.
   void OpenRecent(const QString& fileName);
-  // Captions, hints and menus in the current language, laid out in its direction.
+  // Captions, hints, menus and Qt's own texts in the current language, laid out in its
+  // direction.
   void Localize();
-  // Asks for a language; a chosen one becomes current and the window follows it.
+  // Asks for a language; a chosen one becomes current, the window follows it, and it is kept
+  // for the next start.
   void ChooseLanguage();
+  [[nodiscard]] const TQtTranslations& QtTranslations() const noexcept { return translations_; }
   // An activated link: web and mail addresses open on the desktop, anything else only
   // after the user agreed.
   void FollowLink(const std::string& target);
@@ -95,6 +100,8 @@ private:
   void ApplyFontSize(int size);
   void ShowCaretFont();
   void PlaceWindow();
+  // The stored choice of language, else the desktop's, made current.
+  void SelectStartLanguage();
   void ShowRecentFiles();
   // Fills a menu or tool bar from its layout: missing actions left out, and no separator
   // at either end or twice in a row.
@@ -110,6 +117,7 @@ private:
   TPGRTFWriteSettings rtfWriting_;
   TPGAControlPanel panel_;
   TQtUiServices ui_;
+  TQtTranslations translations_;
   // Paginates the editor's document for the print actions (and the soft page breaks).
   std::unique_ptr<TPGPrint> print_;
   TQtActions qtActions_;

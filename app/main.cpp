@@ -1,7 +1,7 @@
 // pagora [FILE]: the word processor. Start-up runs in a fixed order: the languages (English
 // current), the action settings and picture classes, then the application, the actions and
-// the main window with its recovery records (work a crash or a killed run left is offered
-// first), which opens FILE or the read-me.
+// the main window (in the language chosen before, else the desktop's) with its recovery
+// records (work a crash or a killed run left is offered first), which opens FILE or the read-me.
 #include <QApplication>
 #include <QSettings>
 

@@ -114,6 +114,7 @@ TQtPagoraWidget::TQtPagoraWidget(std::unique_ptr<TCustomPagora> core, QWidget* p
   d_->measureImage.setDotsPerMeterY(kScreenDotsPerMeter);
   d_->measureCanvas = std::make_unique<TQtCanvas>(d_->measureImage, &d_->fonts);
   viewport()->setMouseTracking(true);
+  KeepContentsLeftToRight(*this);
   setFocusPolicy(Qt::StrongFocus);
   SetBorderStyle(d_->core->BorderStyle);
   connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,

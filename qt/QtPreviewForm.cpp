@@ -42,8 +42,6 @@ TQtPreviewForm::TQtPreviewForm(TfrmPGPreview& form, QWidget* parent) : QDialog(p
   layout->addWidget(bar_);
   preview_ = new TQtPrintPreviewWidget(form_.Preview(), this);
   preview_->setObjectName(QStringLiteral("PGPrintPreview1"));
-  // A page reads left to right whatever the interface's direction.
-  preview_->setLayoutDirection(Qt::LeftToRight);
   layout->addWidget(preview_, 1);
   form_.OnChanged = [this](TfrmPGPreview&) { ShowState(); };
   ShowState();

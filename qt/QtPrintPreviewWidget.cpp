@@ -37,6 +37,8 @@ TQtPrintPreviewWidget::TQtPrintPreviewWidget(TPGPrintPreview& preview, QWidget* 
   setFocusPolicy(Qt::StrongFocus);
   // The core paints every pixel of the viewport.
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  // A page reads left to right whatever the interface's direction.
+  KeepContentsLeftToRight(*this);
   connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
           [this](int action) { ScrollBarAction(TScrollBarKind::Horizontal, action); });
   connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,

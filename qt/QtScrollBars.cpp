@@ -11,6 +11,12 @@ QScrollBar& ScrollBarOf(const QAbstractScrollArea& area, TScrollBarKind kind) {
   return kind == TScrollBarKind::Vertical ? *area.verticalScrollBar() : *area.horizontalScrollBar();
 }
 
+void KeepContentsLeftToRight(QAbstractScrollArea& area) {
+  area.viewport()->setLayoutDirection(Qt::LeftToRight);
+  // A horizontal bar mirrors in a right-to-left area: its start would show the document's end.
+  area.horizontalScrollBar()->setLayoutDirection(Qt::LeftToRight);
+}
+
 void ApplyScrollBarInfo(QScrollBar& bar, const TScrollBarInfo& info, bool tracking) {
   // The last position shows the last page: Max - Page + 1, and Max itself for no page.
   const int last = std::max(info.Min, info.Max - std::max(info.Page - 1, 0));

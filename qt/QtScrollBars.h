@@ -31,6 +31,11 @@ private:
   int& depth_;
 };
 
+// A document reads in its own paragraphs' directions, not the interface's: the viewport and
+// the horizontal bar stay left to right, while the area itself follows the interface, which
+// puts the vertical bar on the left in a right-to-left one.
+void KeepContentsLeftToRight(QAbstractScrollArea& area);
+
 // 0 for the horizontal bar, 1 for the vertical one.
 [[nodiscard]] inline int ScrollBarIndex(TScrollBarKind kind) { return kind == TScrollBarKind::Vertical ? 1 : 0; }
 [[nodiscard]] QScrollBar& ScrollBarOf(const QAbstractScrollArea& area, TScrollBarKind kind);

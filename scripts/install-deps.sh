@@ -13,6 +13,9 @@ packages=(
   libpng-dev libjpeg-dev libgif-dev zlib1g-dev libcurl4-openssl-dev libexpat1-dev
   # Qt 6 for the platform layer, the viewer and the word processor
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools libgl-dev
+  # Qt's own texts (key names such as "Strg", standard buttons, its dialogs) in the
+  # interface's languages: qtbase_xx.qm
+  qt6-translations-l10n
   # SVG icons (the program's bundled tool-bar icons are SVG)
   qt6-svg-dev
   # the text engine's shaped clusters, which the Qt canvas measures with, and its shaper

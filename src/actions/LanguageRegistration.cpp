@@ -8,21 +8,28 @@ namespace pagora {
 
 void RegisterLanguages(TPGLanguageRegistry& registry) {
   using namespace messages;
-  registry.AddLanguage("Ukrainian", RUSSIAN_CHARSET, Ukrainian());
-  registry.AddLanguage("Spanish", ANSI_CHARSET, Spanish());
-  registry.AddLanguage("Lithuanian", BALTIC_CHARSET, Lithuanian());
-  registry.AddLanguage("Persian", ARABIC_CHARSET, Persian());
-  registry.AddLanguage("Slovak", EASTEUROPE_CHARSET, Slovak());
-  registry.AddLanguage("Dutch (NL)", ANSI_CHARSET, DutchNL());
-  registry.AddLanguage("Czech", EASTEUROPE_CHARSET, Czech());
-  registry.AddLanguage("Portuguese (Brazilian)", ANSI_CHARSET, PortugueseBrazilian());
-  registry.AddLanguage("Francais", ANSI_CHARSET, French());
-  registry.AddLanguage("Italian", ANSI_CHARSET, Italian());
-  registry.AddLanguage("German", ANSI_CHARSET, German());
-  registry.AddLanguage("Norsk (Bokmål)", ANSI_CHARSET, NorwegianBokmal());
-  registry.AddLanguage("Svenska", ANSI_CHARSET, Swedish());
-  registry.AddLanguage("Russian", RUSSIAN_CHARSET, Russian());
-  registry.AddLanguage("English (US)", ANSI_CHARSET, EnglishUS());
+  // The names are the keys that stored settings and callers select by; readers see the
+  // native names, each in its own script.
+  const auto add = [&registry](const char* name, TFontCharset charset, const TPGMessageTable& messages,
+                               const char* locale, const char* native) {
+    registry.AddLanguage(
+        {.Name = name, .Charset = charset, .Messages = &messages, .HelpFile = {}, .LocaleName = locale, .NativeName = native});
+  };
+  add("Ukrainian", RUSSIAN_CHARSET, Ukrainian(), "uk_UA", "Українська");
+  add("Spanish", ANSI_CHARSET, Spanish(), "es_ES", "Español");
+  add("Lithuanian", BALTIC_CHARSET, Lithuanian(), "lt_LT", "Lietuvių");
+  add("Persian", ARABIC_CHARSET, Persian(), "fa_IR", "فارسی");
+  add("Slovak", EASTEUROPE_CHARSET, Slovak(), "sk_SK", "Slovenčina");
+  add("Dutch (NL)", ANSI_CHARSET, DutchNL(), "nl_NL", "Nederlands");
+  add("Czech", EASTEUROPE_CHARSET, Czech(), "cs_CZ", "Čeština");
+  add("Portuguese (Brazilian)", ANSI_CHARSET, PortugueseBrazilian(), "pt_BR", "Português (Brasil)");
+  add("Francais", ANSI_CHARSET, French(), "fr_FR", "Français");
+  add("Italian", ANSI_CHARSET, Italian(), "it_IT", "Italiano");
+  add("German", ANSI_CHARSET, German(), "de_DE", "Deutsch");
+  add("Norsk (Bokmål)", ANSI_CHARSET, NorwegianBokmal(), "nb_NO", "Norsk bokmål");
+  add("Svenska", ANSI_CHARSET, Swedish(), "sv_SE", "Svenska");
+  add("Russian", RUSSIAN_CHARSET, Russian(), "ru_RU", "Русский");
+  add("English (US)", ANSI_CHARSET, EnglishUS(), "en_US", "English (US)");
   registry.SelectLanguage("English (US)");
 }
 

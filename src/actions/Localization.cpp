@@ -2,6 +2,7 @@
 #include "actions/Localization.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/PagoraError.h"
 
@@ -26,7 +27,17 @@ std::size_t PrefixBytes(std::string_view utf8, std::size_t maxCharacters) noexce
 
 void TPGLanguageRegistry::AddLanguage(std::string_view name, TFontCharset charset, const TPGMessageTable& messages,
                                       std::string_view helpFile) {
-  languages_.push_back({std::string(name), charset, &messages, std::string(helpFile)});
+  TPGALanguageInfo language;
+  language.Name = name;
+  language.Charset = charset;
+  language.Messages = &messages;
+  language.HelpFile = helpFile;
+  AddLanguage(std::move(language));
+}
+
+void TPGLanguageRegistry::AddLanguage(TPGALanguageInfo language) {
+  if (!language.Messages) throw EPagoraError("A language needs a message table");
+  languages_.push_back(std::move(language));
   if (current_ < 0) current_ = static_cast<int>(languages_.size()) - 1;
 }
 

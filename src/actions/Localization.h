@@ -17,6 +17,14 @@ struct TPGALanguageInfo {
   TFontCharset Charset = ANSI_CHARSET;
   const TPGMessageTable* Messages = nullptr;  // never null; tables live for the whole run
   std::string HelpFile;  // relative to the program's folder; empty when there is none
+  // The locale its texts are written for, POSIX style ("pt_BR"): what a desktop's locale is
+  // matched against, and whose translations Qt's own texts take. Empty when unknown.
+  std::string LocaleName;
+  // What a reader of the language calls it ("Deutsch"); empty to show Name. Name stays the
+  // key, since stored settings and callers select by it.
+  std::string NativeName;
+
+  [[nodiscard]] const std::string& ShownName() const noexcept { return NativeName.empty() ? Name : NativeName; }
 };
 
 // Languages are only ever added, so a language's record and table outlive every reader.
@@ -25,6 +33,8 @@ public:
   // The first language added becomes current.
   void AddLanguage(std::string_view name, TFontCharset charset, const TPGMessageTable& messages,
                    std::string_view helpFile = {});
+  // The same with the locale and the native name; Messages must not be null.
+  void AddLanguage(TPGALanguageInfo language);
   // Makes the first language of this name current; throws EPagoraError "Invalid language: "
   // followed by the name when there is none, and the current language stays.
   void SelectLanguage(std::string_view name);

@@ -110,7 +110,7 @@ TEST(LanguageRegistry, NumbersOutsideTheTableGiveEmptyMessages) {
     EXPECT_EQ(registry.LanguageMessage(number), "") << number;
     EXPECT_EQ(registry.LanguageMessagePadded(number), "  ") << number;
   }
-  EXPECT_STREQ(registry.LanguageMessagePChar(580), messages::EnglishUS()[580]);
+  EXPECT_STREQ(registry.LanguageMessagePChar(kMessageCount - 1), messages::EnglishUS()[kMessageCount - 1]);
 }
 
 TEST(LanguageRegistry, PaddedMessagesKeepAtMost255CharactersWithoutSplittingOne) {

@@ -531,7 +531,10 @@ expect(doc == ["Ukrainian", "Spanish", "Lithuanian", "Persian", "Slovak", "Dutch
     "Francais|0|1252|False" "Italian|0|1252|False" "German|0|1252|False" "Norsk (Bokmål)|0|1252|False"
     "Svenska|0|1252|False" "Russian|204|1251|False" "English (US)|0|1252|False"
   )
-  local entry name charset codepage rtl
+  local entry name charset codepage rtl count
+  # Every table has as many messages as the English one, which has them all.
+  count=$("$cli" messages --language "English (US)" | "$python" -c 'import json, sys; print(len(json.load(sys.stdin)["messages"]))')
+  [ "$count" -gt 580 ] || fail "the English table has $count messages"
   for entry in "${cases[@]}"; do
     IFS='|' read -r name charset codepage rtl <<<"$entry"
     run messages --language "$name"
@@ -542,7 +545,7 @@ expect(doc['language'] == '$name', 'language %r' % doc['language'])
 got = (doc['charset'], doc['codePage'], doc['rightToLeft'])
 expect(got == ($charset, $codepage, $rtl), 'charset, code page and direction %r' % (got,))
 m = doc['messages']
-expect(len(m) == 581 and all(isinstance(s, str) for s in m), '%d messages' % len(m))
+expect(len(m) == $count and all(isinstance(s, str) for s in m), '%d messages' % len(m))
 expect(m[0] == '' and all(m[n] for n in (1, 195, 230)), 'entry 0 is not empty, or 1, 195 or 230 is')
 "
   done

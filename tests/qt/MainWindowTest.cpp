@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, BuildsInEveryLanguageWithEveryMenuEntryCaptioned) {
       EXPECT_FALSE(action->text().remove('&').trimmed().isEmpty()) << where.toStdString();
     EXPECT_EQ(window_->isRightToLeft(), language == "Persian");
     EXPECT_EQ(window_->menuBar()->isRightToLeft(), language == "Persian");
-    EXPECT_FALSE(window_->EditorWidget().isRightToLeft()) << "the document keeps its own directions";
+    EXPECT_FALSE(window_->EditorWidget().viewport()->isRightToLeft()) << "the document keeps its own directions";
     window_.reset();
   }
 }

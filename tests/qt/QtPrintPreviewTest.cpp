@@ -322,7 +322,8 @@ TEST_F(QtPreviewForm, TextsAreTheLanguagesAndRightToLeftOnesMirrorTheWindow) {
     EXPECT_EQ(window.Button("Next")->toolTip().toStdString(), form.Texts().NextPageHint.Short) << language;
     EXPECT_EQ(window.layoutDirection(), form.Mirrored() ? Qt::RightToLeft : Qt::LeftToRight) << language;
     EXPECT_EQ(form.Mirrored(), std::string(language) == "Persian");
-    EXPECT_EQ(window.PreviewWidget().layoutDirection(), Qt::LeftToRight) << language << ": the page never mirrors";
+    EXPECT_EQ(window.PreviewWidget().viewport()->layoutDirection(), Qt::LeftToRight)
+        << language << ": the page never mirrors";
   }
   SelectLanguage("English (US)");
 }

@@ -587,7 +587,10 @@ const TPGMessageTable& Czech() {
       /*579*/ "Exportovat do P&DF...",
       /*580*/ "Exportovat do PDF|Uloží dokument jako soubor PDF",
       /*581*/ "Všechny soubory (*)|*",
-      /*582*/ "Části souboru %s nebylo možné načíst: obrázky, objekty nebo formátování, které tento program nezná.\rDokument je otevřen jako kopie: při uložení se zobrazí dotaz na název souboru, aby původní soubor zůstal beze změny.");
+      /*582*/ "Části souboru %s nebylo možné načíst: obrázky, objekty nebo formátování, které tento program nezná.\rDokument je otevřen jako kopie: při uložení se zobrazí dotaz na název souboru, aby původní soubor zůstal beze změny.",
+      /*583*/ "Jazyk",
+      /*584*/ "Vybrat jazyk",
+      /*585*/ "&Jazyk:");
   return table;
 }
 

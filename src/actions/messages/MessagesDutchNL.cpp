@@ -587,7 +587,10 @@ const TPGMessageTable& DutchNL() {
       /*579*/ "Exporteren als P&DF...",
       /*580*/ "Exporteren als PDF|Schrijft het document weg als PDF-bestand",
       /*581*/ "Alle bestanden (*)|*",
-      /*582*/ "Delen van %s konden niet worden gelezen: afbeeldingen, objecten of opmaak die dit programma niet kent.\rHet document is als kopie geopend: bij opslaan wordt om een bestandsnaam gevraagd, zodat het bestand zelf ongewijzigd blijft.");
+      /*582*/ "Delen van %s konden niet worden gelezen: afbeeldingen, objecten of opmaak die dit programma niet kent.\rHet document is als kopie geopend: bij opslaan wordt om een bestandsnaam gevraagd, zodat het bestand zelf ongewijzigd blijft.",
+      /*583*/ "Taal",
+      /*584*/ "Taal kiezen",
+      /*585*/ "&Taal:");
   return table;
 }
 

@@ -589,7 +589,10 @@ const TPGMessageTable& EnglishUS() {
         /*579*/ "Export to P&DF...",
         /*580*/ "Export to PDF|Writes the document as a PDF file",
         /*581*/ "All Files (*)|*",
-        /*582*/ "Parts of %s could not be read: pictures, objects or formatting of kinds that this program does not know.\rThe document is open as a copy: saving it asks for a file name, so that the file itself stays as it is.");
+        /*582*/ "Parts of %s could not be read: pictures, objects or formatting of kinds that this program does not know.\rThe document is open as a copy: saving it asks for a file name, so that the file itself stays as it is.",
+        /*583*/ "Language",
+        /*584*/ "Choose Language",
+        /*585*/ "&Language:");
   return table;
 }
 

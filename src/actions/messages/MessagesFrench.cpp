@@ -587,7 +587,10 @@ const TPGMessageTable& French() {
       /*579*/ "Exporter en P&DF...",
       /*580*/ "Exporter en PDF|Enregistre le document dans un fichier PDF",
       /*581*/ "Tous les fichiers (*)|*",
-      /*582*/ "Certaines parties de %s n'ont pas pu être lues : images, objets ou mises en forme que ce programme ne connaît pas.\rLe document est ouvert en tant que copie : l'enregistrement demandera un nom de fichier, afin que le fichier lui-même reste intact.");
+      /*582*/ "Certaines parties de %s n'ont pas pu être lues : images, objets ou mises en forme que ce programme ne connaît pas.\rLe document est ouvert en tant que copie : l'enregistrement demandera un nom de fichier, afin que le fichier lui-même reste intact.",
+      /*583*/ "Langue",
+      /*584*/ "Choisir la langue",
+      /*585*/ "&Langue :");
   return table;
 }
 

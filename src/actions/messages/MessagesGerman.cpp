@@ -587,7 +587,10 @@ const TPGMessageTable& German() {
       /*579*/ "Als P&DF exportieren...",
       /*580*/ "Als PDF exportieren|Schreibt das Dokument als PDF-Datei",
       /*581*/ "Alle Dateien (*)|*",
-      /*582*/ "Teile von %s konnten nicht gelesen werden: Bilder, Objekte oder Formatierungen, die dieses Programm nicht kennt.\rDas Dokument ist als Kopie geöffnet: Beim Speichern wird nach einem Dateinamen gefragt, damit die Datei selbst unverändert bleibt.");
+      /*582*/ "Teile von %s konnten nicht gelesen werden: Bilder, Objekte oder Formatierungen, die dieses Programm nicht kennt.\rDas Dokument ist als Kopie geöffnet: Beim Speichern wird nach einem Dateinamen gefragt, damit die Datei selbst unverändert bleibt.",
+      /*583*/ "Sprache",
+      /*584*/ "Sprache wählen",
+      /*585*/ "&Sprache:");
   return table;
 }
 

@@ -587,7 +587,10 @@ const TPGMessageTable& Italian() {
       /*579*/ "Esporta in P&DF...",
       /*580*/ "Esporta in PDF|Salva il documento come file PDF",
       /*581*/ "Tutti i file (*)|*",
-      /*582*/ "Alcune parti di %s non sono state lette: immagini, oggetti o formattazioni che questo programma non conosce.\rIl documento è aperto come copia: al salvataggio verrà chiesto un nome di file, così il file originale resta intatto.");
+      /*582*/ "Alcune parti di %s non sono state lette: immagini, oggetti o formattazioni che questo programma non conosce.\rIl documento è aperto come copia: al salvataggio verrà chiesto un nome di file, così il file originale resta intatto.",
+      /*583*/ "Lingua",
+      /*584*/ "Scegli la lingua",
+      /*585*/ "&Lingua:");
   return table;
 }
 

@@ -587,7 +587,10 @@ const TPGMessageTable& Lithuanian() {
       /*579*/ "Eksportuoti į P&DF...",
       /*580*/ "Eksportuoti į PDF|Įrašo dokumentą kaip PDF failą",
       /*581*/ "Visi failai (*)|*",
-      /*582*/ "Dalies failo %s nepavyko perskaityti: paveikslėlių, objektų ar formatavimo, kurių ši programa nežino.\rDokumentas atvertas kaip kopija: įrašant bus paprašyta failo vardo, kad pats failas liktų nepakeistas.");
+      /*582*/ "Dalies failo %s nepavyko perskaityti: paveikslėlių, objektų ar formatavimo, kurių ši programa nežino.\rDokumentas atvertas kaip kopija: įrašant bus paprašyta failo vardo, kad pats failas liktų nepakeistas.",
+      /*583*/ "Kalba",
+      /*584*/ "Pasirinkti kalbą",
+      /*585*/ "&Kalba:");
   return table;
 }
 

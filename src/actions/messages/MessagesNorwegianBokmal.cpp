@@ -587,7 +587,10 @@ const TPGMessageTable& NorwegianBokmal() {
       /*579*/ "Eksporter til P&DF...",
       /*580*/ "Eksporter til PDF|Skriver dokumentet som en PDF-fil",
       /*581*/ "Alle filer (*)|*",
-      /*582*/ "Deler av %s kunne ikke leses: bilder, objekter eller formatering som dette programmet ikke kjenner.\rDokumentet er åpnet som en kopi: når du lagrer, blir du bedt om et filnavn, slik at selve filen forblir uendret.");
+      /*582*/ "Deler av %s kunne ikke leses: bilder, objekter eller formatering som dette programmet ikke kjenner.\rDokumentet er åpnet som en kopi: når du lagrer, blir du bedt om et filnavn, slik at selve filen forblir uendret.",
+      /*583*/ "Språk",
+      /*584*/ "Velg språk",
+      /*585*/ "&Språk:");
   return table;
 }
 

@@ -623,7 +623,10 @@ const TPGMessageTable& PortugueseBrazilian() {
       /*579*/ "Exportar como P&DF...",
       /*580*/ "Exportar como PDF|Grava o documento como um arquivo PDF",
       /*581*/ "Todos os arquivos (*)|*",
-      /*582*/ "Partes de %s não puderam ser lidas: imagens, objetos ou formatações que este programa não conhece.\rO documento está aberto como cópia: ao salvá-lo, será pedido um nome de arquivo, para que o arquivo original permaneça intacto.");
+      /*582*/ "Partes de %s não puderam ser lidas: imagens, objetos ou formatações que este programa não conhece.\rO documento está aberto como cópia: ao salvá-lo, será pedido um nome de arquivo, para que o arquivo original permaneça intacto.",
+      /*583*/ "Idioma",
+      /*584*/ "Escolher idioma",
+      /*585*/ "&Idioma:");
   return table;
 }
 

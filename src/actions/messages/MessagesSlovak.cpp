@@ -587,7 +587,10 @@ const TPGMessageTable& Slovak() {
       /*579*/ "Exportovať do P&DF...",
       /*580*/ "Exportovať do PDF|Uloží dokument ako súbor PDF",
       /*581*/ "Všetky súbory (*)|*",
-      /*582*/ "Časti súboru %s sa nepodarilo načítať: obrázky, objekty alebo formátovanie, ktoré tento program nepozná.\rDokument je otvorený ako kópia: pri uložení sa zobrazí otázka na názov súboru, aby pôvodný súbor zostal nezmenený.");
+      /*582*/ "Časti súboru %s sa nepodarilo načítať: obrázky, objekty alebo formátovanie, ktoré tento program nepozná.\rDokument je otvorený ako kópia: pri uložení sa zobrazí otázka na názov súboru, aby pôvodný súbor zostal nezmenený.",
+      /*583*/ "Jazyk",
+      /*584*/ "Vybrať jazyk",
+      /*585*/ "&Jazyk:");
   return table;
 }
 

@@ -624,7 +624,10 @@ const TPGMessageTable& Spanish() {
       /*579*/ "Exportar a P&DF...",
       /*580*/ "Exportar a PDF|Guarda el documento como archivo PDF",
       /*581*/ "Todos los archivos (*)|*",
-      /*582*/ "No se pudieron leer partes de %s: imágenes, objetos o formatos que este programa no conoce.\rEl documento está abierto como copia: al guardarlo se pedirá un nombre de archivo, para que el archivo original quede intacto.");
+      /*582*/ "No se pudieron leer partes de %s: imágenes, objetos o formatos que este programa no conoce.\rEl documento está abierto como copia: al guardarlo se pedirá un nombre de archivo, para que el archivo original quede intacto.",
+      /*583*/ "Idioma",
+      /*584*/ "Elegir idioma",
+      /*585*/ "&Idioma:");
   return table;
 }
 

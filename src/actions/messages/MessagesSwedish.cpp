@@ -587,7 +587,10 @@ const TPGMessageTable& Swedish() {
       /*579*/ "Exportera som P&DF...",
       /*580*/ "Exportera som PDF|Skriver dokumentet som en PDF-fil",
       /*581*/ "Alla filer (*)|*",
-      /*582*/ "Delar av %s kunde inte läsas: bilder, objekt eller formatering som det här programmet inte känner till.\rDokumentet är öppnat som en kopia: när du sparar får du ange ett filnamn, så att själva filen förblir oförändrad.");
+      /*582*/ "Delar av %s kunde inte läsas: bilder, objekt eller formatering som det här programmet inte känner till.\rDokumentet är öppnat som en kopia: när du sparar får du ange ett filnamn, så att själva filen förblir oförändrad.",
+      /*583*/ "Språk",
+      /*584*/ "Välj språk",
+      /*585*/ "&Språk:");
   return table;
 }
 
