@@ -585,7 +585,8 @@ const TPGMessageTable& Czech() {
       /*577*/ "&Začít od:",
       /*578*/ "Speciální kombinace znaků:\r&&p – číslo stránky; &&P – počet stránek; &&d – aktuální datum; &&t – aktuální čas.",
       /*579*/ "Exportovat do P&DF...",
-      /*580*/ "Exportovat do PDF|Uloží dokument jako soubor PDF");
+      /*580*/ "Exportovat do PDF|Uloží dokument jako soubor PDF",
+      /*581*/ "Stránka %d z %d");
   return table;
 }
 

@@ -587,7 +587,8 @@ const TPGMessageTable& EnglishUS() {
         /*577*/ "&Start from:",
         /*578*/ "Special character combinations:\r&&p - page number; &&P - count of pages; &&d - current date; &&t - current time.",
         /*579*/ "Export to P&DF...",
-        /*580*/ "Export to PDF|Writes the document as a PDF file");
+        /*580*/ "Export to PDF|Writes the document as a PDF file",
+        /*581*/ "Page %d of %d");
   return table;
 }
 

@@ -585,7 +585,8 @@ const TPGMessageTable& Lithuanian() {
       /*577*/ "Pradėti n&uo:",
       /*578*/ "Specialūs simbolių deriniai:\r&&p – puslapio numeris; &&P – puslapių skaičius; &&d – dabartinė data; &&t – dabartinis laikas.",
       /*579*/ "Eksportuoti į P&DF...",
-      /*580*/ "Eksportuoti į PDF|Įrašo dokumentą kaip PDF failą");
+      /*580*/ "Eksportuoti į PDF|Įrašo dokumentą kaip PDF failą",
+      /*581*/ "Puslapis %d iš %d");
   return table;
 }
 

@@ -585,7 +585,8 @@ const TPGMessageTable& NorwegianBokmal() {
       /*577*/ "&Begynn på:",
       /*578*/ "Spesielle tegnkombinasjoner:\r&&p - sidetall; &&P - antall sider; &&d - dagens dato; &&t - klokkeslett.",
       /*579*/ "Eksporter til P&DF...",
-      /*580*/ "Eksporter til PDF|Skriver dokumentet som en PDF-fil");
+      /*580*/ "Eksporter til PDF|Skriver dokumentet som en PDF-fil",
+      /*581*/ "Side %d av %d");
   return table;
 }
 

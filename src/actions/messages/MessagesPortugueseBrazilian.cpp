@@ -621,7 +621,8 @@ const TPGMessageTable& PortugueseBrazilian() {
               "&&p - número da página; &&P - total de páginas; &&d - data atual; &&t - hora "
               "atual.",
       /*579*/ "Exportar como P&DF...",
-      /*580*/ "Exportar como PDF|Grava o documento como um arquivo PDF");
+      /*580*/ "Exportar como PDF|Grava o documento como um arquivo PDF",
+      /*581*/ "Página %d de %d");
   return table;
 }
 

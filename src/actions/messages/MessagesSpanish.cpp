@@ -622,7 +622,8 @@ const TPGMessageTable& Spanish() {
               "&&p - número de página; &&P - número de páginas; &&d - fecha actual; &&t - hora "
               "actual.",
       /*579*/ "Exportar a P&DF...",
-      /*580*/ "Exportar a PDF|Guarda el documento como archivo PDF");
+      /*580*/ "Exportar a PDF|Guarda el documento como archivo PDF",
+      /*581*/ "Página %d de %d");
   return table;
 }
 
