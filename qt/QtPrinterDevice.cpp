@@ -224,6 +224,12 @@ bool TQtPrinterDevice::EndDoc() {
   return FinishJob();
 }
 
+void TQtPrinterDevice::AbortDoc() {
+  if (!Printing()) return;
+  printer_.abort();
+  (void)FinishJob();
+}
+
 bool TQtPrinterDevice::FinishJob() {
   canvas_.reset();  // gives the painter back as it was before it ends
   // Asking the spooler first also leaves this thread's last spooler status fresh, so that

@@ -49,6 +49,9 @@ public:
   ICanvas* BeginDoc() override;
   bool NewPage() override;
   bool EndDoc() override;
+  // Qt cancels a job only where its print engine can. Its PDF engine cannot: it writes the
+  // pages drawn so far, and whoever named the file drops it.
+  void AbortDoc() override;
 
   // Whether copies come collated (Qt's default) or page by page; uncollated copies are
   // always sent (the printer makes only collated ones).

@@ -33,6 +33,7 @@
 #include "qt/QtPrinterDevice.h"
 #include "qt/QtPreviewForm.h"
 #include "qt/QtPrintServices.h"
+#include "qt/QtProgress.h"
 #include "qt/QtSystemColors.h"
 
 namespace pagora {
@@ -288,6 +289,10 @@ bool TQtUiServices::OpenURL(const std::string& url) {
   const QUrl address = DesktopUrlOf(url);
   if (!address.isValid() || address.isEmpty()) return false;
   return QDesktopServices::openUrl(address);
+}
+
+std::unique_ptr<IPGProgress> TQtUiServices::BeginProgress(const std::string& caption) {
+  return std::make_unique<TQtProgress>(caption, DialogParent());
 }
 
 std::int64_t TQtUiServices::Now() const { return QDateTime::currentSecsSinceEpoch(); }

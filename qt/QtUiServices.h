@@ -1,7 +1,8 @@
 // The user-interface services on Qt: message boxes, file, font and colour dialogs, the list
-// form, printing (the current printer, the print dialog, the page setup and preview forms),
-// and the desktop's beep, busy cursor, URL handler, clock and date formats. Dialogs take the
-// layout direction and the OK and Cancel captions of the current language.
+// form, the progress of long tasks, printing (the current printer, the print dialog, the page
+// setup and preview forms), and the desktop's beep, busy cursor, URL handler, clock and date
+// formats. Dialogs take the layout direction and the OK and Cancel captions of the current
+// language.
 #pragma once
 
 #include <QPointer>
@@ -40,6 +41,7 @@ public:
   void Beep() override;
   void SetBusy(bool on) override;
   bool OpenURL(const std::string& url) override;
+  [[nodiscard]] std::unique_ptr<IPGProgress> BeginProgress(const std::string& caption) override;
   [[nodiscard]] std::int64_t Now() const override;
   [[nodiscard]] std::string FormatShortDate(std::int64_t secondsSinceEpoch) const override;
   [[nodiscard]] std::string FormatShortTime(std::int64_t secondsSinceEpoch) const override;

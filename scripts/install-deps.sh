@@ -31,6 +31,8 @@ packages=(
   xvfb xauth xdotool xclip x11-utils x11-apps x11-xserver-utils
   # checks of the desktop files: the launcher entry, the document type and how it is detected
   desktop-file-utils shared-mime-info libglib2.0-bin libxml2-utils
+  # checks of the manual pages: groff's warnings, and man rendering them
+  man-db groff-base
   # printing (Qt's print support comes with qt6-base-dev; libcups tells whether a queue
   # refused a job): poppler's tools check the PDF files (pdftotext, pdfinfo, pdftoppm;
   # pdftocairo converts for PostScript queues), and the print test runs a CUPS spooler of

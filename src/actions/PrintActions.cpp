@@ -1,17 +1,22 @@
 // The print actions: enabling, borrowing the print component, preparing pages, the print
-// dialog, the preview form, the page setup form and writing PDF.
+// dialog, the preview form, the page setup form and writing PDF files whole.
 #include "actions/PrintActions.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "actions/ControlPanel.h"
+#include "actions/FileActions.h"
 #include "actions/HeaderFooter.h"
+#include "actions/HintsAndFilters.h"
 #include "actions/Localization.h"
+#include "actions/MessageFormat.h"
 #include "actions/PageSetupForm.h"
 #include "actions/PreviewForm.h"
 #include "actions/UiServices.h"
 #include "editing/PagoraEdit.h"
+#include "platform/ReplacementFile.h"
 #include "printing/PGPrint.h"
 
 namespace pagora {
@@ -20,7 +25,7 @@ namespace {
 
 constexpr std::uint16_t kMsgError = 213, kMsgSaveError = 216;
 constexpr std::uint16_t kMsgPrintPreview = 21, kMsgPrint = 23, kMsgQuickPrint = 25, kMsgPageSetup = 27,
-                        kMsgExportPDF = 579;
+                        kMsgExportPDF = 579, kMsgExportPDFHint = 580, kMsgPageOfPages = 586;
 // A printer that cannot make copies itself is sent the pages once per copy: a number from a
 // dialog must not turn into an unbounded job.
 constexpr int kMaxCopies = 999;
@@ -257,8 +262,66 @@ bool TpgActionPageSetup::RunPageSetup() {
 
 // ---------------------------------------------------------------- Export to PDF
 
+namespace {
+
+enum class TPdfOutcome : std::uint8_t { Written, Empty, Stopped, Failed };
+
+// The pages written by a PDF printer into fileName (the temporary file), with page N of M
+// shown while they are sent; the printer and its component are gone when it returns, so the
+// file is closed.
+TPdfOutcome WritePdfPages(IPGUiServices& ui, TCustomPagoraEdit& editor, const std::string& fileName,
+                          const std::string& title) {
+  const std::unique_ptr<IPrinterDevice> pdf = ui.PdfPrinter(fileName, ui.Printer());
+  if (!pdf || !pdf->Available()) return TPdfOutcome::Failed;
+  TPGPrint print(pdf.get());
+  if (const TPGPrint* panel = ActionSettings().PGPrint) CopyPageSettings(*panel, print);
+  const TPGAcquiredPrint hooked(print, nullptr);
+  {
+    TBusyPointer busy;
+    // No soft page breaks: the editor shows the pages of its printer, not of the file.
+    print.AssignSource(editor);
+    print.FormatPages();
+  }
+  const int pages = print.PageCount();
+  if (pages == 0) return TPdfOutcome::Empty;
+  const std::unique_ptr<IPGProgress> progress = ui.BeginProgress(SplitHint(LanguageMessage(kMsgExportPDFHint)).Short);
+  // Without a progress to stop it, the pointer shows the wait; with one, it would claim that
+  // the Cancel button does not answer.
+  std::optional<TBusyPointer> busy;
+  if (!progress) busy.emplace();
+  int done = 0;
+  print.OnSendingToPrinter = [&](TCustomPGPrint&, int /*page*/, TPGPrintingStep step) {
+    if (!progress || step == pgpsFinished) return;
+    done = step == pgpsStarting ? 0 : done + 1;
+    const std::string text = FormatMessage(LanguageMessage(kMsgPageOfPages), {std::min(done + 1, pages), pages});
+    if (!progress->Update(done, pages, text)) print.Abort();
+  };
+  if (print.PrintAll(title, 1, false)) return TPdfOutcome::Written;
+  return print.Aborted() ? TPdfOutcome::Stopped : TPdfOutcome::Failed;
+}
+
+}  // namespace
+
+std::string PdfFileNameFor(const std::string& documentFileName) {
+  const std::size_t slash = documentFileName.find_last_of('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  if (base == documentFileName.size()) return {};
+  // A dot that starts the name (".notes") makes it hidden; it begins no extension.
+  const std::size_t dot = documentFileName.find_last_of('.');
+  const bool extension = dot != std::string::npos && dot > base;
+  return (extension ? documentFileName.substr(0, dot) : documentFileName) + ".pdf";
+}
+
 TpgActionExportPDF::TpgActionExportPDF(TPGActionList* owner) : TpgCustomPrintAction(owner) {
   MessageIndex = kMsgExportPDF;
+}
+
+std::string TpgActionExportPDF::ProposedFileName(TCustomPagoraEdit& editor) const {
+  std::string documentName = ActionSettings().DefaultFileName;
+  TpgActionSave* save = ActionSave ? ActionSave : (Owner() ? Owner()->Find<TpgActionSave>() : nullptr);
+  if (save)
+    if (const int index = save->Documents().Find(editor); index >= 0) documentName = save->Documents()[index].FileName;
+  return PdfFileNameFor(documentName);
 }
 
 void TpgActionExportPDF::ExecuteTarget(TCustomPagora* target) {
@@ -269,9 +332,9 @@ void TpgActionExportPDF::ExecuteTarget(TCustomPagora* target) {
   args.Title = DialogTitle;
   args.Filters = {kPdfFilter};
   args.FilterIndex = 1;
-  args.FileName = FileName;
+  args.FileName = ProposedFileName(*editor);
   args.DefaultExt = "pdf";
-  if (FileName.find('/') == std::string::npos) args.InitialDir = InitialDir;
+  if (args.FileName.find('/') == std::string::npos) args.InitialDir = InitialDir;
   if (!ui->SaveFileDialog(args) || args.FileName.empty()) return;
   if (ExportToFile(*editor, args.FileName)) FileName = args.FileName;
 }
@@ -284,27 +347,25 @@ bool TpgActionExportPDF::ExportToFile(TCustomPagoraEdit& editor, const std::stri
                    TPGMessageButtons::Ok);
     return false;
   };
-  const std::unique_ptr<IPrinterDevice> pdf = ui->PdfPrinter(fileName, ui->Printer());
-  if (!pdf || !pdf->Available()) return fail();
-  TPGPrint print(pdf.get());
-  if (const TPGPrint* panel = ActionSettings().PGPrint) CopyPageSettings(*panel, print);
-  bool written = false, empty = false;
-  {
-    const TPGAcquiredPrint hooked(print, nullptr);
-    TBusyPointer busy;
-    // No soft page breaks: the editor shows the pages of its printer, not of the file.
-    print.AssignSource(editor);
-    print.FormatPages();
-    // The document's title inside the file: Title, else the file's own name.
-    const std::string title = Title.empty() ? fileName.substr(fileName.find_last_of('/') + 1) : Title;
-    if (print.PageCount() > 0) written = print.PrintAll(title, 1, false);
-    else empty = true;
+  // Made first, so that a file that may not be replaced is refused before the work; removed
+  // again, whatever happens, unless committed.
+  TReplacementFile file;
+  std::string why;
+  if (!file.Open(fileName, why)) return fail();
+  // The document's title inside the file: Title, else the file's own name.
+  const std::string title = Title.empty() ? fileName.substr(fileName.find_last_of('/') + 1) : Title;
+  switch (WritePdfPages(*ui, editor, file.TemporaryPath(), title)) {
+    case TPdfOutcome::Written:
+      return file.Commit(why) || fail();
+    case TPdfOutcome::Empty:
+      Beep();
+      return false;
+    case TPdfOutcome::Stopped:
+      return false;  // the user's own choice: nothing to tell
+    case TPdfOutcome::Failed:
+      break;
   }
-  if (empty) {
-    Beep();
-    return false;
-  }
-  return written || fail();
+  return fail();
 }
 
 }  // namespace pagora

@@ -15,6 +15,7 @@ class ICanvas;
 class TCustomPGPrint;
 class TPGPrint;
 class TpgActionPrint;
+class TpgActionSave;
 struct TRect;
 
 // The page prepaint event of a print component.
@@ -114,20 +115,33 @@ public:
 };
 
 // Writes the document as a PDF file: the pages as Print would print them, header and
-// footer included, on a PDF printer with the current printer's paper.
+// footer included, on a PDF printer with the current printer's paper. The pages go to a
+// temporary file beside the chosen one, which they replace only once all are written: a
+// failed or stopped export leaves an existing file as it was and nothing else behind.
 class TpgActionExportPDF : public TpgCustomPrintAction {
 public:
   explicit TpgActionExportPDF(TPGActionList* owner);
   [[nodiscard]] const char* ClassName() const override { return "TpgActionExportPDF"; }
   void ExecuteTarget(TCustomPagora* target) override;
 
-  // Writes without a dialog; tells the user when it failed. True when written.
+  // What the dialog proposes: the document's file name as a PDF file's (PdfFileNameFor), in
+  // its folder when it has one; a document without a record has the panel's default name.
+  [[nodiscard]] std::string ProposedFileName(TCustomPagoraEdit& editor) const;
+  // Writes without a dialog, showing page N of M where the task lasts; tells the user when
+  // it failed. True when written; false when it failed or the user stopped it.
   bool ExportToFile(TCustomPagoraEdit& editor, const std::string& fileName);
 
   std::string DialogTitle;
-  std::string InitialDir;
-  std::string FileName;  // proposed, and the one last written
-  std::string Title;     // the title inside the file; empty: the file's name
+  std::string InitialDir;  // the dialog's folder for a document that has none
+  std::string FileName;    // the file last written
+  std::string Title;       // the title inside the file; empty: the file's name
+  // The Save action whose records name the documents; unset: the first in the owner's list.
+  TpgActionSave* ActionSave = nullptr;
 };
+
+// A document's file name as a PDF file's: its last extension, if any, replaced by ".pdf"
+// ("Untitled.pgf" gives "Untitled.pdf", "notes" gives "notes.pdf"); the folder stays. Empty
+// for a name without a file.
+[[nodiscard]] std::string PdfFileNameFor(const std::string& documentFileName);
 
 }  // namespace pagora

@@ -61,6 +61,16 @@ struct TPGListFormModel {
   int Selected = 0;
 };
 
+// The progress of a long task that the user may stop, shown while the object lives. The window
+// system shows it only once the task lasts long enough to need it.
+class IPGProgress {
+public:
+  virtual ~IPGProgress() = default;
+  // done of total steps are done; text says what is under way. False once the user asked to
+  // stop.
+  virtual bool Update(int done, int total, const std::string& text) = 0;
+};
+
 class IPGUiServices {
 public:
   virtual ~IPGUiServices() = default;
@@ -81,6 +91,8 @@ public:
   // While on, the pointer shows that the program is busy.
   virtual void SetBusy(bool on) = 0;
   virtual bool OpenURL(const std::string& url) = 0;
+  // The progress of a task under caption; none: the task runs without one and cannot be stopped.
+  [[nodiscard]] virtual std::unique_ptr<IPGProgress> BeginProgress(const std::string& /*caption*/) { return nullptr; }
   // Seconds since the epoch, for dates and times in headers and footers.
   [[nodiscard]] virtual std::int64_t Now() const = 0;
   // A moment in the user's short date and time formats; the core knows no locale, so

@@ -85,6 +85,9 @@ public:
   virtual bool NewPage() = 0;
   // Finishes the job; false when it failed (the spooler or the file refused it).
   virtual bool EndDoc() = 0;
+  // Ends a job that was stopped part way: the printer drops it where it can. A printer that
+  // cannot has it end as EndDoc would, with the pages sent so far.
+  virtual void AbortDoc() { (void)EndDoc(); }
 };
 
 }  // namespace pagora

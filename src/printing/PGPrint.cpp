@@ -223,6 +223,7 @@ bool TPGPrint::FormatPages() {
 }
 
 bool TPGPrint::PrintPages(int first, int last, std::string_view title, int copies, bool collate) {
+  abortRequested_ = aborted_ = false;
   if (last < first) return true;
   BeforeDrawing();
   if (!printer_ || !printer_->Available()) return false;
@@ -247,18 +248,21 @@ bool TPGPrint::PrintPages(int first, int last, std::string_view title, int copie
     for (int p = first; p <= last; ++p)
       for (int c = 0; c < repeat; ++c) order.push_back(p);
   }
-  ICanvas* canvas = printer_->BeginDoc();
+  // Stopped already while starting: no job is begun at all.
+  ICanvas* canvas = abortRequested_ ? nullptr : printer_->BeginDoc();
   bool ok = canvas != nullptr;
-  for (std::size_t k = 0; ok && k < order.size(); ++k) {
+  for (std::size_t k = 0; ok && !abortRequested_ && k < order.size(); ++k) {
     if (k > 0) ok = printer_->NewPage();
     if (!ok) break;
     DrawPage(order[k], *canvas, false, false);
     if (OnSendingToPrinter) OnSendingToPrinter(*this, order[k], pgpsProceeding);
   }
-  if (canvas) ok = printer_->EndDoc() && ok;
+  aborted_ = abortRequested_;
+  if (canvas && aborted_) printer_->AbortDoc();
+  else if (canvas) ok = printer_->EndDoc() && ok;
   printer_->SetCopies(savedCopies);
   if (OnSendingToPrinter) OnSendingToPrinter(*this, 0, pgpsFinished);
-  return ok;
+  return ok && !aborted_;
 }
 
 void TPGPrint::SetSoftPageBreaks() {

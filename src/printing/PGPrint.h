@@ -122,6 +122,11 @@ public:
   bool PrintAll(std::string_view title, int copies, bool collate) {
     return PrintPages(1, PageCount(), title, copies, collate);
   }
+  // Stops the printing under way (asked from OnSendingToPrinter): no further page is drawn,
+  // the printer drops the job, and PrintPages answers false with Aborted() true.
+  void Abort() noexcept { abortRequested_ = true; }
+  // The last PrintPages stopped at Abort.
+  [[nodiscard]] bool Aborted() const noexcept { return aborted_; }
   // Gives the source editor this pagination's soft page breaks (shown with pgoShowPageBreaks).
   void SetSoftPageBreaks();
 
@@ -144,6 +149,7 @@ private:
   TCustomPagora* source_ = nullptr;
   const TCustomPGData* sourceData_ = nullptr;
   std::uint64_t formattedRevision_ = 0;  // the source's revision the pages describe
+  bool abortRequested_ = false, aborted_ = false;
   int sourceTopMargin_ = 0, sourceBottomMargin_ = 0;
   TColor backgroundColor_ = clNone;
   const TPGBackground* background_ = nullptr;

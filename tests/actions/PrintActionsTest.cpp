@@ -1,16 +1,24 @@
 // The print actions on a real editor and a fake printer: enabling, the pages the print
 // dialog's choices print, Quick Print, the header on every page after the application's own
 // page prepaint handler (which is given back, also after an exception), the preview form and
-// its print button, and Export to PDF.
+// its print button, and Export to PDF (whole files only, page N of M, the proposed name).
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "actions/ControlPanel.h"
+#include "actions/FileActions.h"
 #include "actions/HeaderFooter.h"
 #include "actions/LanguageRegistration.h"
 #include "actions/Localization.h"
@@ -26,6 +34,8 @@
 
 namespace pagora {
 namespace {
+
+namespace fs = std::filesystem;
 
 using test::FakeCanvas;
 using test::FakePrinter;
@@ -50,6 +60,29 @@ std::vector<int> Range(int first, int last) {
   for (int p = first; p <= last; ++p) pages.push_back(p);
   return pages;
 }
+
+// A folder of the test's own, removed with everything in it.
+struct TempFolder {
+  fs::path dir;
+  TempFolder() {
+    std::string tmpl = (fs::temp_directory_path() / "pagora-pdf-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    dir = tmpl;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  [[nodiscard]] std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
 
 struct PrintBench {
   test::TEditorFixture f;
@@ -135,7 +168,8 @@ TEST(PrintActions, EnablingFollowsTheDocumentThePrinterAndThePanel) {
 TEST(PrintActions, ADocumentWithoutPagesBeepsAndPrintsNothing) {
   PrintBench b;
   b.EmptyDocument();
-  b.ui.FileAnswers.push_back({true, "/nonexistent/out.pdf", 1});
+  const TempFolder folder;
+  b.ui.FileAnswers.push_back({true, (folder.dir / "out.pdf").string(), 1});
   bool pdfAsked = false;
   b.ui.OnPdfPrinter = [&](const std::string&, const IPrinterDevice*) {
     pdfAsked = true;
@@ -151,6 +185,7 @@ TEST(PrintActions, ADocumentWithoutPagesBeepsAndPrintsNothing) {
   EXPECT_EQ(b.ui.PrintDialogs.size(), 0u);
   EXPECT_EQ(b.ui.PreviewForms, 0);
   EXPECT_TRUE(b.ui.Messages.empty());
+  EXPECT_TRUE(folder.Names().empty()) << "no PDF file, and no temporary one";
 }
 
 TEST(PrintActions, PrintPrintsWhatTheDialogChose) {
@@ -349,85 +384,253 @@ TEST(PrintPreviewAction, PageSetupFromThePreviewStoresTheForm) {
 
 // ---------------------------------------------------------------- Export to PDF
 
-// What the PDF printer was asked and sent; it outlives the printer, which the action owns.
+// What the PDF printer was asked and did; it outlives the printer, which the action owns.
 struct PdfJob {
   bool Made = false;
-  std::string FileName;
+  std::string FileName;  // where the printer was to write
   const IPrinterDevice* Like = nullptr;
-  int Jobs = 0;
   std::string Title;
   std::vector<int> HeaderPages;
+  std::optional<std::string> TargetWhileWriting;  // the chosen file as the pages went out
 };
 
+std::optional<std::string> FileContent(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A PDF printer that fills its file a line per page, as a PDF writer does while the pages come.
 class RecordingPdfPrinter : public FakePrinter {
 public:
-  explicit RecordingPdfPrinter(PdfJob& job) : FakePrinter(kSheetWidth, kSheetHeight), job_(job) {}
+  RecordingPdfPrinter(PdfJob& job, fs::path target)
+      : FakePrinter(kSheetWidth, kSheetHeight), job_(job), target_(std::move(target)) {}
   ~RecordingPdfPrinter() override {
-    job_.Jobs = Jobs;
     job_.Title = Title;
     job_.HeaderPages = HeaderPages(JobCanvas());
   }
   RecordingPdfPrinter(const RecordingPdfPrinter&) = delete;
   RecordingPdfPrinter& operator=(const RecordingPdfPrinter&) = delete;
 
+  int FailAtPage = 0;  // starting this page fails (a full disk, say)
+
+  ICanvas* BeginDoc() override {
+    out_.open(job_.FileName, std::ios::binary | std::ios::trunc);
+    out_ << "%PDF page 1\n";
+    return FakePrinter::BeginDoc();
+  }
+  bool NewPage() override {
+    if (PagesSent + 1 == FailAtPage) return false;
+    (void)FakePrinter::NewPage();
+    out_ << "page " << PagesSent << "\n";
+    out_.flush();
+    job_.TargetWhileWriting = FileContent(target_);
+    return true;
+  }
+  bool EndDoc() override {
+    out_.close();
+    return FakePrinter::EndDoc();
+  }
+  void AbortDoc() override {
+    out_.close();
+    FakePrinter::AbortDoc();
+  }
+
 private:
   PdfJob& job_;
+  fs::path target_;
+  std::ofstream out_;
 };
+
+// The print bench with a folder of its own, the PDF printer as the case wants it, and the
+// dialog answering the chosen file in that folder.
+struct PdfBench : PrintBench {
+  TempFolder folder;
+  const fs::path& dir = folder.dir;
+  fs::path target;
+  PdfJob job;
+  bool pdfPrinter = true;  // the services can make one
+  bool failJob = false;
+  int failAtPage = 0;
+
+  PdfBench() {
+    target = dir / "report.pdf";
+    ui.OnPdfPrinter = [this](const std::string& fileName, const IPrinterDevice* like) {
+      job.Made = true;
+      job.FileName = fileName;
+      job.Like = like;
+      if (!pdfPrinter) return std::unique_ptr<IPrinterDevice>();
+      auto printer = std::make_unique<RecordingPdfPrinter>(job, target);
+      printer->FailJob = failJob;
+      printer->FailAtPage = failAtPage;
+      return std::unique_ptr<IPrinterDevice>(std::move(printer));
+    };
+  }
+  void ChooseTarget() { ui.FileAnswers.push_back({true, target.string(), 1}); }
+  [[nodiscard]] std::vector<std::string> Names() const { return folder.Names(); }
+};
+
+// The file of a whole export of the fixture's five pages.
+const std::string kFivePages = "%PDF page 1\npage 2\npage 3\npage 4\npage 5\n";
 
 TEST(ExportPDFAction, WritesThePagesAsPrintWouldOrSaysWhyNot) {
   struct Case {
     const char* what;
     bool accept;
-    bool pdfPrinter;   // the services can make one
-    bool jobFails;
-    int panelMarginMM; // -1: no print component in the panel
+    bool pdfPrinter;
+    int panelMarginMM;  // -1: no print component in the panel
+    bool folderAtTarget;
     std::vector<int> pagesWritten;
     bool errorShown;
   };
   const Case cases[] = {
-      {"written with a header on every page", true, true, false, -1, Range(1, kPages), false},
-      {"with the panel's margins", true, true, false, 0, Range(1, 3), false},
-      {"the dialog cancelled", false, true, false, -1, {}, false},
-      {"no PDF printer to be had", true, false, false, -1, {}, true},
-      {"the file could not be written", true, true, true, -1, Range(1, kPages), true},
+      {"written with a header on every page", true, true, -1, false, Range(1, kPages), false},
+      {"with the panel's margins", true, true, 0, false, Range(1, 3), false},
+      {"the dialog cancelled", false, true, -1, false, {}, false},
+      {"no PDF printer to be had", true, false, -1, false, {}, true},
+      {"a folder of the chosen name, refused before the work", true, true, -1, true, {}, true},
   };
   for (const Case& c : cases) {
-    PrintBench b;
+    SCOPED_TRACE(c.what);
+    PdfBench b;
     TPGPrint panelPrint(&b.printer);
     if (c.panelMarginMM >= 0) {
       panelPrint.LeftMarginMM = panelPrint.RightMarginMM = panelPrint.TopMarginMM = panelPrint.BottomMarginMM =
           c.panelMarginMM;
       ActionSettings().PGPrint = &panelPrint;
     }
-    if (c.accept) b.ui.FileAnswers.push_back({true, "/home/user/report.pdf", 1});
-    PdfJob job;
-    b.ui.OnPdfPrinter = [&](const std::string& fileName, const IPrinterDevice* like) {
-      job.Made = true;
-      job.FileName = fileName;
-      job.Like = like;
-      if (!c.pdfPrinter) return std::unique_ptr<IPrinterDevice>();
-      auto printer = std::make_unique<RecordingPdfPrinter>(job);
-      printer->FailJob = c.jobFails;
-      return std::unique_ptr<IPrinterDevice>(std::move(printer));
-    };
-    EXPECT_TRUE(b.exportPDF.Execute(b.targets)) << c.what;
-    ASSERT_EQ(b.ui.SaveDialogs.size(), 1u) << c.what;
-    EXPECT_EQ(b.ui.SaveDialogs[0].Filters, std::vector<std::string>{"PDF (*.pdf)|*.pdf"}) << c.what;
-    EXPECT_EQ(job.Made, c.accept) << c.what;
-    if (c.accept) {
-      EXPECT_EQ(job.FileName, "/home/user/report.pdf") << c.what;
-      EXPECT_EQ(job.Like, &b.printer) << c.what << ": the current printer's paper";
+    b.pdfPrinter = c.pdfPrinter;
+    if (c.folderAtTarget) fs::create_directory(b.target);
+    if (c.accept) b.ChooseTarget();
+    EXPECT_TRUE(b.exportPDF.Execute(b.targets));
+    ASSERT_EQ(b.ui.SaveDialogs.size(), 1u);
+    EXPECT_EQ(b.ui.SaveDialogs[0].Filters, std::vector<std::string>{"PDF (*.pdf)|*.pdf"});
+    EXPECT_EQ(b.job.Made, c.accept && !c.folderAtTarget);
+    if (b.job.Made) {
+      EXPECT_EQ(fs::path(b.job.FileName).parent_path(), b.dir) << "written beside the chosen file";
+      EXPECT_NE(fs::path(b.job.FileName), b.target) << "and not into it";
+      EXPECT_EQ(b.job.Like, &b.printer) << "the current printer's paper";
     }
     if (!c.pagesWritten.empty()) {
-      EXPECT_EQ(job.Title, "report.pdf") << c.what << ": without a Title, the file's name";
+      EXPECT_EQ(b.job.Title, "report.pdf") << "without a Title, the chosen file's name";
     }
-    EXPECT_EQ(job.HeaderPages, c.pagesWritten) << c.what;
-    EXPECT_EQ(b.printer.Jobs, 0) << c.what << ": nothing goes to the printer itself";
-    EXPECT_EQ(b.ui.Messages.size(), c.errorShown ? 1u : 0u) << c.what;
+    EXPECT_EQ(b.job.HeaderPages, c.pagesWritten);
+    EXPECT_EQ(b.printer.Jobs, 0) << "nothing goes to the printer itself";
+    EXPECT_EQ(b.ui.Messages.size(), c.errorShown ? 1u : 0u);
     if (c.errorShown && !b.ui.Messages.empty()) {
-      EXPECT_EQ(b.ui.Messages[0].Kind, TPGMessageKind::Error) << c.what;
+      EXPECT_EQ(b.ui.Messages[0].Kind, TPGMessageKind::Error);
     }
-    EXPECT_EQ(b.exportPDF.FileName, c.accept && !c.errorShown ? "/home/user/report.pdf" : "") << c.what;
+    const bool written = !c.pagesWritten.empty();
+    EXPECT_EQ(b.Names(), written || c.folderAtTarget ? std::vector<std::string>{"report.pdf"}
+                                                    : std::vector<std::string>{});
+    EXPECT_EQ(b.exportPDF.FileName, written ? b.target.string() : "");
+  }
+}
+
+// An export that fails part way or is stopped by the user leaves the file that was there as
+// it was (a new one is never made), and no temporary file; no one sees a half-written file
+// while the pages are written.
+TEST(ExportPDFAction, AFileIsReplacedWholeOrNotAtAll) {
+  struct Case {
+    const char* what;
+    bool oldFile;
+    int failAtPage;
+    bool failJob;
+    int stopAfterPage;  // 0: not stopped
+    bool written;
+    bool errorShown;
+  };
+  const Case cases[] = {
+      {"a new file", false, 0, false, 0, true, false},
+      {"over an old file", true, 0, false, 0, true, false},
+      {"page 3 fails, no old file", false, 3, false, 0, false, true},
+      {"page 3 fails over an old file", true, 3, false, 0, false, true},
+      {"the job fails at its end over an old file", true, 0, true, 0, false, true},
+      {"stopped after page 2 over an old file", true, 0, false, 2, false, false},
+      {"stopped after page 2, no old file", false, 0, false, 2, false, false},
+  };
+  const std::string old = "%PDF the good old file\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PdfBench b;
+    if (c.oldFile) {
+      std::ofstream(b.target, std::ios::binary) << old;
+      fs::permissions(b.target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+    b.failAtPage = c.failAtPage;
+    b.failJob = c.failJob;
+    b.ui.OnProgress = [&](int done, int, const std::string&) { return c.stopAfterPage == 0 || done < c.stopAfterPage; };
+    b.ChooseTarget();
+    EXPECT_TRUE(b.exportPDF.Execute(b.targets));
+
+    const std::optional<std::string> before = c.oldFile ? std::optional<std::string>(old) : std::nullopt;
+    EXPECT_EQ(b.job.TargetWhileWriting, before) << "the chosen file while the pages were written";
+    EXPECT_EQ(FileContent(b.target), c.written ? std::optional<std::string>(kFivePages) : before);
+    if (c.oldFile) {
+      EXPECT_EQ(fs::status(b.target).permissions() & fs::perms::all,
+                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+    EXPECT_EQ(b.Names(), c.written || c.oldFile ? std::vector<std::string>{"report.pdf"} : std::vector<std::string>{})
+        << "no temporary file is left";
+    EXPECT_EQ(b.ui.Messages.size(), c.errorShown ? 1u : 0u);
+    EXPECT_EQ(b.exportPDF.FileName, c.written ? b.target.string() : "");
+    if (c.stopAfterPage > 0) {
+      EXPECT_EQ(b.ui.ProgressSteps.back().Done, c.stopAfterPage) << "no page is written after the stop";
+    }
+  }
+}
+
+TEST(ExportPDFAction, ShowsPageNOfMWhileWriting) {
+  PdfBench b;
+  b.ui.OnProgress = [](int, int, const std::string&) { return true; };
+  b.ChooseTarget();
+  EXPECT_TRUE(b.exportPDF.Execute(b.targets));
+  EXPECT_EQ(b.ui.ProgressCaptions, std::vector<std::string>{"Export to PDF"});
+  using Step = test::FakeUiServices::ProgressStep;
+  EXPECT_EQ(b.ui.ProgressSteps, (std::vector<Step>{{0, 5, "Page 1 of 5"},
+                                                   {1, 5, "Page 2 of 5"},
+                                                   {2, 5, "Page 3 of 5"},
+                                                   {3, 5, "Page 4 of 5"},
+                                                   {4, 5, "Page 5 of 5"},
+                                                   {5, 5, "Page 5 of 5"}}));
+  EXPECT_EQ(b.ui.OpenProgresses, 0) << "the progress ends with the export";
+  EXPECT_EQ(FileContent(b.target), kFivePages);
+}
+
+// The dialog proposes the document's own name as a PDF file's, in the document's folder; a
+// document without a folder is proposed in the action's folder.
+TEST(ExportPDFAction, ProposesTheDocumentsNameAsPDF) {
+  struct Case {
+    const char* document;  // the Save action's record; nullptr: none (a new document)
+    const char* proposed;
+    const char* initialDir;
+  };
+  const Case cases[] = {
+      {nullptr, "Untitled.pdf", "/home/user/exports"},
+      {"Untitled.pgf", "Untitled.pdf", "/home/user/exports"},
+      {"/home/user/docs/report.pgf", "/home/user/docs/report.pdf", ""},
+      {"/home/user/docs/report.rtf", "/home/user/docs/report.pdf", ""},
+      {"/home/user/docs/report.txt", "/home/user/docs/report.pdf", ""},
+      {"/home/user/docs/REPORT.PGF", "/home/user/docs/REPORT.pdf", ""},
+      {"/home/user/docs/README", "/home/user/docs/README.pdf", ""},
+      {"/home/user/docs/report.final.v2.pgf", "/home/user/docs/report.final.v2.pdf", ""},
+      {"/home/user/v1.2/notes", "/home/user/v1.2/notes.pdf", ""},
+      {"/home/user/docs/.notes", "/home/user/docs/.notes.pdf", ""},
+      {"/home/user/docs/notes.", "/home/user/docs/notes.pdf", ""},
+      {"/home/user/документы/отчёт.rtf", "/home/user/документы/отчёт.pdf", ""},
+      {"報告.pgf", "報告.pdf", "/home/user/exports"},
+      {"/report.pgf", "/report.pdf", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document ? c.document : "no record");
+    PrintBench b;
+    TpgActionSave& save = b.actions.Add<TpgActionSave>();
+    if (c.document) save.SetDocumentInfo(b.f.editor, c.document, false, false, true, 0, ffePGF);
+    b.exportPDF.InitialDir = "/home/user/exports";
+    EXPECT_TRUE(b.exportPDF.Execute(b.targets));
+    ASSERT_EQ(b.ui.SaveDialogs.size(), 1u);
+    EXPECT_EQ(b.ui.SaveDialogs[0].FileName, c.proposed);
+    EXPECT_EQ(b.ui.SaveDialogs[0].InitialDir, c.initialDir);
   }
 }
 

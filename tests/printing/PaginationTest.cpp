@@ -254,6 +254,47 @@ TEST_F(PaginationTest, PrintingReportsAFailedJobAndDoesNothingForAnEmptyRange) {
   EXPECT_FALSE(print.PrintAll("failing", 1, true));
 }
 
+TEST_F(PaginationTest, AbortingStopsAfterThePageAndDropsTheJob) {
+  struct Case {
+    const char* what;
+    TPGPrintingStep abortAt;
+    int abortAfterPage;  // with pgpsProceeding
+    std::vector<int> pagesDrawn;
+    int jobs;            // jobs begun
+  };
+  PageStarts({Para(12)}, 5);
+  ASSERT_EQ(print.PageCount(), 3);
+  const Case cases[] = {
+      {"after page 2", pgpsProceeding, 2, {1, 2}, 1},
+      {"after the last page", pgpsProceeding, 3, {1, 2, 3}, 1},
+      {"while starting", pgpsStarting, 0, {}, 0},
+  };
+  for (const Case& c : cases) {
+    const int jobsBefore = printer.Jobs;
+    std::vector<int> drawn;
+    bool finished = false;
+    print.OnSendingToPrinter = [&](TCustomPGPrint&, int page, TPGPrintingStep step) {
+      if (step == pgpsProceeding) drawn.push_back(page);
+      if (step == pgpsFinished) finished = true;
+      if (step == c.abortAt && (step != pgpsProceeding || page == c.abortAfterPage)) print.Abort();
+    };
+    EXPECT_FALSE(print.PrintAll("Report", 1, true)) << c.what;
+    EXPECT_TRUE(print.Aborted()) << c.what;
+    EXPECT_EQ(drawn, c.pagesDrawn) << c.what;
+    EXPECT_TRUE(finished) << c.what << ": the end is told as always";
+    EXPECT_EQ(printer.Jobs - jobsBefore, c.jobs) << c.what;
+    if (c.jobs > 0) {
+      EXPECT_TRUE(printer.Aborted) << c.what;
+      EXPECT_FALSE(printer.Ended) << c.what << ": a stopped job is not finished as a whole one";
+    }
+  }
+  // The next printing starts afresh.
+  print.OnSendingToPrinter = nullptr;
+  EXPECT_TRUE(print.PrintAll("Report", 1, true));
+  EXPECT_FALSE(print.Aborted());
+  EXPECT_TRUE(printer.Ended);
+}
+
 // The text drawn on a page, in drawing order.
 std::vector<std::string> TextsDrawn(const test::FakeCanvas& canvas) {
   std::vector<std::string> texts;

@@ -1,16 +1,20 @@
 // Printing in the word processor's main window: the print actions and Export to PDF in the
 // File menu and the Main tool bar, enabled for a document on the current printer (PDF output
 // when the machine has none), the window's print component as the panel's, and the soft
-// page breaks a pagination leaves in the editor.
+// page breaks a pagination leaves in the editor, and a PDF export that replaces its file whole.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QtViewerWindow.h"
@@ -24,6 +28,8 @@
 #include "editing/PagoraEdit.h"
 #include "printing/PGPrint.h"
 #include "qt/QtPagoraWidget.h"
+#include "qt/QtPrintServices.h"
+#include "qt/QtPrinterDevice.h"
 #include "support/FakeUiServices.h"
 
 namespace pagora {
@@ -136,6 +142,41 @@ TEST_F(MainWindowPrinting, PreviewShowsWherePagesEndInTheEditor) {
   EXPECT_EQ(static_cast<int>(window_->Editor().PGData().SoftPageBreaks.size()), pages - 1);
   EXPECT_FALSE(window_->Editor().Modified) << "showing pages changes nothing to save";
   SetUiServices(nullptr);
+}
+
+TEST_F(MainWindowPrinting, ExportToPDFProposesTheDocumentsNameAndReplacesTheFileWhole) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString document = dir.filePath(QStringLiteral("notes.txt"));
+  const QString pdf = dir.filePath(QStringLiteral("notes.pdf"));
+  for (const auto& [path, bytes] : {std::pair{document, QByteArray("A line of notes\n")},
+                                    std::pair{pdf, QByteArray("%PDF the old file")}}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  ASSERT_TRUE(window_->OpenDocument(document.toStdString()));
+  Idle();
+  // The program's own PDF printer, and the dialog answered from the test.
+  test::FakeUiServices ui;
+  ui.CurrentPrinter = UiServices()->Printer();
+  ui.OnPdfPrinter = [](const std::string& fileName, const IPrinterDevice* like) -> std::unique_ptr<IPrinterDevice> {
+    return MakePdfPrinter(fileName, like);
+  };
+  ui.FileAnswers.push_back({true, pdf.toStdString(), 1});
+  SetUiServices(&ui);
+  QtActionOf("TpgActionExportPDF")->trigger();
+  SetUiServices(nullptr);
+  ASSERT_EQ(ui.SaveDialogs.size(), 1u);
+  EXPECT_EQ(ui.SaveDialogs[0].FileName, pdf.toStdString());
+  EXPECT_TRUE(ui.Messages.empty());
+  QFile written(pdf);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray bytes = written.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-")) << bytes.left(40).toStdString();
+  EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF")) << "a whole PDF file";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"notes.pdf", "notes.txt"}))
+      << "no temporary file is left";
 }
 
 }  // namespace

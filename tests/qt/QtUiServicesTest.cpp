@@ -9,14 +9,17 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 #include "actions/LanguageRegistration.h"
 #include "actions/Localization.h"
 #include "model/FontInfo.h"
+#include "qt/QtProgress.h"
 #include "qt/QtUiServices.h"
 
 namespace pagora {
@@ -182,6 +185,25 @@ TEST_F(QtUiServices, BusyCursorsAreBalanced) {
     forgetful.SetBusy(true);
   }
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(QtUiServices, AProgressSaysWhereTheTaskIsAndItsCancelStopsIt) {
+  SelectLanguage("German");
+  const std::unique_ptr<IPGProgress> progress = ui_.BeginProgress("Als PDF exportieren");
+  auto* qt = dynamic_cast<TQtProgress*>(progress.get());
+  ASSERT_NE(qt, nullptr);
+  QProgressDialog& dialog = qt->Dialog();
+  EXPECT_TRUE(progress->Update(0, 40, "Seite 1 von 40"));
+  EXPECT_TRUE(progress->Update(1, 40, "Seite 2 von 40"));
+  EXPECT_EQ(dialog.windowTitle(), "Als PDF exportieren");
+  EXPECT_EQ(dialog.labelText(), "Seite 2 von 40");
+  EXPECT_EQ(dialog.value(), 1);
+  EXPECT_EQ(dialog.maximum(), 40);
+  auto* cancel = dialog.findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->text().toStdString(), LanguageMessage(196));
+  cancel->click();
+  EXPECT_FALSE(progress->Update(2, 40, "Seite 3 von 40")) << "the task is asked to stop";
 }
 
 TEST_F(QtUiServices, ClockAndRefusedAddresses) {

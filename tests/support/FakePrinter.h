@@ -29,6 +29,8 @@ public:
   int PagesSent = 0;  // pages of the last job
   int CopiesAtPrint = 0;
   bool Collate = false;
+  bool Ended = false;    // the last job was finished
+  bool Aborted = false;  // the last job was dropped part way
 
   bool Available() const override { return Available_; }
   TPrinterGeometry Geometry() const override { return Geometry_; }
@@ -50,6 +52,7 @@ public:
     ++Jobs;
     PagesSent = 1;
     CopiesAtPrint = copies_;
+    Ended = Aborted = false;
     job_.Log.clear();
     return &job_;
   }
@@ -58,7 +61,11 @@ public:
     job_.Log.push_back("newpage");
     return true;
   }
-  bool EndDoc() override { return !FailJob; }
+  bool EndDoc() override {
+    Ended = true;
+    return !FailJob;
+  }
+  void AbortDoc() override { Aborted = true; }
 
   FakeCanvas& JobCanvas() { return job_; }
 

@@ -49,6 +49,8 @@ public:
   std::function<bool(TfrmPGPageSetup&)> OnPageSetupForm;
   std::function<bool(TfrmPGPreview&)> OnPreviewForm;
   std::function<std::unique_ptr<IPrinterDevice>(const std::string& fileName, const IPrinterDevice* like)> OnPdfPrinter;
+  // A progress is given while set; each step is recorded, and the answer false asks to stop.
+  std::function<bool(int done, int total, const std::string& text)> OnProgress;
 
   // ---- what was asked
   std::vector<MessageCall> Messages;
@@ -59,6 +61,14 @@ public:
   std::vector<bool> BusyChanges;
   std::vector<TPGPrintDialogArgs> PrintDialogs;  // as shown
   int PageSetupForms = 0, PreviewForms = 0;
+  struct ProgressStep {
+    int Done, Total;
+    std::string Text;
+    bool operator==(const ProgressStep&) const = default;
+  };
+  std::vector<std::string> ProgressCaptions;
+  std::vector<ProgressStep> ProgressSteps;
+  int OpenProgresses = 0;  // begun and not yet ended
 
   TPGMessageResult MessageBox(const std::string& caption, const std::string& text, TPGMessageKind kind,
                               TPGMessageButtons buttons) override {
@@ -87,6 +97,11 @@ public:
     OpenedURLs.push_back(url);
     return OpenURLResult;
   }
+  std::unique_ptr<IPGProgress> BeginProgress(const std::string& caption) override {
+    if (!OnProgress) return nullptr;
+    ProgressCaptions.push_back(caption);
+    return std::make_unique<Progress>(*this);
+  }
   [[nodiscard]] std::int64_t Now() const override { return Clock; }
   IPrinterDevice* Printer() override { return CurrentPrinter; }
   std::unique_ptr<IPrinterDevice> PdfPrinter(const std::string& fileName, const IPrinterDevice* like) override {
@@ -108,6 +123,21 @@ public:
   }
 
 private:
+  class Progress : public IPGProgress {
+  public:
+    explicit Progress(FakeUiServices& ui) : ui_(ui) { ++ui_.OpenProgresses; }
+    ~Progress() override { --ui_.OpenProgresses; }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+    bool Update(int done, int total, const std::string& text) override {
+      ui_.ProgressSteps.push_back({done, total, text});
+      return ui_.OnProgress(done, total, text);
+    }
+
+  private:
+    FakeUiServices& ui_;
+  };
+
   template <class T>
   static T Take(std::deque<T>& answers, T fallback) {
     if (answers.empty()) return fallback;

@@ -590,7 +590,8 @@ const TPGMessageTable& Czech() {
       /*582*/ "Části souboru %s nebylo možné načíst: obrázky, objekty nebo formátování, které tento program nezná.\rDokument je otevřen jako kopie: při uložení se zobrazí dotaz na název souboru, aby původní soubor zůstal beze změny.",
       /*583*/ "Jazyk",
       /*584*/ "Vybrat jazyk",
-      /*585*/ "&Jazyk:");
+      /*585*/ "&Jazyk:",
+      /*586*/ "Stránka %d z %d");
   return table;
 }
 

@@ -590,7 +590,8 @@ const TPGMessageTable& DutchNL() {
       /*582*/ "Delen van %s konden niet worden gelezen: afbeeldingen, objecten of opmaak die dit programma niet kent.\rHet document is als kopie geopend: bij opslaan wordt om een bestandsnaam gevraagd, zodat het bestand zelf ongewijzigd blijft.",
       /*583*/ "Taal",
       /*584*/ "Taal kiezen",
-      /*585*/ "&Taal:");
+      /*585*/ "&Taal:",
+      /*586*/ "Pagina %d van %d");
   return table;
 }
 

@@ -592,7 +592,8 @@ const TPGMessageTable& EnglishUS() {
         /*582*/ "Parts of %s could not be read: pictures, objects or formatting of kinds that this program does not know.\rThe document is open as a copy: saving it asks for a file name, so that the file itself stays as it is.",
         /*583*/ "Language",
         /*584*/ "Choose Language",
-        /*585*/ "&Language:");
+        /*585*/ "&Language:",
+        /*586*/ "Page %d of %d");
   return table;
 }
 

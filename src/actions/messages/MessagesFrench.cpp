@@ -590,7 +590,8 @@ const TPGMessageTable& French() {
       /*582*/ "Certaines parties de %s n'ont pas pu être lues : images, objets ou mises en forme que ce programme ne connaît pas.\rLe document est ouvert en tant que copie : l'enregistrement demandera un nom de fichier, afin que le fichier lui-même reste intact.",
       /*583*/ "Langue",
       /*584*/ "Choisir la langue",
-      /*585*/ "&Langue :");
+      /*585*/ "&Langue :",
+      /*586*/ "Page %d sur %d");
   return table;
 }
 

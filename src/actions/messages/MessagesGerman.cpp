@@ -590,7 +590,8 @@ const TPGMessageTable& German() {
       /*582*/ "Teile von %s konnten nicht gelesen werden: Bilder, Objekte oder Formatierungen, die dieses Programm nicht kennt.\rDas Dokument ist als Kopie geöffnet: Beim Speichern wird nach einem Dateinamen gefragt, damit die Datei selbst unverändert bleibt.",
       /*583*/ "Sprache",
       /*584*/ "Sprache wählen",
-      /*585*/ "&Sprache:");
+      /*585*/ "&Sprache:",
+      /*586*/ "Seite %d von %d");
   return table;
 }
 

@@ -590,7 +590,8 @@ const TPGMessageTable& Italian() {
       /*582*/ "Alcune parti di %s non sono state lette: immagini, oggetti o formattazioni che questo programma non conosce.\rIl documento è aperto come copia: al salvataggio verrà chiesto un nome di file, così il file originale resta intatto.",
       /*583*/ "Lingua",
       /*584*/ "Scegli la lingua",
-      /*585*/ "&Lingua:");
+      /*585*/ "&Lingua:",
+      /*586*/ "Pagina %d di %d");
   return table;
 }
 

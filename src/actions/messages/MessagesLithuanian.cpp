@@ -590,7 +590,8 @@ const TPGMessageTable& Lithuanian() {
       /*582*/ "Dalies failo %s nepavyko perskaityti: paveikslėlių, objektų ar formatavimo, kurių ši programa nežino.\rDokumentas atvertas kaip kopija: įrašant bus paprašyta failo vardo, kad pats failas liktų nepakeistas.",
       /*583*/ "Kalba",
       /*584*/ "Pasirinkti kalbą",
-      /*585*/ "&Kalba:");
+      /*585*/ "&Kalba:",
+      /*586*/ "Puslapis %d iš %d");
   return table;
 }
 

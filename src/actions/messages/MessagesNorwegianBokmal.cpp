@@ -590,7 +590,8 @@ const TPGMessageTable& NorwegianBokmal() {
       /*582*/ "Deler av %s kunne ikke leses: bilder, objekter eller formatering som dette programmet ikke kjenner.\rDokumentet er åpnet som en kopi: når du lagrer, blir du bedt om et filnavn, slik at selve filen forblir uendret.",
       /*583*/ "Språk",
       /*584*/ "Velg språk",
-      /*585*/ "&Språk:");
+      /*585*/ "&Språk:",
+      /*586*/ "Side %d av %d");
   return table;
 }
 

@@ -626,7 +626,8 @@ const TPGMessageTable& PortugueseBrazilian() {
       /*582*/ "Partes de %s não puderam ser lidas: imagens, objetos ou formatações que este programa não conhece.\rO documento está aberto como cópia: ao salvá-lo, será pedido um nome de arquivo, para que o arquivo original permaneça intacto.",
       /*583*/ "Idioma",
       /*584*/ "Escolher idioma",
-      /*585*/ "&Idioma:");
+      /*585*/ "&Idioma:",
+      /*586*/ "Página %d de %d");
   return table;
 }
 

@@ -590,7 +590,8 @@ const TPGMessageTable& Slovak() {
       /*582*/ "Časti súboru %s sa nepodarilo načítať: obrázky, objekty alebo formátovanie, ktoré tento program nepozná.\rDokument je otvorený ako kópia: pri uložení sa zobrazí otázka na názov súboru, aby pôvodný súbor zostal nezmenený.",
       /*583*/ "Jazyk",
       /*584*/ "Vybrať jazyk",
-      /*585*/ "&Jazyk:");
+      /*585*/ "&Jazyk:",
+      /*586*/ "Strana %d z %d");
   return table;
 }
 

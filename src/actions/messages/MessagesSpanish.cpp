@@ -627,7 +627,8 @@ const TPGMessageTable& Spanish() {
       /*582*/ "No se pudieron leer partes de %s: imágenes, objetos o formatos que este programa no conoce.\rEl documento está abierto como copia: al guardarlo se pedirá un nombre de archivo, para que el archivo original quede intacto.",
       /*583*/ "Idioma",
       /*584*/ "Elegir idioma",
-      /*585*/ "&Idioma:");
+      /*585*/ "&Idioma:",
+      /*586*/ "Página %d de %d");
   return table;
 }
 

@@ -590,7 +590,8 @@ const TPGMessageTable& Swedish() {
       /*582*/ "Delar av %s kunde inte läsas: bilder, objekt eller formatering som det här programmet inte känner till.\rDokumentet är öppnat som en kopia: när du sparar får du ange ett filnamn, så att själva filen förblir oförändrad.",
       /*583*/ "Språk",
       /*584*/ "Välj språk",
-      /*585*/ "&Språk:");
+      /*585*/ "&Språk:",
+      /*586*/ "Sida %d av %d");
   return table;
 }
 
