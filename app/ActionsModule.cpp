@@ -4,6 +4,7 @@
 
 #include "actions/ClipboardActions.h"
 #include "actions/PageBreakActions.h"
+#include "actions/ViewActions.h"
 
 namespace pagora::app {
 
@@ -56,6 +57,13 @@ TActionsModule::TActionsModule() {
   Add<TpgActionCharCase>(edit, {VK_F3, TShiftState{ssShift}});
   Add<TpgActionInsertPageBreak>("PGE Miscellaneous", {VK_RETURN, kCtrl});
   Add<TpgActionRemovePageBreak>("PGE Miscellaneous");
+
+  // Ctrl with plus and minus is the window's own (their keys differ between layouts).
+  const char* const view = "PGE View";
+  Add<TpgActionWebLayout>(view);
+  ZoomIn = &Add<TpgActionZoomIn>(view, {}, "zoom-in");
+  ZoomOut = &Add<TpgActionZoomOut>(view, {}, "zoom-out");
+  Add<TpgActionZoomActualSize>(view, {'0', kCtrl}, "zoom-original");
 
   Fonts = &Add<TpgActionFonts>(text, {}, "preferences-desktop-font");
   FontEx = &Add<TpgActionFontEx>(text);

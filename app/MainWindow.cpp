@@ -28,6 +28,7 @@
 #include "app/FontBoxes.h"
 #include "app/Icons.h"
 #include "app/LanguageDialog.h"
+#include "app/ZoomBox.h"
 #include "editing/EditorOptions.h"
 #include "editing/PagoraEdit.h"
 #include "platform/PagoraError.h"
@@ -41,6 +42,8 @@ namespace pagora::app {
 namespace {
 
 constexpr const char* kGeometryKey = "MainWindow/geometry";
+constexpr const char* kPageViewKey = "View/page";
+constexpr const char* kZoomKey = "View/zoom";
 // The registered name of the language the user chose, which stays the same in every language.
 constexpr const char* kLanguageKey = "Interface/language";
 // The program's name in captions of its own messages.
@@ -106,6 +109,11 @@ TMainWindow::TMainWindow(TActionsModule& actions, QSettings* placement, QWidget*
     return ProgramIcon(Q(name));
   });
   qtActions_.BindAll(actions_.List(), this);
+  // Ctrl with plus or minus: the keys differ between layouts, so each gets its usual
+  // sequences, Ctrl+= (plus without Shift) among them.
+  if (QAction* in = qtActions_.QtActionOf(*actions.ZoomIn))
+    in->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  if (QAction* out = qtActions_.QtActionOf(*actions.ZoomOut)) out->setShortcuts(QKeySequence::ZoomOut);
   // Shortcuts work wherever the focus is in the window, menus shown or not.
   for (const auto& action : actions_.List().Actions())
     if (QAction* q = qtActions_.QtActionOf(*action)) addAction(q);
@@ -150,6 +158,7 @@ TMainWindow::TMainWindow(TActionsModule& actions, QSettings* placement, QWidget*
 
 TMainWindow::~TMainWindow() {
   qtActions_.OnIdleUpdate = nullptr;
+  Editor().OnZoomChange = nullptr;
   ActionEvents().OnDownload = nullptr;
   actions_.Save->OnDocumentFileChange = nullptr;
   for (TpgActionCustomColor* color : {static_cast<TpgActionCustomColor*>(actions_.FontColor),
@@ -202,6 +211,11 @@ void TMainWindow::SetUpEditor() {
   panel_.Settings().ShowSoftPageBreaks = true;
   print_ = std::make_unique<TPGPrint>(ui_.Printer());
   panel_.Settings().PGPrint = print_.get();
+
+  // The page as it prints, unless the user last chose the window's width; the zoom as left.
+  const bool pageView = !placement_ || placement_->value(kPageViewKey, true).toBool();
+  if (pageView) editor.SetPageView(print_->ScreenPageView(editor.ScreenPpi));
+  if (placement_) editor.SetZoom(placement_->value(kZoomKey, 100).toInt());
 }
 
 void TMainWindow::Fill(QWidget& container, std::span<const TLayoutEntry> entries) {
@@ -288,6 +302,17 @@ void TMainWindow::BuildStatusBar() {
   languageButton_->setFocusPolicy(Qt::NoFocus);
   connect(languageButton_, &QPushButton::clicked, this, &TMainWindow::ChooseLanguage);
   statusBar()->addPermanentWidget(languageButton_);
+
+  zoomBox_ = new TZoomBox(this);
+  zoomBox_->setFont(small);
+  zoomBox_->ShowZoom(Editor().Zoom());
+  zoomBox_->OnChoose = [this](int percent) {
+    Editor().SetZoom(percent);
+    zoomBox_->ShowZoom(Editor().Zoom());
+    editorWidget_->setFocus();
+  };
+  Editor().OnZoomChange = [this](TCustomPagora& editor) { zoomBox_->ShowZoom(editor.Zoom()); };
+  statusBar()->insertPermanentWidget(0, zoomBox_);
 }
 
 QToolButton* TMainWindow::ButtonOf(const TpgCustomAction& action) const {
@@ -332,6 +357,7 @@ void TMainWindow::Localize() {
   LocalizeActions(actions_.List());
   for (const auto& [name, menu] : menus_) menu->setTitle(Q(LanguageMessage(menuMessages_[name])));
   exit_->setText(Q(LanguageMessage(10)));
+  if (zoomBox_) zoomBox_->Localize();
   languageButton_->setText(Q(LanguageMessage(kMsgLanguageButton)));
   // The two Font entries differ by what they open.
   actions_.Fonts->SetCaption(actions_.Fonts->Caption() + " (Standard)");
@@ -482,7 +508,11 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (placement_) placement_->setValue(kGeometryKey, saveGeometry());
+  if (placement_) {
+    placement_->setValue(kGeometryKey, saveGeometry());
+    placement_->setValue(kPageViewKey, Editor().PageView().On);
+    placement_->setValue(kZoomKey, Editor().Zoom());
+  }
   if (OnDocumentClosed) OnDocumentClosed();
   event->accept();
 }

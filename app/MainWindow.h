@@ -39,6 +39,7 @@ namespace pagora::app {
 
 class TActionsModule;
 class TFontBoxes;
+class TZoomBox;
 
 class TMainWindow : public QMainWindow {
 public:
@@ -57,6 +58,7 @@ public:
   // A top-level menu by its object name ("mitFile"...); none when it holds nothing yet.
   [[nodiscard]] QMenu* Menu(const QString& name) const;
   [[nodiscard]] QPushButton& LanguageButton() const noexcept { return *languageButton_; }
+  [[nodiscard]] TZoomBox& ZoomBox() const noexcept { return *zoomBox_; }
   [[nodiscard]] TActionsModule& Actions() const noexcept { return actions_; }
   [[nodiscard]] const TRecentFiles& RecentFiles() const noexcept { return recentFiles_; }
   // The print component of the window's actions, on the current printer.
@@ -125,6 +127,7 @@ private:
   TQtPagoraWidget* editorWidget_ = nullptr;
   TFontBoxes* fontBoxes_ = nullptr;
   QPushButton* languageButton_ = nullptr;
+  TZoomBox* zoomBox_ = nullptr;
   QAction* exit_ = nullptr;
   TRecentFiles recentFiles_;
   std::vector<QAction*> recentActions_;  // in the File menu before Exit

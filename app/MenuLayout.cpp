@@ -18,6 +18,8 @@ constexpr std::array kEdit{E("TpgActionUndo"), E("TpgActionRedo"), E("-"), E("Tp
                            E("TpgActionFindNext"), E("TpgActionReplace"), E("-"), E("TpgActionCharCase"), E("-"),
                            E("TpgActionInsertPageBreak"), E("TpgActionRemovePageBreak"), E("-"),
                            E("TpgActionSelectAll")};
+constexpr std::array kView{E("TpgActionWebLayout"), E("-"), E("TpgActionZoomIn"), E("TpgActionZoomOut"),
+                           E("TpgActionZoomActualSize")};
 constexpr std::array kFont{E("TpgActionFonts"), E("TpgActionFontEx"), E("-"), E(">&Style"), E("TpgActionFontBold"),
                            E("TpgActionFontItalic"), E("TpgActionFontUnderline"), E("TpgActionFontStrikeout"), E("-"),
                            E("TpgActionFontAllCaps"), E("TpgActionFontOverline"), E("<"), E(">S&ize"),
@@ -48,7 +50,7 @@ constexpr std::array kTable{
 
 constexpr std::array kMenus{
     TMenuLayout{"mitFile", 1, "&File", kFile},          TMenuLayout{"mitEdit", 2, "&Edit", kEdit},
-    TMenuLayout{"mitFont", 4, "&Font", kFont},          TMenuLayout{"mitPara", 5, "&Paragraph", kParagraph},
+    TMenuLayout{"mitView", 587, "&View", kView},        TMenuLayout{"mitFont", 4, "&Font", kFont},          TMenuLayout{"mitPara", 5, "&Paragraph", kParagraph},
     TMenuLayout{"mitFormat", 3, "F&ormat", kFormat},    TMenuLayout{"mitInsert", 6, "&Insert", kInsert},
     TMenuLayout{"mitTable", 7, "&Table", kTable},
 };

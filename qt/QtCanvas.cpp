@@ -364,9 +364,9 @@ TQtCanvas::~TQtCanvas() {
   painter_->restore();
 }
 
-int TQtCanvas::PixelsPerInchX() const { return device_->logicalDpiX(); }
-int TQtCanvas::PixelsPerInchY() const { return device_->logicalDpiY(); }
-int TQtCanvas::FontPixelsPerInch() const { return device_->logicalDpiY(); }
+int TQtCanvas::PixelsPerInchX() const { return resolution_ > 0 ? resolution_ : device_->logicalDpiX(); }
+int TQtCanvas::PixelsPerInchY() const { return resolution_ > 0 ? resolution_ : device_->logicalDpiY(); }
+int TQtCanvas::FontPixelsPerInch() const { return resolution_ > 0 ? resolution_ : device_->logicalDpiY(); }
 
 const TQtFontEntry& TQtCanvas::CurrentFont() {
   if (!state_.Entry) state_.Entry = cache_->Get(state_.Font, state_.CharExtra, *device_);

@@ -98,6 +98,9 @@ public:
   int PixelsPerInchX() const override;
   int PixelsPerInchY() const override;
   int FontPixelsPerInch() const override;
+  // The resolution answered in place of the device's (a zoomed view lays out for it); 0 is the
+  // device's own.
+  void SetResolution(int ppi) noexcept { resolution_ = ppi > 0 ? ppi : 0; }
 
   void SetFont(const TFontSpec& font) override;
   const TFontSpec& Font() const override { return state_.Font; }
@@ -170,6 +173,7 @@ private:
   [[nodiscard]] const TQtMeasuredRun* MeasuredBefore(std::u16string_view text);
 
   const QPaintDevice* device_;
+  int resolution_ = 0;
   QPainter* painter_ = nullptr;
   std::unique_ptr<TQtFontCache> ownCache_;
   TQtFontCache* cache_;

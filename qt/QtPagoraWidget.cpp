@@ -87,6 +87,7 @@ struct TQtPagoraWidget::TState {
   QPointer<QMenu> menu;
   TScrollBarInfo barInfo[2];
   int wheelRemainder = 0;  // eighths of a degree short of a notch
+  int canvasPpi = 0;       // the core's zoomed resolution; 0: the screen's
   int settingBars = 0;     // the core is setting a scroll bar
   bool resizePending = false;
   QSize notifiedSize{-1, -1};
@@ -137,6 +138,11 @@ TCustomPagora& TQtPagoraWidget::Core() noexcept { return *d_->core; }
 const TCustomPagora& TQtPagoraWidget::Core() const noexcept { return *d_->core; }
 
 ICanvas& TQtPagoraWidget::MeasureCanvas() { return *d_->measureCanvas; }
+
+void TQtPagoraWidget::SetCanvasResolution(int ppi) {
+  d_->canvasPpi = ppi;
+  d_->measureCanvas->SetResolution(ppi);
+}
 
 void TQtPagoraWidget::SetBorderStyle(TBorderStyle style) {
   d_->core->BorderStyle = style;
@@ -386,6 +392,7 @@ bool TQtPagoraWidget::viewportEvent(QEvent* e) {
 void TQtPagoraWidget::paintEvent(QPaintEvent* e) {
   QPainter painter(viewport());
   TQtCanvas canvas(painter, &d_->fonts);
+  canvas.SetResolution(d_->canvasPpi);
   const QRect r = e->rect();
   d_->core->Paint(canvas, Bounds(r.x(), r.y(), r.width(), r.height()));
   const QRect caret = DrawnCaret();
@@ -459,6 +466,12 @@ void TQtPagoraWidget::wheelEvent(QWheelEvent* e) {
   d_->wheelRemainder += delta;
   const int notches = d_->wheelRemainder / kWheelNotch;
   d_->wheelRemainder -= notches * kWheelNotch;
+  // Ctrl and the wheel zoom, a level a notch, as everywhere on the desktop.
+  if (e->modifiers() & Qt::ControlModifier) {
+    if (notches != 0) d_->core->ZoomBy(notches);
+    e->accept();
+    return;
+  }
   if (d_->core->MouseWheel(notches)) {
     e->accept();
   } else {

@@ -45,6 +45,7 @@ public:
   void ScrollContents(int dx, int dy) override;
   void SetScrollBar(TScrollBarKind kind, const TScrollBarInfo& info) override;
   [[nodiscard]] ICanvas& MeasureCanvas() override;
+  void SetCanvasResolution(int ppi) override;
   void StartTimer(int id, int milliseconds) override;
   void StopTimer(int id) override;
   void Post(std::unique_ptr<IPostedMessage> message) override;

@@ -1,4 +1,4 @@
-// A language's message table: exactly 587 UTF-8 strings numbered 0 to 586, constant data that
+// A language's message table: exactly 597 UTF-8 strings numbered 0 to 596, constant data that
 // lives for the whole run, so that pointers into it may be kept.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 namespace pagora {
 
-inline constexpr std::size_t kMessageCount = 587;
+inline constexpr std::size_t kMessageCount = 597;
 
 using TPGMessageTable = std::array<const char*, kMessageCount>;
 
@@ -15,7 +15,7 @@ using TPGMessageTable = std::array<const char*, kMessageCount>;
 // compile, where brace initialization would pad it silently.
 template <class... Strings>
 consteval TPGMessageTable MakeMessageTable(Strings... strings) {
-  static_assert(sizeof...(Strings) == kMessageCount, "a message table has exactly 587 entries");
+  static_assert(sizeof...(Strings) == kMessageCount, "a message table has exactly 597 entries");
   return TPGMessageTable{strings...};
 }
 

@@ -8,6 +8,7 @@
 
 #include "actions/ControlPanel.h"
 #include "actions/FileActions.h"
+#include "actions/ViewActions.h"
 #include "actions/HeaderFooter.h"
 #include "actions/HintsAndFilters.h"
 #include "actions/Localization.h"
@@ -257,6 +258,8 @@ bool TpgActionPageSetup::RunPageSetup() {
   TfrmPGPageSetup form;
   if (!form.LoadCurrent() || !ui->PageSetupForm(form)) return false;
   form.Store();
+  // A page view shows the new paper and margins.
+  if (TCustomPagoraEdit* editor = ActionSettings().DefaultControl.Get()) RefreshPageView(*editor);
   return true;
 }
 

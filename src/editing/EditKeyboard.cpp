@@ -135,7 +135,7 @@ bool TCustomPagoraEdit::Navigate(int vk, TShiftState shift) {
   TPGDirection left = pgdNone;
   if (!withShift && !ctrl && EnterItemByKey(vk)) return true;
   const TPGItemPosition from = data.Caret();
-  const int fromX = data.CaretRect().Left + HPos();
+  const int fromX = data.CaretRect().Left + DocumentLeftInWindow();
   switch (vk) {
     case VK_PRIOR: left = data.MoveCaretPageUp(withShift); break;
     case VK_NEXT: left = data.MoveCaretPageDown(withShift); break;

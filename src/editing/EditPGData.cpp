@@ -6,6 +6,7 @@
 #include "editing/UndoRecords.h"
 #include "model/ParagraphRules.h"
 #include "model/PGStyle.h"
+#include "model/ValueRanges.h"
 #include "platform/CodePages.h"
 #include "platform/PagoraError.h"
 #include "platform/TextServices.h"
@@ -183,12 +184,13 @@ void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
     const int caretHeight = std::min(height + 2, 1000);
     if (scrollIntoView) {
       const int view = VerticalScrollPosition(), area = LayoutSettings().AreaHeight;
-      if (top < view + 5) ScrollToPosition(std::max(0, top - 5));
+      // Near the document's start everything above it shows too (the page view's sheet).
+      if (top < view + 5) ScrollToPosition(top > 5 ? top - 5 : -kMaxCoord);
       else if (top + caretHeight > view + area - 5) ScrollToPosition(std::max(0, top + caretHeight - area + 5));
     }
     // Placed where the window shows it after any scrolling above.
     const int y = top - VerticalScrollPosition();
-    caretRect_ = TRect{x - Control().HPos(), y, x - Control().HPos() + 1, y + caretHeight};
+    caretRect_ = TRect{x - Control().DocumentLeftInWindow(), y, x - Control().DocumentLeftInWindow() + 1, y + caretHeight};
   }
   if (OnCaretMove) OnCaretMove();
 }

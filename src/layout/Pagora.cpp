@@ -9,6 +9,7 @@
 #include "model/PGItem.h"
 #include "model/PGStyle.h"
 #include "model/ValueRanges.h"
+#include "platform/Canvas.h"
 #include "platform/PagoraError.h"
 
 namespace pagora {
@@ -27,6 +28,16 @@ const TPGLayoutSettings& TPagoraPGData::LayoutSettings() const {
   settings_.MinTextWidth = c.MinTextWidth;
   settings_.MaxTextWidth = c.MaxTextWidth;
   settings_.AreaWidth = client.cx;
+  if (c.pageView_.On) {
+    // As wide as the page's text area with the document's own margins beside it, scaled as
+    // the formatting scales them.
+    TPGDeviceScale scale;
+    scale.ScreenPpiX = ClampPpi(c.ScreenPpi);
+    const ICanvas* canvas = FormattingCanvas();
+    scale.DevicePpiX = ClampPpi(canvas ? canvas->PixelsPerInchX() : c.ScreenPpi);
+    const auto pixels = [&scale](int length) { return ClampCoord(scale.ScaleX(ClampSize(length))); };
+    settings_.AreaWidth = CoordSum(pixels(c.pageView_.TextWidth()), pixels(c.LeftMargin), pixels(c.RightMargin));
+  }
   settings_.AreaHeight = client.cy;
   settings_.OwnerFlags = c.OwnerFlags;
   settings_.ScreenPpi = c.ScreenPpi;
@@ -38,6 +49,11 @@ ICanvas* TPagoraPGData::FormattingCanvas() const {
 }
 
 void TPagoraPGData::SetScrollSizes(int width, int height) {
+  if (control_.pageView_.On) {
+    const TPGPageFrame frame = control_.PageFrame();
+    width = frame.ScrollWidth;
+    height = frame.ScrollHeight;
+  }
   control_.SetScrollSizes(width, height, control_.choosingStep_);
 }
 
@@ -206,18 +222,90 @@ void TCustomPagora::Clear() {
   checkpointReported_ = false;
 }
 
+// ---------------------------------------------------------------- page view and zoom
+
+namespace {
+
+// The usual zoom levels, as percentages.
+constexpr int kZoomLevels[] = {25, 33, 50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300, 400, 500};
+
+}  // namespace
+
+void TCustomPagora::SetPageView(const TPGPageView& view) {
+  if (view == pageView_) return;
+  pageView_ = view;
+  if (!HasWindow()) return;
+  // The text width changes with the view, so the layout is made anew, the caret kept in view.
+  data_->FormatKeepingPosition(true);
+  LayoutChanged();
+  UpdateScrollBars();
+  Host()->InvalidateAll();
+}
+
+TPGPageFrame TCustomPagora::PageFrame() const {
+  if (!pageView_.On) return {};
+  return ComputePageFrame(pageView_, data_->DeviceScale(), ClientSize().cx, data_->DocumentWidth(),
+                          data_->DocumentHeight(), data_->LeftMarginPixels(), data_->TopMargin(),
+                          data_->BottomMargin());
+}
+
+int TCustomPagora::ZoomedPpi() const noexcept {
+  return ClampPpi(static_cast<int>(std::int64_t{ClampPpi(ScreenPpi)} * zoom_ / 100));
+}
+
+void TCustomPagora::SetZoom(int percent) {
+  percent = std::clamp(percent, kMinZoom, kMaxZoom);
+  if (percent == zoom_) return;
+  zoom_ = percent;
+  if (IHost* host = Host()) {
+    host->SetCanvasResolution(ZoomedPpi());
+    if (HasWindow()) {
+      // Every font and length is another size now, whatever the window's width.
+      data_->FormatKeepingPosition(true);
+      LayoutChanged();
+      UpdateScrollBars();
+      host->InvalidateAll();
+    }
+  }
+  if (OnZoomChange) OnZoomChange(*this);
+}
+
+void TCustomPagora::ZoomBy(int steps) {
+  int level = zoom_;
+  for (; steps > 0; --steps) {
+    const int* next = std::upper_bound(std::begin(kZoomLevels), std::end(kZoomLevels), level);
+    level = next == std::end(kZoomLevels) ? kMaxZoom : *next;
+  }
+  for (; steps < 0; ++steps) {
+    const int* at = std::lower_bound(std::begin(kZoomLevels), std::end(kZoomLevels), level);
+    level = at == std::begin(kZoomLevels) ? kMinZoom : *(at - 1);
+  }
+  SetZoom(level);
+}
+
+// ---------------------------------------------------------------- coordinates
+
 int TCustomPagora::VAlignOffset() const {
+  if (pageView_.On) return PageFrame().OriginY;
   if (VAlign == tlTop || !data_->IsFormatted()) return 0;
   const int free = ClientSize().cy - data_->DocumentHeight();
   if (free <= 0) return 0;
   return VAlign == tlCenter ? free / 2 : free;
 }
 
+int TCustomPagora::HAlignOffset() const { return pageView_.On ? PageFrame().OriginX : 0; }
+
 int TCustomPagora::DocumentTopInWindow() const { return VPos() * VStep() - VAlignOffset(); }
 
-TPoint TCustomPagora::ClientToDocument(TPoint p) const { return {p.X + HPos(), p.Y + DocumentTopInWindow()}; }
+int TCustomPagora::DocumentLeftInWindow() const { return HPos() - HAlignOffset(); }
 
-TPoint TCustomPagora::DocumentToClient(TPoint p) const { return {p.X - HPos(), p.Y - DocumentTopInWindow()}; }
+TPoint TCustomPagora::ClientToDocument(TPoint p) const {
+  return {p.X + DocumentLeftInWindow(), p.Y + DocumentTopInWindow()};
+}
+
+TPoint TCustomPagora::DocumentToClient(TPoint p) const {
+  return {p.X - DocumentLeftInWindow(), p.Y - DocumentTopInWindow()};
+}
 
 void TCustomPagora::InvalidateDocumentRows(int top, int bottom) {
   IHost* host = Host();

@@ -12,6 +12,7 @@
 
 #include "layout/CPGFData.h"
 #include "layout/PGScroll.h"
+#include "layout/PageView.h"
 #include "layout/TripleClick.h"
 #include "layout/ViewerMessages.h"
 #include "model/DataOwner.h"
@@ -156,9 +157,32 @@ public:
   [[nodiscard]] TPGLayoutInfo LayoutInfo() const;
   void ApplyLayoutInfo(const TPGLayoutInfo& layout);
 
-  // Window and document coordinates: the document y at the window's top.
+  // ---- page view and zoom
+  // With the page view on, the document is as wide as the page's text area and shows on a
+  // sheet centred on a desk; off, it fills the window.
+  void SetPageView(const TPGPageView& view);
+  [[nodiscard]] const TPGPageView& PageView() const noexcept { return pageView_; }
+  // The sheet's place now (all zero with the page view off).
+  [[nodiscard]] TPGPageFrame PageFrame() const;
+  // The document is laid out and painted for a screen of ScreenPpi × Zoom / 100 pixels per
+  // inch, so that text is drawn at its size at every zoom rather than scaled.
+  static constexpr int kMinZoom = 25, kMaxZoom = 500;
+  [[nodiscard]] int Zoom() const noexcept { return zoom_; }
+  // Clamped to kMinZoom..kMaxZoom; the caret's line (else the top line) stays in view.
+  void SetZoom(int percent);
+  // steps of the usual zoom levels up (positive) or down.
+  void ZoomBy(int steps);
+  // The resolution the window's canvases lay the document out for.
+  [[nodiscard]] int ZoomedPpi() const noexcept;
+  std::function<void(TCustomPagora& sender)> OnZoomChange;
+
+  // Window and document coordinates. Scroll coordinates are the document's moved by the
+  // document's place in the scrolled area: below the window's top when a short document is
+  // aligned lower (VAlign), or on the sheet of the page view.
   [[nodiscard]] int VAlignOffset() const;
-  [[nodiscard]] int DocumentTopInWindow() const;  // VPos × step − VAlignOffset
+  [[nodiscard]] int HAlignOffset() const;
+  [[nodiscard]] int DocumentTopInWindow() const;   // VPos × step − VAlignOffset
+  [[nodiscard]] int DocumentLeftInWindow() const;  // HPos − HAlignOffset
   [[nodiscard]] TPoint ClientToDocument(TPoint p) const;
   [[nodiscard]] TPoint DocumentToClient(TPoint p) const;
   // Repaints the document rows top..bottom (document y) where they show.
@@ -281,6 +305,8 @@ protected:
   // The document was formatted anew (Format, a resize): descendants place what follows the
   // layout (the caret).
   virtual void LaidOutAnew() {}
+  // The desk and the sheet of the page view, with the text area's corners.
+  void PaintPageSheet(ICanvas& canvas, const TRect& clip);
   // Descendants paint their own marks (the caret, drop marks) after the document.
   virtual void PaintOverlay(ICanvas& /*canvas*/) {}
   // Dragging the selection elsewhere comes with drag and drop; until a descendant offers
@@ -369,6 +395,8 @@ private:
   bool checkpointReported_ = false;
   bool destroying_ = false;
   bool choosingStep_ = false;  // a full format: the scroll step is chosen anew
+  TPGPageView pageView_;
+  int zoom_ = 100;
   TTripleClickDetector tripleClick_;
   // The caret as the host was last told.
   TRect caret_;

@@ -1,11 +1,13 @@
 // Painting the viewer: the background, the document, the notices of a missing style sheet
 // and of a failed paint, and the focus mark of a link.
+#include <algorithm>
 #include <exception>
 #include <vector>
 
 #include "layout/DocumentPainting.h"
 #include "layout/Pagora.h"
 #include "model/PGStyle.h"
+#include "model/ValueRanges.h"
 #include "platform/Canvas.h"
 #include "platform/IntMath.h"
 #include "platform/TextEncoding.h"
@@ -90,7 +92,7 @@ void TCustomPagora::PaintBackground(ICanvas& canvas, const TRect& clip) {
       // Tiles start at the window's corner, or at the document's origin so that they move.
       int ox = 0, oy = 0;
       if (background_.Style == bsTiledAndScrolled) {
-        ox = -(HPos() % w);
+        ox = -(DocumentLeftInWindow() % w);
         oy = -(DocumentTopInWindow() % h);
         if (oy > 0) oy -= h;
       }
@@ -102,11 +104,48 @@ void TCustomPagora::PaintBackground(ICanvas& canvas, const TRect& clip) {
   }
 }
 
+void TCustomPagora::PaintPageSheet(ICanvas& canvas, const TRect& clip) {
+  const TPGPageFrame frame = PageFrame();
+  const TPGDeviceScale& scale = data_->DeviceScale();
+  canvas.SetBrush({kPageDeskColor, TBrushStyle::Solid});
+  canvas.FillRect(clip);
+  // Scroll coordinates to the window's.
+  const int dx = -HPos(), dy = -VPos() * VStep();
+  const TRect sheet = Bounds(frame.SheetLeft + dx, frame.SheetTop + dy, frame.SheetWidth, frame.SheetHeight);
+  const int shadow = std::max(scale.ScaleX(3), 1);
+  canvas.SetBrush({kPageEdgeColor, TBrushStyle::Solid});
+  canvas.FillRect({sheet.Left + shadow, sheet.Bottom, sheet.Right + shadow, sheet.Bottom + shadow});
+  canvas.FillRect({sheet.Right, sheet.Top + shadow, sheet.Right + shadow, sheet.Bottom + shadow});
+  canvas.Save();
+  canvas.IntersectClip(sheet);
+  PaintBackground(canvas, {std::max(clip.Left, sheet.Left), std::max(clip.Top, sheet.Top),
+                           std::min(clip.Right, sheet.Right), std::min(clip.Bottom, sheet.Bottom)});
+  canvas.Restore();
+  canvas.SetPen({kPageEdgeColor, 1, TPenStyle::Solid});
+  canvas.SetBrush({clNone, TBrushStyle::Clear});
+  canvas.Rectangle({sheet.Left - 1, sheet.Top - 1, sheet.Right + 1, sheet.Bottom + 1});
+  // Short marks outside the text area's corners show where the margins end.
+  const TPoint origin = DocumentToClient({data_->LeftMarginPixels(), data_->TopMargin()});
+  const int textRight = origin.X + data_->DocumentWidth();
+  const int textBottom = sheet.Bottom - scale.ScaleY(ClampSize(pageView_.BottomMargin));
+  const int mark = std::max(scale.ScaleX(12), 2);
+  canvas.SetPen({kPageCornerColor, 1, TPenStyle::Solid});
+  const auto corner = [&](int x, int y, int sx, int sy) {
+    canvas.MoveTo(x + sx * mark, y);
+    canvas.LineTo(x, y);
+    canvas.LineTo(x, y + sy * mark);
+  };
+  corner(origin.X - 1, origin.Y - 1, -1, -1);
+  corner(textRight, origin.Y - 1, 1, -1);
+  corner(origin.X - 1, textBottom, -1, 1);
+  corner(textRight, textBottom, 1, 1);
+}
+
 void TCustomPagora::PaintDocument(ICanvas& canvas, const TRect& clip) {
   if (!data_->IsFormatted()) return;
   TPGPaintSettings s;
   s.Clip = clip;
-  s.ScrollX = HPos();
+  s.ScrollX = DocumentLeftInWindow();
   s.ScrollY = DocumentTopInWindow();
   s.ClientWidth = ClientSize().cx;
   s.Selection = data_->NormalizedSelection();
@@ -140,7 +179,8 @@ void TCustomPagora::Paint(ICanvas& canvas, const TRect& clip) {
     canvas.Restore();
     return;
   }
-  PaintBackground(canvas, clip);
+  if (pageView_.On) PaintPageSheet(canvas, clip);
+  else PaintBackground(canvas, clip);
   std::string error;
   const int depth = canvas.SaveDepth();
   try {

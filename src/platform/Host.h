@@ -48,6 +48,9 @@ public:
   virtual void SetScrollBar(TScrollBarKind kind, const TScrollBarInfo& info) = 0;
   // A canvas to measure on outside painting (formatting), at the screen's resolution.
   [[nodiscard]] virtual ICanvas& MeasureCanvas() = 0;
+  // The canvases the window measures and paints with answer ppi as their resolution from now
+  // on (the screen's times a zoom), so that the control lays out and paints at that size.
+  virtual void SetCanvasResolution(int /*ppi*/) {}
 
   // ---- timers and deferred work
   virtual void StartTimer(int id, int milliseconds) = 0;

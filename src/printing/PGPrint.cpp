@@ -164,6 +164,42 @@ void TPGPrint::BeforeDrawing() {
   if (SourceChanged() || (SourceAlive() && source_->GetStyle() != settings_.Style)) FormatPages();
 }
 
+TPGPageView TPGPrint::ScreenPageView(int screenPpi) const {
+  TPrinterGeometry g;
+  if (printer_ && printer_->Available()) g = printer_->Geometry();
+  const int s = ClampPpi(screenPpi);
+  TPGPageView view;
+  view.On = true;
+  if (g.PpiX <= 0 || g.PpiY <= 0 || g.PaperWidth <= 0 || g.PaperHeight <= 0) {
+    // A4 portrait, as the printer would most likely have it.
+    constexpr int kA4WidthMM = 210, kA4HeightMM = 297;
+    view.PaperWidth = MMToPixels(kA4WidthMM, s);
+    view.PaperHeight = MMToPixels(kA4HeightMM, s);
+    view.LeftMargin = MMToPixels(LeftMarginMM, s);
+    view.RightMargin = MMToPixels(RightMarginMM, s);
+    view.TopMargin = MMToPixels(TopMarginMM, s);
+    view.BottomMargin = MMToPixels(BottomMarginMM, s);
+    return view;
+  }
+  // The text's edges on the paper where printing puts them: a margin inside the part the
+  // printer cannot reach is widened to its edge.
+  const auto screenX = [&](std::int64_t px) { return SaturatingMulDiv(SaturateToInt(px), s, g.PpiX); };
+  const auto screenY = [&](std::int64_t px) { return SaturatingMulDiv(SaturateToInt(px), s, g.PpiY); };
+  const int left = std::max(MMToPixels(LeftMarginMM, g.PpiX), g.OffsetX);
+  const int right = std::max<int>(MMToPixels(RightMarginMM, g.PpiX),
+                                  SaturateToInt(std::int64_t{g.PaperWidth} - g.OffsetX - g.PageWidth));
+  const int top = std::max(MMToPixels(TopMarginMM, g.PpiY), g.OffsetY);
+  const int bottom = std::max<int>(MMToPixels(BottomMarginMM, g.PpiY),
+                                   SaturateToInt(std::int64_t{g.PaperHeight} - g.OffsetY - g.PageHeight));
+  view.PaperWidth = screenX(g.PaperWidth);
+  view.PaperHeight = screenY(g.PaperHeight);
+  view.LeftMargin = screenX(left);
+  view.RightMargin = screenX(right);
+  view.TopMargin = screenY(top);
+  view.BottomMargin = screenY(bottom);
+  return view;
+}
+
 void TPGPrint::ComputeGeometry(const TPrinterGeometry& g) {
   TCustomMainPtblPGData& d = *data_;
   const int screenPpi = std::max(1, data_->Layout.ScreenPpi);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "layout/PageView.h"
 #include "model/DataOwner.h"
 #include "printing/PrintableData.h"
 
@@ -129,6 +130,10 @@ public:
   [[nodiscard]] bool Aborted() const noexcept { return aborted_; }
   // Gives the source editor this pagination's soft page breaks (shown with pgoShowPageBreaks).
   void SetSoftPageBreaks();
+  // The page as an editor's page view shows it, in screen pixels at screenPpi: the printer's
+  // paper with these margins (an A4 sheet without a printer), so that lines break on screen
+  // about where they break on paper.
+  [[nodiscard]] TPGPageView ScreenPageView(int screenPpi) const;
 
   [[nodiscard]] TCustomMainPtblPGData& Data() override { return *data_; }
   [[nodiscard]] const TCustomMainPtblPGData& Data() const override { return *data_; }

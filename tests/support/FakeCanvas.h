@@ -20,6 +20,7 @@ public:
 
   int PixelsPerInchX() const override { return ppi_; }
   int PixelsPerInchY() const override { return ppi_; }
+  void SetPixelsPerInch(int ppi) { ppi_ = ppi; }
 
   void SetFont(const TFontSpec& font) override;
   const TFontSpec& Font() const override { return font_; }

@@ -56,6 +56,11 @@ public:
   void ScrollContents(int dx, int dy) override { Scrolled.emplace_back(dx, dy); }
   void SetScrollBar(TScrollBarKind kind, const TScrollBarInfo& info) override { ScrollBars[kind] = info; }
   ICanvas& MeasureCanvas() override { return Measure; }
+  void SetCanvasResolution(int ppi) override {
+    CanvasPpi = ppi;
+    Measure.SetPixelsPerInch(ppi);
+  }
+  int CanvasPpi = 0;  // the last resolution asked for; 0 before any
   void StartTimer(int id, int ms) override { Timers[id] = ms; }
   void StopTimer(int id) override { Timers.erase(id); }
   void Post(std::unique_ptr<IPostedMessage> message) override { Posted.push_back(std::move(message)); }

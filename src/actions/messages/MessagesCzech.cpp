@@ -591,7 +591,17 @@ const TPGMessageTable& Czech() {
       /*583*/ "Jazyk",
       /*584*/ "Vybrat jazyk",
       /*585*/ "&Jazyk:",
-      /*586*/ "Stránka %d z %d");
+      /*586*/ "Stránka %d z %d",
+      /*587*/ "&Zobrazit",
+      /*588*/ "&Webové rozložení",
+      /*589*/ "Webové rozložení|Zobrazí text v šířce okna místo na stránce",
+      /*590*/ "&Přiblížit",
+      /*591*/ "Přiblížit|Zobrazí dokument větší",
+      /*592*/ "&Oddálit",
+      /*593*/ "Oddálit|Zobrazí dokument menší",
+      /*594*/ "&Skutečná velikost",
+      /*595*/ "Skutečná velikost|Zobrazí dokument v jeho skutečné velikosti",
+      /*596*/ "Přiblížení");
   return table;
 }
 

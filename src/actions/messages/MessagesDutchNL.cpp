@@ -591,7 +591,17 @@ const TPGMessageTable& DutchNL() {
       /*583*/ "Taal",
       /*584*/ "Taal kiezen",
       /*585*/ "&Taal:",
-      /*586*/ "Pagina %d van %d");
+      /*586*/ "Pagina %d van %d",
+      /*587*/ "Beel&d",
+      /*588*/ "&Weblay-out",
+      /*589*/ "Weblay-out|Toont de tekst zo breed als het venster in plaats van op een pagina",
+      /*590*/ "&Inzoomen",
+      /*591*/ "Inzoomen|Toont het document groter",
+      /*592*/ "&Uitzoomen",
+      /*593*/ "Uitzoomen|Toont het document kleiner",
+      /*594*/ "&Werkelijke grootte",
+      /*595*/ "Werkelijke grootte|Toont het document op zijn werkelijke grootte",
+      /*596*/ "Zoom");
   return table;
 }
 

@@ -593,7 +593,17 @@ const TPGMessageTable& EnglishUS() {
         /*583*/ "Language",
         /*584*/ "Choose Language",
         /*585*/ "&Language:",
-        /*586*/ "Page %d of %d");
+        /*586*/ "Page %d of %d",
+        /*587*/ "&View",
+        /*588*/ "&Web Layout",
+        /*589*/ "Web Layout|Shows the text as wide as the window instead of on a page",
+        /*590*/ "Zoom &In",
+        /*591*/ "Zoom In|Shows the document larger",
+        /*592*/ "Zoom &Out",
+        /*593*/ "Zoom Out|Shows the document smaller",
+        /*594*/ "&Actual Size",
+        /*595*/ "Actual Size|Shows the document at its own size",
+        /*596*/ "Zoom");
   return table;
 }
 

@@ -591,7 +591,17 @@ const TPGMessageTable& French() {
       /*583*/ "Langue",
       /*584*/ "Choisir la langue",
       /*585*/ "&Langue :",
-      /*586*/ "Page %d sur %d");
+      /*586*/ "Page %d sur %d",
+      /*587*/ "&Affichage",
+      /*588*/ "&Mise en page Web",
+      /*589*/ "Mise en page Web|Affiche le texte sur toute la largeur de la fenêtre au lieu d'une page",
+      /*590*/ "Zoom &avant",
+      /*591*/ "Zoom avant|Affiche le document en plus grand",
+      /*592*/ "Zoom a&rrière",
+      /*593*/ "Zoom arrière|Affiche le document en plus petit",
+      /*594*/ "&Taille réelle",
+      /*595*/ "Taille réelle|Affiche le document à sa taille réelle",
+      /*596*/ "Zoom");
   return table;
 }
 

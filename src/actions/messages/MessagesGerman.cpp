@@ -591,7 +591,17 @@ const TPGMessageTable& German() {
       /*583*/ "Sprache",
       /*584*/ "Sprache wählen",
       /*585*/ "&Sprache:",
-      /*586*/ "Seite %d von %d");
+      /*586*/ "Seite %d von %d",
+      /*587*/ "&Ansicht",
+      /*588*/ "&Weblayout",
+      /*589*/ "Weblayout|Zeigt den Text so breit wie das Fenster statt auf einer Seite",
+      /*590*/ "Ver&größern",
+      /*591*/ "Vergrößern|Zeigt das Dokument größer an",
+      /*592*/ "Ver&kleinern",
+      /*593*/ "Verkleinern|Zeigt das Dokument kleiner an",
+      /*594*/ "&Originalgröße",
+      /*595*/ "Originalgröße|Zeigt das Dokument in seiner eigenen Größe",
+      /*596*/ "Zoom");
   return table;
 }
 

@@ -591,7 +591,17 @@ const TPGMessageTable& Italian() {
       /*583*/ "Lingua",
       /*584*/ "Scegli la lingua",
       /*585*/ "&Lingua:",
-      /*586*/ "Pagina %d di %d");
+      /*586*/ "Pagina %d di %d",
+      /*587*/ "&Visualizza",
+      /*588*/ "Layout &Web",
+      /*589*/ "Layout Web|Mostra il testo largo quanto la finestra invece che su una pagina",
+      /*590*/ "Zoom &avanti",
+      /*591*/ "Zoom avanti|Mostra il documento più grande",
+      /*592*/ "Zoom &indietro",
+      /*593*/ "Zoom indietro|Mostra il documento più piccolo",
+      /*594*/ "Dimensioni &effettive",
+      /*595*/ "Dimensioni effettive|Mostra il documento nelle sue dimensioni reali",
+      /*596*/ "Zoom");
   return table;
 }
 

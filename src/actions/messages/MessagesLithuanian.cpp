@@ -591,7 +591,17 @@ const TPGMessageTable& Lithuanian() {
       /*583*/ "Kalba",
       /*584*/ "Pasirinkti kalbą",
       /*585*/ "&Kalba:",
-      /*586*/ "Puslapis %d iš %d");
+      /*586*/ "Puslapis %d iš %d",
+      /*587*/ "&Rodinys",
+      /*588*/ "&Žiniatinklio maketas",
+      /*589*/ "Žiniatinklio maketas|Rodo tekstą per visą lango plotį, o ne puslapyje",
+      /*590*/ "&Didinti",
+      /*591*/ "Didinti|Rodo dokumentą didesnį",
+      /*592*/ "&Mažinti",
+      /*593*/ "Mažinti|Rodo dokumentą mažesnį",
+      /*594*/ "&Tikrasis dydis",
+      /*595*/ "Tikrasis dydis|Rodo dokumentą tikrojo dydžio",
+      /*596*/ "Mastelis");
   return table;
 }
 

@@ -591,7 +591,17 @@ const TPGMessageTable& NorwegianBokmal() {
       /*583*/ "Språk",
       /*584*/ "Velg språk",
       /*585*/ "&Språk:",
-      /*586*/ "Side %d av %d");
+      /*586*/ "Side %d av %d",
+      /*587*/ "&Vis",
+      /*588*/ "&Weboppsett",
+      /*589*/ "Weboppsett|Viser teksten like bred som vinduet i stedet for på en side",
+      /*590*/ "Zoom &inn",
+      /*591*/ "Zoom inn|Viser dokumentet større",
+      /*592*/ "Zoom &ut",
+      /*593*/ "Zoom ut|Viser dokumentet mindre",
+      /*594*/ "&Faktisk størrelse",
+      /*595*/ "Faktisk størrelse|Viser dokumentet i faktisk størrelse",
+      /*596*/ "Zoom");
   return table;
 }
 

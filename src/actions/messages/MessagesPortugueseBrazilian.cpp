@@ -627,7 +627,17 @@ const TPGMessageTable& PortugueseBrazilian() {
       /*583*/ "Idioma",
       /*584*/ "Escolher idioma",
       /*585*/ "&Idioma:",
-      /*586*/ "Página %d de %d");
+      /*586*/ "Página %d de %d",
+      /*587*/ "E&xibir",
+      /*588*/ "Layout da &Web",
+      /*589*/ "Layout da Web|Mostra o texto na largura da janela em vez de em uma página",
+      /*590*/ "&Ampliar",
+      /*591*/ "Ampliar|Mostra o documento maior",
+      /*592*/ "&Reduzir",
+      /*593*/ "Reduzir|Mostra o documento menor",
+      /*594*/ "&Tamanho real",
+      /*595*/ "Tamanho real|Mostra o documento em seu tamanho real",
+      /*596*/ "Zoom");
   return table;
 }
 

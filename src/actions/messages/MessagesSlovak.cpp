@@ -591,7 +591,17 @@ const TPGMessageTable& Slovak() {
       /*583*/ "Jazyk",
       /*584*/ "Vybrať jazyk",
       /*585*/ "&Jazyk:",
-      /*586*/ "Strana %d z %d");
+      /*586*/ "Strana %d z %d",
+      /*587*/ "&Zobraziť",
+      /*588*/ "&Webové rozloženie",
+      /*589*/ "Webové rozloženie|Zobrazí text v šírke okna namiesto na stránke",
+      /*590*/ "&Priblížiť",
+      /*591*/ "Priblížiť|Zobrazí dokument väčší",
+      /*592*/ "&Oddialiť",
+      /*593*/ "Oddialiť|Zobrazí dokument menší",
+      /*594*/ "&Skutočná veľkosť",
+      /*595*/ "Skutočná veľkosť|Zobrazí dokument v jeho skutočnej veľkosti",
+      /*596*/ "Priblíženie");
   return table;
 }
 

@@ -628,7 +628,17 @@ const TPGMessageTable& Spanish() {
       /*583*/ "Idioma",
       /*584*/ "Elegir idioma",
       /*585*/ "&Idioma:",
-      /*586*/ "Página %d de %d");
+      /*586*/ "Página %d de %d",
+      /*587*/ "&Ver",
+      /*588*/ "Diseño &web",
+      /*589*/ "Diseño web|Muestra el texto tan ancho como la ventana en lugar de en una página",
+      /*590*/ "&Acercar",
+      /*591*/ "Acercar|Muestra el documento más grande",
+      /*592*/ "A&lejar",
+      /*593*/ "Alejar|Muestra el documento más pequeño",
+      /*594*/ "&Tamaño real",
+      /*595*/ "Tamaño real|Muestra el documento a su tamaño real",
+      /*596*/ "Zoom");
   return table;
 }
 

@@ -591,7 +591,17 @@ const TPGMessageTable& Swedish() {
       /*583*/ "Språk",
       /*584*/ "Välj språk",
       /*585*/ "&Språk:",
-      /*586*/ "Sida %d av %d");
+      /*586*/ "Sida %d av %d",
+      /*587*/ "&Visa",
+      /*588*/ "&Webblayout",
+      /*589*/ "Webblayout|Visar texten lika bred som fönstret i stället för på en sida",
+      /*590*/ "Zooma &in",
+      /*591*/ "Zooma in|Visar dokumentet större",
+      /*592*/ "Zooma &ut",
+      /*593*/ "Zooma ut|Visar dokumentet mindre",
+      /*594*/ "&Verklig storlek",
+      /*595*/ "Verklig storlek|Visar dokumentet i verklig storlek",
+      /*596*/ "Zoom");
   return table;
 }
 
