@@ -1,4 +1,4 @@
-// A language's message table: exactly 581 UTF-8 strings numbered 0 to 580, constant data that
+// A language's message table: exactly 586 UTF-8 strings numbered 0 to 585, constant data that
 // lives for the whole run, so that pointers into it may be kept.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 namespace pagora {
 
-inline constexpr std::size_t kMessageCount = 581;
+inline constexpr std::size_t kMessageCount = 586;
 
 using TPGMessageTable = std::array<const char*, kMessageCount>;
 
@@ -15,7 +15,7 @@ using TPGMessageTable = std::array<const char*, kMessageCount>;
 // compile, where brace initialization would pad it silently.
 template <class... Strings>
 consteval TPGMessageTable MakeMessageTable(Strings... strings) {
-  static_assert(sizeof...(Strings) == kMessageCount, "a message table has exactly 581 entries");
+  static_assert(sizeof...(Strings) == kMessageCount, "a message table has exactly 586 entries");
   return TPGMessageTable{strings...};
 }
 

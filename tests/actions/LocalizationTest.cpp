@@ -104,13 +104,13 @@ TEST(LanguageRegistry, SelectsTheFirstOfTwoLanguagesWithOneName) {
 TEST(LanguageRegistry, NumbersOutsideTheTableGiveEmptyMessages) {
   TPGLanguageRegistry registry;
   RegisterLanguages(registry);
-  for (const std::uint16_t number : {std::uint16_t{581}, std::uint16_t{1000}, std::uint16_t{65535}}) {
+  for (const std::uint16_t number : {std::uint16_t{586}, std::uint16_t{1000}, std::uint16_t{65535}}) {
     ASSERT_NE(registry.LanguageMessagePChar(number), nullptr);
     EXPECT_STREQ(registry.LanguageMessagePChar(number), "") << number;
     EXPECT_EQ(registry.LanguageMessage(number), "") << number;
     EXPECT_EQ(registry.LanguageMessagePadded(number), "  ") << number;
   }
-  EXPECT_STREQ(registry.LanguageMessagePChar(580), messages::EnglishUS()[580]);
+  EXPECT_STREQ(registry.LanguageMessagePChar(585), messages::EnglishUS()[585]);
 }
 
 TEST(LanguageRegistry, PaddedMessagesKeepAtMost255CharactersWithoutSplittingOne) {

@@ -542,7 +542,7 @@ expect(doc['language'] == '$name', 'language %r' % doc['language'])
 got = (doc['charset'], doc['codePage'], doc['rightToLeft'])
 expect(got == ($charset, $codepage, $rtl), 'charset, code page and direction %r' % (got,))
 m = doc['messages']
-expect(len(m) == 581 and all(isinstance(s, str) for s in m), '%d messages' % len(m))
+expect(len(m) == 586 and all(isinstance(s, str) for s in m), '%d messages' % len(m))
 expect(m[0] == '' and all(m[n] for n in (1, 195, 230)), 'entry 0 is not empty, or 1, 195 or 230 is')
 "
   done

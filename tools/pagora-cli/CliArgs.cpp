@@ -182,7 +182,7 @@ std::string UsageText() {
          "left undone; a line that is no operation stops the script (status 2, its number).\n"
          "messages writes the names of the interface's languages, in registration order, as a\n"
          "JSON array; with --language, that language's charset, code page, direction and its\n"
-         "581 messages (UTF-8, numbered from 0) as a JSON object.\n"
+         "586 messages (UTF-8, numbered from 0) as a JSON object.\n"
          "pdf paginates the document for paper NAME (A4 unless --paper says otherwise: A3, A5,\n"
          "B5, Letter, Legal, Executive, Tabloid and the other sizes Qt knows by name), portrait\n"
          "unless --landscape, with margins of MM millimetres on every side (20 unless --margins\n"

@@ -585,7 +585,12 @@ const TPGMessageTable& Czech() {
       /*577*/ "&Začít od:",
       /*578*/ "Speciální kombinace znaků:\r&&p – číslo stránky; &&P – počet stránek; &&d – aktuální datum; &&t – aktuální čas.",
       /*579*/ "Exportovat do P&DF...",
-      /*580*/ "Exportovat do PDF|Uloží dokument jako soubor PDF");
+      /*580*/ "Exportovat do PDF|Uloží dokument jako soubor PDF",
+      /*581*/ "Strana %d z %d",
+      /*582*/ "Počet slov: %d",
+      /*583*/ "Počet slov: %d z %d",
+      /*584*/ "Počet znaků: %d",
+      /*585*/ "Počet znaků: %d z %d");
   return table;
 }
 

@@ -585,7 +585,12 @@ const TPGMessageTable& DutchNL() {
       /*577*/ "&Beginnen bij:",
       /*578*/ "Speciale tekencombinaties:\r&&p - paginanummer; &&P - aantal pagina's; &&d - huidige datum; &&t - huidige tijd.",
       /*579*/ "Exporteren als P&DF...",
-      /*580*/ "Exporteren als PDF|Schrijft het document weg als PDF-bestand");
+      /*580*/ "Exporteren als PDF|Schrijft het document weg als PDF-bestand",
+      /*581*/ "Pagina %d van %d",
+      /*582*/ "Woorden: %d",
+      /*583*/ "Woorden: %d van %d",
+      /*584*/ "Tekens: %d",
+      /*585*/ "Tekens: %d van %d");
   return table;
 }
 

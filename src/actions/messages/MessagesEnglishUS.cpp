@@ -587,7 +587,12 @@ const TPGMessageTable& EnglishUS() {
         /*577*/ "&Start from:",
         /*578*/ "Special character combinations:\r&&p - page number; &&P - count of pages; &&d - current date; &&t - current time.",
         /*579*/ "Export to P&DF...",
-        /*580*/ "Export to PDF|Writes the document as a PDF file");
+        /*580*/ "Export to PDF|Writes the document as a PDF file",
+        /*581*/ "Page %d of %d",
+        /*582*/ "Words: %d",
+        /*583*/ "Words: %d of %d",
+        /*584*/ "Characters: %d",
+        /*585*/ "Characters: %d of %d");
   return table;
 }
 

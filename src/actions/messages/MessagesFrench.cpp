@@ -585,7 +585,12 @@ const TPGMessageTable& French() {
       /*577*/ "Co&mmencer à :",
       /*578*/ "Combinaisons de caractères spéciales :\r&&p - numéro de page ; &&P - nombre de pages ; &&d - date du jour ; &&t - heure actuelle.",
       /*579*/ "Exporter en P&DF...",
-      /*580*/ "Exporter en PDF|Enregistre le document dans un fichier PDF");
+      /*580*/ "Exporter en PDF|Enregistre le document dans un fichier PDF",
+      /*581*/ "Page %d sur %d",
+      /*582*/ "Mots : %d",
+      /*583*/ "Mots : %d sur %d",
+      /*584*/ "Caractères : %d",
+      /*585*/ "Caractères : %d sur %d");
   return table;
 }
 

@@ -585,7 +585,12 @@ const TPGMessageTable& German() {
       /*577*/ "&Beginnen mit:",
       /*578*/ "Sonderzeichenkombinationen:\r&&p - Seitennummer; &&P - Seitenanzahl; &&d - aktuelles Datum; &&t - aktuelle Uhrzeit.",
       /*579*/ "Als P&DF exportieren...",
-      /*580*/ "Als PDF exportieren|Schreibt das Dokument als PDF-Datei");
+      /*580*/ "Als PDF exportieren|Schreibt das Dokument als PDF-Datei",
+      /*581*/ "Seite %d von %d",
+      /*582*/ "Wörter: %d",
+      /*583*/ "Wörter: %d von %d",
+      /*584*/ "Zeichen: %d",
+      /*585*/ "Zeichen: %d von %d");
   return table;
 }
 

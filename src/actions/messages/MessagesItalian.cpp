@@ -585,7 +585,12 @@ const TPGMessageTable& Italian() {
       /*577*/ "Ini&zia da:",
       /*578*/ "Combinazioni di caratteri speciali:\r&&p - numero di pagina; &&P - numero totale di pagine; &&d - data corrente; &&t - ora corrente.",
       /*579*/ "Esporta in P&DF...",
-      /*580*/ "Esporta in PDF|Salva il documento come file PDF");
+      /*580*/ "Esporta in PDF|Salva il documento come file PDF",
+      /*581*/ "Pagina %d di %d",
+      /*582*/ "Parole: %d",
+      /*583*/ "Parole: %d di %d",
+      /*584*/ "Caratteri: %d",
+      /*585*/ "Caratteri: %d di %d");
   return table;
 }
 

@@ -585,7 +585,12 @@ const TPGMessageTable& Lithuanian() {
       /*577*/ "Pradėti n&uo:",
       /*578*/ "Specialūs simbolių deriniai:\r&&p – puslapio numeris; &&P – puslapių skaičius; &&d – dabartinė data; &&t – dabartinis laikas.",
       /*579*/ "Eksportuoti į P&DF...",
-      /*580*/ "Eksportuoti į PDF|Įrašo dokumentą kaip PDF failą");
+      /*580*/ "Eksportuoti į PDF|Įrašo dokumentą kaip PDF failą",
+      /*581*/ "Puslapis %d iš %d",
+      /*582*/ "Žodžių skaičius: %d",
+      /*583*/ "Žodžių skaičius: %d iš %d",
+      /*584*/ "Simbolių skaičius: %d",
+      /*585*/ "Simbolių skaičius: %d iš %d");
   return table;
 }
 

@@ -585,7 +585,12 @@ const TPGMessageTable& NorwegianBokmal() {
       /*577*/ "&Begynn på:",
       /*578*/ "Spesielle tegnkombinasjoner:\r&&p - sidetall; &&P - antall sider; &&d - dagens dato; &&t - klokkeslett.",
       /*579*/ "Eksporter til P&DF...",
-      /*580*/ "Eksporter til PDF|Skriver dokumentet som en PDF-fil");
+      /*580*/ "Eksporter til PDF|Skriver dokumentet som en PDF-fil",
+      /*581*/ "Side %d av %d",
+      /*582*/ "Ord: %d",
+      /*583*/ "Ord: %d av %d",
+      /*584*/ "Tegn: %d",
+      /*585*/ "Tegn: %d av %d");
   return table;
 }
 

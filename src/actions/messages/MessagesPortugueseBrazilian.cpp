@@ -621,7 +621,12 @@ const TPGMessageTable& PortugueseBrazilian() {
               "&&p - número da página; &&P - total de páginas; &&d - data atual; &&t - hora "
               "atual.",
       /*579*/ "Exportar como P&DF...",
-      /*580*/ "Exportar como PDF|Grava o documento como um arquivo PDF");
+      /*580*/ "Exportar como PDF|Grava o documento como um arquivo PDF",
+      /*581*/ "Página %d de %d",
+      /*582*/ "Palavras: %d",
+      /*583*/ "Palavras: %d de %d",
+      /*584*/ "Caracteres: %d",
+      /*585*/ "Caracteres: %d de %d");
   return table;
 }
 

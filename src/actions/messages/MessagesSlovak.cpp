@@ -585,7 +585,12 @@ const TPGMessageTable& Slovak() {
       /*577*/ "&Začať od:",
       /*578*/ "Špeciálne kombinácie znakov:\r&&p – číslo strany; &&P – počet strán; &&d – aktuálny dátum; &&t – aktuálny čas.",
       /*579*/ "Exportovať do P&DF...",
-      /*580*/ "Exportovať do PDF|Uloží dokument ako súbor PDF");
+      /*580*/ "Exportovať do PDF|Uloží dokument ako súbor PDF",
+      /*581*/ "Strana %d z %d",
+      /*582*/ "Počet slov: %d",
+      /*583*/ "Počet slov: %d z %d",
+      /*584*/ "Počet znakov: %d",
+      /*585*/ "Počet znakov: %d z %d");
   return table;
 }
 

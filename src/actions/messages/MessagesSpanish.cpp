@@ -622,7 +622,12 @@ const TPGMessageTable& Spanish() {
               "&&p - número de página; &&P - número de páginas; &&d - fecha actual; &&t - hora "
               "actual.",
       /*579*/ "Exportar a P&DF...",
-      /*580*/ "Exportar a PDF|Guarda el documento como archivo PDF");
+      /*580*/ "Exportar a PDF|Guarda el documento como archivo PDF",
+      /*581*/ "Página %d de %d",
+      /*582*/ "Palabras: %d",
+      /*583*/ "Palabras: %d de %d",
+      /*584*/ "Caracteres: %d",
+      /*585*/ "Caracteres: %d de %d");
   return table;
 }
 

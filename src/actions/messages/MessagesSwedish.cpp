@@ -585,7 +585,12 @@ const TPGMessageTable& Swedish() {
       /*577*/ "&Börja på:",
       /*578*/ "Särskilda teckenkombinationer:\r&&p - sidnummer; &&P - antal sidor; &&d - aktuellt datum; &&t - aktuell tid.",
       /*579*/ "Exportera som P&DF...",
-      /*580*/ "Exportera som PDF|Skriver dokumentet som en PDF-fil");
+      /*580*/ "Exportera som PDF|Skriver dokumentet som en PDF-fil",
+      /*581*/ "Sida %d av %d",
+      /*582*/ "Ord: %d",
+      /*583*/ "Ord: %d av %d",
+      /*584*/ "Tecken: %d",
+      /*585*/ "Tecken: %d av %d");
   return table;
 }
 
