@@ -27,6 +27,7 @@
 #include "app/FontBoxes.h"
 #include "app/Icons.h"
 #include "app/LanguageDialog.h"
+#include "app/StatusBarFigures.h"
 #include "editing/EditorOptions.h"
 #include "editing/PagoraEdit.h"
 #include "printing/PGPrint.h"
@@ -150,6 +151,8 @@ TMainWindow::~TMainWindow() {
   }
   if (UiServices() == &ui_) SetUiServices(nullptr);
   contextMenu_.reset();
+  delete statusFigures_;  // it reads the editor and paginates through the print component
+  statusFigures_ = nullptr;
   // The print component goes before the editor it paginates and the printer it uses.
   if (ActionSettings().PGPrint == print_.get()) ActionSettings().PGPrint = nullptr;
   print_.reset();
@@ -273,6 +276,7 @@ void TMainWindow::BuildToolBars() {
 
 void TMainWindow::BuildStatusBar() {
   // Menu entries and tool buttons show their long hints here as the mouse passes them.
+  statusFigures_ = new TStatusBarFigures(*statusBar(), Editor(), *print_);
   languageButton_ = new QPushButton(QStringLiteral("Language"), this);
   languageButton_->setObjectName(QStringLiteral("Button1"));
   QFont small = languageButton_->font();
@@ -322,6 +326,7 @@ void TMainWindow::Localize() {
   LocalizeActions(actions_.List());
   for (const auto& [name, menu] : menus_) menu->setTitle(Q(LanguageMessage(menuMessages_[name])));
   exit_->setText(Q(LanguageMessage(10)));
+  statusFigures_->Localize();
   // The two Font entries differ by what they open.
   actions_.Fonts->SetCaption(actions_.Fonts->Caption() + " (Standard)");
   actions_.FontEx->SetCaption(actions_.FontEx->Caption() + " (Advanced)");

@@ -38,6 +38,7 @@ namespace pagora::app {
 
 class TActionsModule;
 class TFontBoxes;
+class TStatusBarFigures;
 
 class TMainWindow : public QMainWindow {
 public:
@@ -55,6 +56,7 @@ public:
   // A top-level menu by its object name ("mitFile"...); none when it holds nothing yet.
   [[nodiscard]] QMenu* Menu(const QString& name) const;
   [[nodiscard]] QPushButton& LanguageButton() const noexcept { return *languageButton_; }
+  [[nodiscard]] TStatusBarFigures& StatusFigures() const noexcept { return *statusFigures_; }
   [[nodiscard]] TActionsModule& Actions() const noexcept { return actions_; }
   [[nodiscard]] const TRecentFiles& RecentFiles() const noexcept { return recentFiles_; }
   // The print component of the window's actions, on the current printer.
@@ -115,6 +117,7 @@ private:
   TQtPagoraWidget* editorWidget_ = nullptr;
   TFontBoxes* fontBoxes_ = nullptr;
   QPushButton* languageButton_ = nullptr;
+  TStatusBarFigures* statusFigures_ = nullptr;  // counts and paginates the editor's document
   QAction* exit_ = nullptr;
   TRecentFiles recentFiles_;
   bool listOpened_ = true;
