@@ -55,8 +55,9 @@ public:
   // document is not paginated at every pause in typing.
   std::uint64_t CountPauseMs = 250;
   std::uint64_t PaginationPauseMs = 1000;
-  // Characters counted in one tick at most.
-  std::int64_t CountBudget = 2'000'000;
+  // Characters counted in one tick at most: about 10 ms in a Release build, so that the
+  // first count of a 10 MB document takes ten short ticks rather than one long one.
+  std::int64_t CountBudget = 1'000'000;
   // The steady clock in milliseconds that times paginations (nothing: they take no time).
   std::function<std::uint64_t()> Clock;
 
