@@ -123,7 +123,7 @@ void TPGStatusFigures::Paginate(std::uint64_t nowMs) {
   if (ActionSettings().ShowSoftPageBreaks && !editor_.PGData().SoftPageBreaks.empty()) print_.SetSoftPageBreaks();
 }
 
-bool TPGStatusFigures::FollowCaret() {
+void TPGStatusFigures::FollowCaret() {
   int page = 0, pages = 0;
   if (pages_.HasPagination()) {
     if (const IPGInplaceEditor* cell = editor_.InplaceEditorLink())
@@ -134,10 +134,8 @@ bool TPGStatusFigures::FollowCaret() {
     page = std::max(page, 1);
     pages = std::max(pages_.PageCount(), 1);
   }
-  const bool changed = page != figures_.Page || pages != figures_.Pages;
   figures_.Page = page;
   figures_.Pages = pages;
-  return changed;
 }
 
 void TPGStatusFigures::MakeTexts() {

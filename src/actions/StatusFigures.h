@@ -72,8 +72,8 @@ private:
   };
   [[nodiscard]] TSelectionKey SelectionKey() const;
   void Paginate(std::uint64_t nowMs);
-  // The caret's page from the pagination taken; true when it changed.
-  bool FollowCaret();
+  // The caret's page from the pagination taken.
+  void FollowCaret();
   void MakeTexts();
 
   TCustomPagoraEdit& editor_;
