@@ -93,9 +93,13 @@ TEST(CountingProperty, TheCounterFollowingRandomEditsEqualsAFullCount) {
       const int a = random.Pick(d.CountItems()), b = random.Pick(d.CountItems());
       range.FirstItem = std::min(a, b);
       range.LastItem = std::max(a, b);
-      range.FirstOffs = d.FirstOffset(range.FirstItem) + random.Pick(d.EndOffset(range.FirstItem) - d.FirstOffset(range.FirstItem) + 1);
-      range.LastOffs = d.FirstOffset(range.LastItem) + random.Pick(d.EndOffset(range.LastItem) - d.FirstOffset(range.LastItem) + 1);
-      if (range.FirstItem == range.LastItem && range.LastOffs < range.FirstOffs) std::swap(range.FirstOffs, range.LastOffs);
+      const auto anyOffset = [&](int n) {
+        return d.FirstOffset(n) + random.Pick(d.EndOffset(n) - d.FirstOffset(n) + 1);
+      };
+      range.FirstOffs = anyOffset(range.FirstItem);
+      range.LastOffs = anyOffset(range.LastItem);
+      if (range.FirstItem == range.LastItem && range.LastOffs < range.FirstOffs)
+        std::swap(range.FirstOffs, range.LastOffs);
       ASSERT_EQ(counter.CountRange(range), FullRangeCount(d, range))
           << "range " << range.FirstItem << ":" << range.FirstOffs << "-" << range.LastItem << ":" << range.LastOffs
           << " after " << op << " (step " << step << ")\n" << f.Describe(true);

@@ -36,11 +36,13 @@ constexpr TCase kCases[] = {
   {"letters and digits",               "COVID-19 abc123",        2, 15},
   {"decomposed accents",               "e\xCC\x81te\xCC\x81",    1, 3},
   {"a stray mark",                     "\xCC\x81 a",             1, 3},
-  {"Greek",                            "\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 \xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5",
+  {"Greek",                            "\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 "
+                                       "\xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5",
                                                                  2, 14},
   {"Cyrillic",                         "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80!",
                                                                  2, 12},
-  {"Arabic",                           "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85",
+  {"Arabic",                           "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 "
+                                       "\xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85",
                                                                  2, 13},
   {"Arabic with vowel marks",          "\xD9\x83\xD9\x8E\xD8\xAA\xD9\x8E\xD8\xA8\xD9\x8E",
                                                                  1, 3},
@@ -59,7 +61,8 @@ constexpr TCase kCases[] = {
   {"Thai with a space",                "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5 "
                                        "\xE0\xB8\x84\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A",
                                                                  2, 8},
-  {"Thai with a zero-width space",     "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5\xE2\x80\x8B"
+  {"Thai with a zero-width space",     "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5"
+                                       "\xE2\x80\x8B"
                                        "\xE0\xB8\x84\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A",
                                                                  2, 8},
   {"Devanagari with a conjunct",       "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87 "
@@ -81,7 +84,8 @@ constexpr TCase kCases[] = {
                                                                  4, 4},
   {"full-width digits",                "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93",
                                                                  1, 3},
-  {"Hangul",                           "\xEC\x95\x88\xEB\x85\x95\xED\x95\x98\xEC\x84\xB8\xEC\x9A\x94 \xEC\x84\xB8\xEA\xB3\x84",
+  {"Hangul",                           "\xEC\x95\x88\xEB\x85\x95\xED\x95\x98\xEC\x84\xB8\xEC\x9A\x94 "
+                                       "\xEC\x84\xB8\xEA\xB3\x84",
                                                                  2, 8},
   {"Hangul of jamo",                   "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8 \xE1\x84\x82\xE1\x85\xA1",
                                                                  2, 3},
