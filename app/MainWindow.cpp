@@ -29,6 +29,7 @@
 #include "app/Icons.h"
 #include "app/LanguageDialog.h"
 #include "app/ZoomBox.h"
+#include "app/StatusBarFigures.h"
 #include "editing/EditorOptions.h"
 #include "editing/PagoraEdit.h"
 #include "platform/PagoraError.h"
@@ -168,6 +169,8 @@ TMainWindow::~TMainWindow() {
   }
   if (UiServices() == &ui_) SetUiServices(nullptr);
   contextMenu_.reset();
+  delete statusFigures_;  // it reads the editor and paginates through the print component
+  statusFigures_ = nullptr;
   // The print component goes before the editor it paginates and the printer it uses.
   if (ActionSettings().PGPrint == print_.get()) ActionSettings().PGPrint = nullptr;
   print_.reset();
@@ -293,7 +296,9 @@ void TMainWindow::BuildToolBars() {
 }
 
 void TMainWindow::BuildStatusBar() {
-  // Menu entries and tool buttons show their long hints here as the mouse passes them.
+  // Menu entries and tool buttons show their long hints here as the mouse passes them; the
+  // figures, the zoom and the language follow at the right.
+  statusFigures_ = new TStatusBarFigures(*statusBar(), Editor(), *print_);
   languageButton_ = new QPushButton(this);
   languageButton_->setObjectName(QStringLiteral("Button1"));
   QFont small = languageButton_->font();
@@ -301,7 +306,6 @@ void TMainWindow::BuildStatusBar() {
   languageButton_->setFont(small);
   languageButton_->setFocusPolicy(Qt::NoFocus);
   connect(languageButton_, &QPushButton::clicked, this, &TMainWindow::ChooseLanguage);
-  statusBar()->addPermanentWidget(languageButton_);
 
   zoomBox_ = new TZoomBox(this);
   zoomBox_->setFont(small);
@@ -312,7 +316,8 @@ void TMainWindow::BuildStatusBar() {
     editorWidget_->setFocus();
   };
   Editor().OnZoomChange = [this](TCustomPagora& editor) { zoomBox_->ShowZoom(editor.Zoom()); };
-  statusBar()->insertPermanentWidget(0, zoomBox_);
+  statusBar()->addPermanentWidget(zoomBox_);
+  statusBar()->addPermanentWidget(languageButton_);
 }
 
 QToolButton* TMainWindow::ButtonOf(const TpgCustomAction& action) const {
@@ -359,6 +364,7 @@ void TMainWindow::Localize() {
   exit_->setText(Q(LanguageMessage(10)));
   if (zoomBox_) zoomBox_->Localize();
   languageButton_->setText(Q(LanguageMessage(kMsgLanguageButton)));
+  statusFigures_->Localize();
   // The two Font entries differ by what they open.
   actions_.Fonts->SetCaption(actions_.Fonts->Caption() + " (Standard)");
   actions_.FontEx->SetCaption(actions_.FontEx->Caption() + " (Advanced)");

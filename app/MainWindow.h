@@ -40,6 +40,7 @@ namespace pagora::app {
 class TActionsModule;
 class TFontBoxes;
 class TZoomBox;
+class TStatusBarFigures;
 
 class TMainWindow : public QMainWindow {
 public:
@@ -59,6 +60,7 @@ public:
   [[nodiscard]] QMenu* Menu(const QString& name) const;
   [[nodiscard]] QPushButton& LanguageButton() const noexcept { return *languageButton_; }
   [[nodiscard]] TZoomBox& ZoomBox() const noexcept { return *zoomBox_; }
+  [[nodiscard]] TStatusBarFigures& StatusFigures() const noexcept { return *statusFigures_; }
   [[nodiscard]] TActionsModule& Actions() const noexcept { return actions_; }
   [[nodiscard]] const TRecentFiles& RecentFiles() const noexcept { return recentFiles_; }
   // The print component of the window's actions, on the current printer.
@@ -128,6 +130,7 @@ private:
   TFontBoxes* fontBoxes_ = nullptr;
   QPushButton* languageButton_ = nullptr;
   TZoomBox* zoomBox_ = nullptr;
+  TStatusBarFigures* statusFigures_ = nullptr;  // counts and paginates the editor's document
   QAction* exit_ = nullptr;
   TRecentFiles recentFiles_;
   std::vector<QAction*> recentActions_;  // in the File menu before Exit

@@ -1,4 +1,4 @@
-// A language's message table: exactly 597 UTF-8 strings numbered 0 to 596, constant data that
+// A language's message table: exactly 602 UTF-8 strings numbered 0 to 601, constant data that
 // lives for the whole run, so that pointers into it may be kept.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 namespace pagora {
 
-inline constexpr std::size_t kMessageCount = 597;
+inline constexpr std::size_t kMessageCount = 602;
 
 using TPGMessageTable = std::array<const char*, kMessageCount>;
 
@@ -15,7 +15,7 @@ using TPGMessageTable = std::array<const char*, kMessageCount>;
 // compile, where brace initialization would pad it silently.
 template <class... Strings>
 consteval TPGMessageTable MakeMessageTable(Strings... strings) {
-  static_assert(sizeof...(Strings) == kMessageCount, "a message table has exactly 597 entries");
+  static_assert(sizeof...(Strings) == kMessageCount, "a message table has exactly 602 entries");
   return TPGMessageTable{strings...};
 }
 

@@ -15,6 +15,9 @@ public:
   [[nodiscard]] virtual TCustomPagoraEdit& Editor() = 0;
   // The item whose document it edits, in the host's document.
   [[nodiscard]] virtual int HostItemNo() const = 0;
+  // Where in that item the edited document lies, as pagination cuts the item into parts
+  // (a table cell's first row); -1 when the item is not cut.
+  [[nodiscard]] virtual int PartPosition() const { return -1; }
   // In the host's client coordinates: the area whose presses go to the editor, and where
   // the editor's own client origin lies.
   [[nodiscard]] virtual TRect HitBoundsInHost() const = 0;

@@ -168,6 +168,13 @@ public:
   virtual void AppendSubDocuments(std::vector<TCustomPGData*>& out) const {
     for (int k = 0; k < SubDocumentCount(); ++k) out.push_back(SubDocument(k));
   }
+  // The documents that hold the content of the item's documents now, in the same order: a
+  // document being edited in place has lent its items to its editor's document, listed
+  // in its stead.
+  virtual void AppendSubDocumentContents(std::vector<TCustomPGData*>& out) const { AppendSubDocuments(out); }
+  // The documents of the item's own selection (a table's selected cells), in order and as
+  // their content stands now; none while it selects nothing.
+  virtual void AppendSelectedSubDocuments(std::vector<TCustomPGData*>& /*out*/) const {}
   // How many links the held documents hold, as last laid out.
   [[nodiscard]] virtual int HeldLinkCount() const { return 0; }
   // The document under a point given relative to the item's box as last laid out, or none.

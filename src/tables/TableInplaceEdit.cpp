@@ -191,6 +191,11 @@ bool TPGTableInplaceEdit::CellPosition(int& row, int& col) const {
   return table_.GetCellPosition(&cell_, row, col);
 }
 
+int TPGTableInplaceEdit::PartPosition() const {
+  int row = -1, col = -1;
+  return CellPosition(row, col) ? row : -1;
+}
+
 TPoint TPGTableInplaceEdit::OriginInHost() const {
   const TPoint table = table_.PositionInRoot();
   const int pad = table_.ScaledPadding();

@@ -53,6 +53,7 @@ public:
   // ---- as the host's in-place editor
   [[nodiscard]] TCustomPagoraEdit& Editor() override { return *this; }
   [[nodiscard]] int HostItemNo() const override { return table_.ItemNoInHost(); }
+  [[nodiscard]] int PartPosition() const override;
   [[nodiscard]] TRect HitBoundsInHost() const override;
   [[nodiscard]] TPoint OriginInHost() const override;
   void Close(bool clearing) override;

@@ -316,6 +316,25 @@ void TPGTableItemInfo::AppendSubDocuments(std::vector<TCustomPGData*>& out) cons
       if (cell) out.push_back(cell.get());
 }
 
+void TPGTableItemInfo::AppendSubDocumentContents(std::vector<TCustomPGData*>& out) const {
+  for (const auto& row : Rows)
+    for (const auto& cell : row->Slots)
+      if (cell) out.push_back(ContentOf(*cell));
+}
+
+void TPGTableItemInfo::AppendSelectedSubDocuments(std::vector<TCustomPGData*>& out) const {
+  if (!CellsSelected) return;
+  for (const auto& row : Rows)
+    for (const auto& cell : row->Slots)
+      if (cell && cell->Selected) out.push_back(ContentOf(*cell));
+}
+
+TCustomPGData* TPGTableItemInfo::ContentOf(TPGTableCellData& cell) const {
+  // The edited cell's items are in its editor's document until it closes.
+  if (CellEditor && &CellEditor->Cell() == &cell) return &CellEditor->EditData();
+  return &cell;
+}
+
 int TPGTableItemInfo::SubDocumentIndexOf(const TCustomPGData* cell) const {
   int n = 0;
   for (const auto& row : Rows)

@@ -236,7 +236,11 @@ public:
   [[nodiscard]] int SubDocumentCount() const override;
   [[nodiscard]] TCustomPGData* SubDocument(int index) const override;
   void AppendSubDocuments(std::vector<TCustomPGData*>& out) const override;
+  void AppendSubDocumentContents(std::vector<TCustomPGData*>& out) const override;
+  void AppendSelectedSubDocuments(std::vector<TCustomPGData*>& out) const override;
   [[nodiscard]] int SubDocumentIndexOf(const TCustomPGData* cell) const;
+  // The document that holds a cell's items now: its editor's while it is edited in place.
+  [[nodiscard]] TCustomPGData* ContentOf(TPGTableCellData& cell) const;
   [[nodiscard]] std::unique_ptr<TCustomPGItemInfo> CreateEmpty(TCustomPGData* container) const override;
 
   // ---- printing (TablePrint.cpp)

@@ -601,7 +601,12 @@ const TPGMessageTable& Czech() {
       /*593*/ "Oddálit|Zobrazí dokument menší",
       /*594*/ "&Skutečná velikost",
       /*595*/ "Skutečná velikost|Zobrazí dokument v jeho skutečné velikosti",
-      /*596*/ "Přiblížení");
+      /*596*/ "Přiblížení",
+      /*597*/ "Strana %d z %d",
+      /*598*/ "Počet slov: %d",
+      /*599*/ "Počet slov: %d z %d",
+      /*600*/ "Počet znaků: %d",
+      /*601*/ "Počet znaků: %d z %d");
   return table;
 }
 

@@ -601,7 +601,12 @@ const TPGMessageTable& DutchNL() {
       /*593*/ "Uitzoomen|Toont het document kleiner",
       /*594*/ "&Werkelijke grootte",
       /*595*/ "Werkelijke grootte|Toont het document op zijn werkelijke grootte",
-      /*596*/ "Zoom");
+      /*596*/ "Zoom",
+      /*597*/ "Pagina %d van %d",
+      /*598*/ "Woorden: %d",
+      /*599*/ "Woorden: %d van %d",
+      /*600*/ "Tekens: %d",
+      /*601*/ "Tekens: %d van %d");
   return table;
 }
 

@@ -603,7 +603,12 @@ const TPGMessageTable& EnglishUS() {
         /*593*/ "Zoom Out|Shows the document smaller",
         /*594*/ "&Actual Size",
         /*595*/ "Actual Size|Shows the document at its own size",
-        /*596*/ "Zoom");
+        /*596*/ "Zoom",
+        /*597*/ "Page %d of %d",
+        /*598*/ "Words: %d",
+        /*599*/ "Words: %d of %d",
+        /*600*/ "Characters: %d",
+        /*601*/ "Characters: %d of %d");
   return table;
 }
 

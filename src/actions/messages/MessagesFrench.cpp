@@ -601,7 +601,12 @@ const TPGMessageTable& French() {
       /*593*/ "Zoom arrière|Affiche le document en plus petit",
       /*594*/ "&Taille réelle",
       /*595*/ "Taille réelle|Affiche le document à sa taille réelle",
-      /*596*/ "Zoom");
+      /*596*/ "Zoom",
+      /*597*/ "Page %d sur %d",
+      /*598*/ "Mots : %d",
+      /*599*/ "Mots : %d sur %d",
+      /*600*/ "Caractères : %d",
+      /*601*/ "Caractères : %d sur %d");
   return table;
 }
 

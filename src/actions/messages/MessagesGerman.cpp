@@ -601,7 +601,12 @@ const TPGMessageTable& German() {
       /*593*/ "Verkleinern|Zeigt das Dokument kleiner an",
       /*594*/ "&Originalgröße",
       /*595*/ "Originalgröße|Zeigt das Dokument in seiner eigenen Größe",
-      /*596*/ "Zoom");
+      /*596*/ "Zoom",
+      /*597*/ "Seite %d von %d",
+      /*598*/ "Wörter: %d",
+      /*599*/ "Wörter: %d von %d",
+      /*600*/ "Zeichen: %d",
+      /*601*/ "Zeichen: %d von %d");
   return table;
 }
 

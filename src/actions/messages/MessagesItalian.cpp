@@ -601,7 +601,12 @@ const TPGMessageTable& Italian() {
       /*593*/ "Zoom indietro|Mostra il documento più piccolo",
       /*594*/ "Dimensioni &effettive",
       /*595*/ "Dimensioni effettive|Mostra il documento nelle sue dimensioni reali",
-      /*596*/ "Zoom");
+      /*596*/ "Zoom",
+      /*597*/ "Pagina %d di %d",
+      /*598*/ "Parole: %d",
+      /*599*/ "Parole: %d di %d",
+      /*600*/ "Caratteri: %d",
+      /*601*/ "Caratteri: %d di %d");
   return table;
 }
 

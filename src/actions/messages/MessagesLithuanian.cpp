@@ -601,7 +601,12 @@ const TPGMessageTable& Lithuanian() {
       /*593*/ "Mažinti|Rodo dokumentą mažesnį",
       /*594*/ "&Tikrasis dydis",
       /*595*/ "Tikrasis dydis|Rodo dokumentą tikrojo dydžio",
-      /*596*/ "Mastelis");
+      /*596*/ "Mastelis",
+      /*597*/ "Puslapis %d iš %d",
+      /*598*/ "Žodžių skaičius: %d",
+      /*599*/ "Žodžių skaičius: %d iš %d",
+      /*600*/ "Simbolių skaičius: %d",
+      /*601*/ "Simbolių skaičius: %d iš %d");
   return table;
 }
 

@@ -601,7 +601,12 @@ const TPGMessageTable& NorwegianBokmal() {
       /*593*/ "Zoom ut|Viser dokumentet mindre",
       /*594*/ "&Faktisk størrelse",
       /*595*/ "Faktisk størrelse|Viser dokumentet i faktisk størrelse",
-      /*596*/ "Zoom");
+      /*596*/ "Zoom",
+      /*597*/ "Side %d av %d",
+      /*598*/ "Ord: %d",
+      /*599*/ "Ord: %d av %d",
+      /*600*/ "Tegn: %d",
+      /*601*/ "Tegn: %d av %d");
   return table;
 }
 

@@ -637,7 +637,12 @@ const TPGMessageTable& PortugueseBrazilian() {
       /*593*/ "Reduzir|Mostra o documento menor",
       /*594*/ "&Tamanho real",
       /*595*/ "Tamanho real|Mostra o documento em seu tamanho real",
-      /*596*/ "Zoom");
+      /*596*/ "Zoom",
+      /*597*/ "Página %d de %d",
+      /*598*/ "Palavras: %d",
+      /*599*/ "Palavras: %d de %d",
+      /*600*/ "Caracteres: %d",
+      /*601*/ "Caracteres: %d de %d");
   return table;
 }
 

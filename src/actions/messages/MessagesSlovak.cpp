@@ -601,7 +601,12 @@ const TPGMessageTable& Slovak() {
       /*593*/ "Oddialiť|Zobrazí dokument menší",
       /*594*/ "&Skutočná veľkosť",
       /*595*/ "Skutočná veľkosť|Zobrazí dokument v jeho skutočnej veľkosti",
-      /*596*/ "Priblíženie");
+      /*596*/ "Priblíženie",
+      /*597*/ "Strana %d z %d",
+      /*598*/ "Počet slov: %d",
+      /*599*/ "Počet slov: %d z %d",
+      /*600*/ "Počet znakov: %d",
+      /*601*/ "Počet znakov: %d z %d");
   return table;
 }
 

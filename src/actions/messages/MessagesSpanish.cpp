@@ -638,7 +638,12 @@ const TPGMessageTable& Spanish() {
       /*593*/ "Alejar|Muestra el documento más pequeño",
       /*594*/ "&Tamaño real",
       /*595*/ "Tamaño real|Muestra el documento a su tamaño real",
-      /*596*/ "Zoom");
+      /*596*/ "Zoom",
+      /*597*/ "Página %d de %d",
+      /*598*/ "Palabras: %d",
+      /*599*/ "Palabras: %d de %d",
+      /*600*/ "Caracteres: %d",
+      /*601*/ "Caracteres: %d de %d");
   return table;
 }
 

@@ -601,7 +601,12 @@ const TPGMessageTable& Swedish() {
       /*593*/ "Zooma ut|Visar dokumentet mindre",
       /*594*/ "&Verklig storlek",
       /*595*/ "Verklig storlek|Visar dokumentet i verklig storlek",
-      /*596*/ "Zoom");
+      /*596*/ "Zoom",
+      /*597*/ "Sida %d av %d",
+      /*598*/ "Ord: %d",
+      /*599*/ "Ord: %d av %d",
+      /*600*/ "Tecken: %d",
+      /*601*/ "Tecken: %d av %d");
   return table;
 }
 
