@@ -161,6 +161,7 @@ TPGTableInplaceEdit::TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellDa
   options.Include(pgoWantTabs);
   SetEditorOptions(options);
   SetUndoLimit(host.UndoLimit() != 0 ? -1 : 0);
+  SetUndoGroupMode(host.UndoGroupMode());
   SetReadOnly(host.ReadOnly());
   SetStyle(host.Style);
   RTFInserter = host.RTFInserter;
