@@ -188,6 +188,7 @@ void TMainWindow::SetUpEditor() {
   TCustomPagoraEdit& editor = Editor();
   editor.SetStyle(&style_);
   editor.SetEditorOptions(TPGEditorOptions{pgoCtrlJumps});
+  editor.SetUndoGroupMode(pgugWords);  // Ctrl+Z takes back a word or a burst of typing
   editor.Options = TPGOptions{pgoAllowSelection,      pgoScrollToEnd,       pgoShowCheckpoints, pgoShowPageBreaks,
                               pgoTagsArePChars,       pgoAutoCopyText,      pgoAutoCopyUnicodeText,
                               pgoAutoCopyPGF,         pgoAutoCopyImage,     pgoAutoCopyRTF,     pgoFormatInvalidate,

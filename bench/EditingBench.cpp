@@ -215,14 +215,17 @@ BENCHMARK(BM_PasteMegabyte)->UseManualTime()->Iterations(10)->Unit(benchmark::kM
 
 // The undo list's memory per typed character after 100,000 characters: lines of 100
 // typed characters with Enter after each (state.range(0) 0), or with every word typed at
-// the start of its line, so that each starts a typing run of its own (1).
+// the start of its line, so that each starts a typing run of its own (1); typing grouped
+// a character at a time (state.range(1) 0) or by words (1).
 void BM_UndoMemoryPerCharacter(benchmark::State& state) {
   constexpr int kCharacters = 100000;
   const bool wordRuns = state.range(0) == 1;
+  const bool byWords = state.range(1) == 1;
   double perChar = 0;
   for (auto _ : state) {
     TBenchEditor b(1);
     TPGEditPGData& d = b.Data();
+    d.SetUndoGroupMode(byWords ? pgugWords : pgugCharacters);
     d.SetCaret(0, d.EndOffset(0));
     int typed = 0;
     for (int line = 0; typed < kCharacters; ++line) {
@@ -246,9 +249,16 @@ void BM_UndoMemoryPerCharacter(benchmark::State& state) {
     perChar = static_cast<double>(d.UndoStack.MemoryUse()) / kCharacters;
   }
   state.counters["undo_bytes_per_char"] = perChar;
-  state.SetLabel(wordRuns ? "each word a run of its own" : "lines with Enter");
+  state.SetLabel(std::string(wordRuns ? "each word a run of its own" : "lines with Enter") +
+                 (byWords ? ", grouped by words" : ""));
 }
-BENCHMARK(BM_UndoMemoryPerCharacter)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoMemoryPerCharacter)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pagora::bench

@@ -2,7 +2,9 @@
 // and the toolbar would: a small built-in document with protected styles, lists and
 // breaks, and a document read from the input's native-format part. The document must keep
 // its structure after every operation, and undoing everything must give back the document
-// as it began, redoing everything the document as it ended.
+// as it began, redoing everything the document as it ended. The second document groups its
+// typing into undo steps by words, its clock moving on by pauses of up to a second and a
+// quarter between operations.
 //
 // Input: native-format bytes, the separator "\x01OPS\x01", then the operations (without
 // the separator, all of it is operations and the second document is empty). Setting
@@ -185,6 +187,7 @@ void Apply(test::TEditorFixture& f, const std::string& decoded, const char* whic
   TPGEditPGData& d = f.Data();
   const std::string op = FitToDocument(decoded, d);
   script.push_back(op);
+  f.host.TickMs += 250 * (script.size() % 6);
   if (PrintScript()) std::fprintf(stderr, "%s: %s\n", which, op.c_str());
   if (op.starts_with("limit ")) {
     const int limit = std::atoi(op.c_str() + 6);
@@ -247,6 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   test::TEditorFixture builtIn;
   builtIn.Load(kBuiltIn);
   test::TEditorFixture read;
+  read.editor.SetUndoGroupMode(pgugWords);
   if (!pgf.empty()) {
     (void)read.editor.LoadPGFFromStream(pgf);
     read.editor.Format();

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -102,6 +103,7 @@ struct TQtPagoraWidget::TState {
   QBasicTimer caretTimer;
   QRect inputMethodCursor;  // in the viewport
   bool composing = false;   // the core shows a preedit
+  QElapsedTimer clock;      // started with the widget: the core's tick count
   std::unique_ptr<TCustomPagora> core;  // last: it goes first, after DetachHost
 };
 
@@ -111,6 +113,7 @@ TQtPagoraWidget::TQtPagoraWidget(std::unique_ptr<TCustomPagora> core, QWidget* p
     : QAbstractScrollArea(parent), d_(std::make_unique<TState>()) {
   if (!core) throw EPagoraError("A control widget needs a core");
   d_->core = std::move(core);
+  d_->clock.start();
   d_->measureImage.setDotsPerMeterX(kScreenDotsPerMeter);
   d_->measureImage.setDotsPerMeterY(kScreenDotsPerMeter);
   d_->measureCanvas = std::make_unique<TQtCanvas>(d_->measureImage, &d_->fonts);
@@ -258,6 +261,8 @@ int TQtPagoraWidget::WheelScrollLines() const { return QApplication::wheelScroll
 int TQtPagoraWidget::DoubleClickInterval() const { return QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
 
 int TQtPagoraWidget::DragDistance() const { return QGuiApplication::styleHints()->startDragDistance(); }
+
+std::uint64_t TQtPagoraWidget::TickCount() const { return static_cast<std::uint64_t>(d_->clock.elapsed()); }
 
 // ---------------------------------------------------------------- the caret and input methods
 

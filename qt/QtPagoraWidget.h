@@ -61,6 +61,7 @@ public:
   [[nodiscard]] int WheelScrollLines() const override;
   [[nodiscard]] int DoubleClickInterval() const override;
   [[nodiscard]] int DragDistance() const override;
+  [[nodiscard]] std::uint64_t TickCount() const override;
   void CreateCaret(int width, int height) override;
   void SetCaretPos(TPoint topLeft) override;
   void ShowCaret() override;

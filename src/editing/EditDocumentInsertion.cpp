@@ -29,8 +29,11 @@ bool TPGEditPGData::InsertDocumentAtCaret(TCustomPGData& source) {
   // Content that begins a paragraph of its own goes before the caret paragraph's marker,
   // which keeps its text.
   if (at > 0 && IsMarker(at - 1) && MustStartPara(&ItemAt(at - 1), source.ItemAt(0))) --at;
-  // At the document's end the caret stands in the last paragraph, which the content joins.
-  const bool atParaStart = at < CountItems() && ItemAt(at).StartsPara();
+  // The first paragraph read goes on in the caret's paragraph, unless the caret stands at the
+  // start of that paragraph. Only the caret's own item tells: at the end of a paragraph or a
+  // line, the item after it starts the next one, which is no reason to start one here.
+  const bool beforeCaretItem = at <= p.Item;
+  const bool atParaStart = beforeCaretItem && at < CountItems() && ItemAt(at).StartsPara();
   const bool joinsBefore = at > 0 && !atParaStart;
   std::vector<TPGItemEntry> entries = source.TakeItems(0, source.CountItems());
   const int count = static_cast<int>(entries.size());
@@ -39,7 +42,7 @@ bool TPGEditPGData::InsertDocumentAtCaret(TCustomPGData& source) {
       !IsListMarker(*entries.front().Item)) {
     TCustomPGItemInfo& first = *entries.front().Item;
     // At the start of a line inside the paragraph, the content takes over that line's start.
-    const bool lineStart = at < CountItems() && ItemAt(at).HasFlag(pgifLineBreakBefore);
+    const bool lineStart = beforeCaretItem && at < CountItems() && ItemAt(at).HasFlag(pgifLineBreakBefore);
     first.SetFlag(pgifPageBreakBefore, false);
     first.SetFlag(pgifContinuesPara, !lineStart);
     first.SetFlag(pgifLineBreakBefore, lineStart);

@@ -1,8 +1,10 @@
 // Typing and inserting: characters into the item at the caret or a new one, items with the
 // splitting and sticking rules, text of many lines, Enter and page breaks.
 #include <algorithm>
+#include <memory>
 
 #include "editing/EditPGData.h"
+#include "editing/UndoRecords.h"
 #include "model/ParagraphRules.h"
 #include "model/PGStyle.h"
 #include "platform/TextServices.h"
@@ -172,11 +174,30 @@ bool TPGEditPGData::TypeText(std::u16string_view typed) {
     }
   }
   const std::string bytes = Encode(text, active);
+  // By words, a keystroke goes on in the open typing group (whatever it records: an item
+  // made for a new style too) or begins one.
+  const bool byWords = undoGroupMode_ == pgugWords;
+  const std::uint64_t now = byWords ? TickCount() : 0;
+  if (byWords) {
+    const TPGTypingRun* run = UndoStack.OpenTypingRun();
+    if (run && !UndoStack.LastIsTyping() && JoinsTypingRun(*run, text, now)) recordTarget_ = TPGRecordTarget::Undo;
+    else OpenUndoGroup(pgukTyping);
+  }
+  // The keystroke went into the group that records now: typing may go on there.
+  const auto goOnTyping = [&] {
+    if (!byWords || recordTarget_ != TPGRecordTarget::Undo || UndoStack.Empty() || UndoStack.Last().Records.empty())
+      return;
+    std::unique_ptr<TPGTypingRun>& run = UndoStack.Last().TypingRun;
+    if (!run) run = std::make_unique<TPGTypingRun>();
+    ExtendTypingRun(*run, text, now);
+  };
   if (target >= 0) {
     const int unit = CharBytes(target);
     const int chars = static_cast<int>(bytes.size()) / unit;
     const bool wasEmpty = ItemLength(target) == 0;
-    if (text.size() == 1 && chars == 1) {
+    if (byWords) {
+      InsertTypedText(target, offset, bytes);
+    } else if (text.size() == 1 && chars == 1) {
       recordTarget_ = TPGRecordTarget::Undo;
       DoTypeCharacter(target, offset, bytes);
     } else {
@@ -185,20 +206,40 @@ bool TPGEditPGData::TypeText(std::u16string_view typed) {
     }
     if (wasEmpty && ParaOf(target) != activeParaStyle_) {
       // An empty paragraph that receives text takes the active paragraph style.
-      if (recordTarget_ == TPGRecordTarget::Undo && !UndoStack.Empty() && UndoStack.Last().GroupKind == pgukTyping) {
+      if (!byWords && recordTarget_ == TPGRecordTarget::Undo && !UndoStack.Empty() &&
+          UndoStack.Last().GroupKind == pgukTyping) {
         OpenUndoGroup(pgukKeyEdit);
       }
       const int first = ParaFirstItem(target), last = ParaLastItem(target);
       DoSetParaNumbers(first, std::vector<int>(static_cast<std::size_t>(last - first + 1), activeParaStyle_));
     }
     caret_ = anchor_ = {target, offset + chars};
+    goOnTyping();
     FinishEdit(true);
     return true;
   }
-  OpenUndoGroup(pgukInsert);
+  if (!byWords) OpenUndoGroup(pgukInsert);
   const bool done = InsertEntryAtCaret(NewTextEntry(active, activeParaStyle_, bytes), false);
+  if (done) goOnTyping();
   FinishEdit(done);
   return done ? true : Refuse();
+}
+
+void TPGEditPGData::InsertTypedText(int itemNo, int position, std::string_view bytes) {
+  // Keys typed one after another into one item make one record, so that a long burst costs
+  // no more memory than a short one.
+  TPGUndoList* list = RecordingList();
+  auto* last = list && !list->Empty() && !list->Last().Records.empty()
+                   ? dynamic_cast<TPGUndoInsertSubstringInfo*>(list->Last().Records.back().get())
+                   : nullptr;
+  if (!last || last->Kind() != pguaInsertSubstring || last->ItemNo != itemNo ||
+      last->Position + last->CharCount != position) {
+    DoInsertSubstring(itemNo, position, bytes);
+    return;
+  }
+  const int unit = CharBytes(itemNo);
+  SpliceTextOf(itemNo, static_cast<std::size_t>(position - 1) * static_cast<std::size_t>(unit), 0, bytes);
+  last->CharCount += static_cast<int>(bytes.size()) / unit;
 }
 
 void TPGEditPGData::InsertTextLines(const std::vector<std::u16string>& lines, bool caretBefore) {

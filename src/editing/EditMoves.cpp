@@ -177,6 +177,8 @@ TPGDirection TPGEditPGData::MoveCaretRight(bool shift, bool ctrl) { return MoveC
 TPGDirection TPGEditPGData::MoveCaretLeft(bool shift, bool ctrl) { return MoveCaretSideways(false, shift, ctrl); }
 
 TPGDirection TPGEditPGData::MoveCaretSideways(bool right, bool shift, bool ctrl) {
+  // A caret moved by hand ends the typing before it.
+  UndoStack.EndTypingRun();
   const TPGDirection outward = right ? pgdRight : pgdLeft;
   if (!ctrl && (shift || !HasSelection()) && CaretLineMixesDirections()) {
     if (MoveAlongStops(right)) {
@@ -256,6 +258,7 @@ TPGDirection TPGEditPGData::MoveCaretBackward(bool shift, bool ctrl) {
 }
 
 TPGDirection TPGEditPGData::MoveCaretHome(bool shift, bool ctrl) {
+  UndoStack.EndTypingRun();
   EnsureDocumentNotEmpty();
   if (CountItems() == 0) return pgdNone;
   if (ctrl) {
@@ -276,6 +279,7 @@ TPGDirection TPGEditPGData::MoveCaretHome(bool shift, bool ctrl) {
 }
 
 TPGDirection TPGEditPGData::MoveCaretEnd(bool shift, bool ctrl) {
+  UndoStack.EndTypingRun();
   EnsureDocumentNotEmpty();
   if (CountItems() == 0) return pgdNone;
   if (ctrl) {
@@ -298,6 +302,7 @@ TPGDirection TPGEditPGData::MoveCaretEnd(bool shift, bool ctrl) {
 }
 
 void TPGEditPGData::MoveToPoint(int x, int y, bool shift) {
+  UndoStack.EndTypingRun();
   const TPosition pos = FindDrawItemAtPoint(x, y, false);
   int item = 0, offset = 0;
   if (pos.DrawItem >= 0 && DrawToItemPosition(pos.DrawItem, pos.Offset, item, offset)) caret_ = Normalized({item, offset});
@@ -305,6 +310,7 @@ void TPGEditPGData::MoveToPoint(int x, int y, bool shift) {
 }
 
 TPGDirection TPGEditPGData::MoveCaretUp(bool shift) {
+  UndoStack.EndTypingRun();
   EnsureDocumentNotEmpty();
   int x = 0, top = 0, height = 0, first = 0, last = 0;
   if (!CaretGeometry(x, top, height, first, last)) return pgdUp;
@@ -331,6 +337,7 @@ TPGDirection TPGEditPGData::MoveCaretUp(bool shift) {
 }
 
 TPGDirection TPGEditPGData::MoveCaretDown(bool shift) {
+  UndoStack.EndTypingRun();
   EnsureDocumentNotEmpty();
   int x = 0, top = 0, height = 0, first = 0, last = 0;
   if (!CaretGeometry(x, top, height, first, last)) return pgdDown;
@@ -355,6 +362,7 @@ TPGDirection TPGEditPGData::MoveCaretDown(bool shift) {
 }
 
 TPGDirection TPGEditPGData::MoveCaretPageUp(bool shift) {
+  UndoStack.EndTypingRun();
   EnsureDocumentNotEmpty();
   int x = 0, top = 0, height = 0, first = 0, last = 0;
   if (!CaretGeometry(x, top, height, first, last)) return pgdNone;
@@ -373,6 +381,7 @@ TPGDirection TPGEditPGData::MoveCaretPageUp(bool shift) {
 }
 
 TPGDirection TPGEditPGData::MoveCaretPageDown(bool shift) {
+  UndoStack.EndTypingRun();
   EnsureDocumentNotEmpty();
   int x = 0, top = 0, height = 0, first = 0, last = 0;
   if (!CaretGeometry(x, top, height, first, last)) return pgdNone;

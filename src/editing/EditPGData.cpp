@@ -100,12 +100,14 @@ TPGItemPosition TPGEditPGData::Normalized(TPGItemPosition p) const {
 }
 
 void TPGEditPGData::SetCaret(int item, int offset) {
+  UndoStack.EndTypingRun();
   caret_ = anchor_ = Normalized({item, offset});
   upDownX_ = -1;
   ShowSelection();
 }
 
 void TPGEditPGData::SetSelection(int anchorItem, int anchorOffset, int caretItem, int caretOffset) {
+  UndoStack.EndTypingRun();
   anchor_ = Normalized({anchorItem, anchorOffset});
   caret_ = Normalized({caretItem, caretOffset});
   upDownX_ = -1;
@@ -133,12 +135,15 @@ void TPGEditPGData::ShowSelection() {
 
 void TPGEditPGData::SetActiveTextStyleNo(int styleNo) {
   if (styleNo == activeTextStyle_) return;
+  // What is typed next looks different: another step.
+  UndoStack.EndTypingRun();
   activeTextStyle_ = styleNo;
   if (OnCurTextStyleChanged) OnCurTextStyleChanged();
 }
 
 void TPGEditPGData::SetActiveParaStyleNo(int styleNo) {
   if (styleNo == activeParaStyle_) return;
+  UndoStack.EndTypingRun();
   activeParaStyle_ = styleNo;
   if (OnCurParaStyleChanged) OnCurParaStyleChanged();
 }
@@ -211,7 +216,16 @@ void TPGEditPGData::RecordUndo(std::unique_ptr<TPGUndoInfo> record) {
 }
 
 void TPGEditPGData::OpenUndoGroup(TPGUndoGroupKind kind) {
-  recordTarget_ = UndoStack.OpenGroup(kind, caret_.Item, caret_.Offset) ? TPGRecordTarget::Undo : TPGRecordTarget::None;
+  // Any other operation ends the typing before it (a refused one too: its empty group goes).
+  UndoStack.EndTypingRun();
+  recordTarget_ = UndoStack.OpenGroup(kind, caret_.Item, caret_.Offset, anchor_.Item, anchor_.Offset)
+                      ? TPGRecordTarget::Undo
+                      : TPGRecordTarget::None;
+}
+
+std::uint64_t TPGEditPGData::TickCount() const {
+  const IHost* host = Control().Host();
+  return host ? host->TickCount() : 0;
 }
 
 bool TPGEditPGData::RunOperation(TPGUndoGroupKind kind, const std::function<bool()>& change) {
@@ -383,7 +397,7 @@ void TPGEditPGData::UntypeCharacter(int itemNo, int position) {
 void TPGEditPGData::RetypeCharacter(int itemNo, int position, std::string_view bytes) {
   const int unit = CharBytes(itemNo);
   SpliceTextOf(itemNo, static_cast<std::size_t>(position - 1) * static_cast<std::size_t>(unit), 0, bytes);
-  UndoStack.AddTyping(itemNo, position, unit == 2);
+  UndoStack.AddTyping(itemNo, position, unit == 2, false);
   caret_ = anchor_ = {itemNo, position + 1};
 }
 
@@ -391,11 +405,17 @@ void TPGEditPGData::RetypeCharacter(int itemNo, int position, std::string_view b
 
 bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordTarget target) {
   if (from.Empty()) throw EPagoraError(msg::UndoBufferEmpty);
+  // Typing after an undo or a redo is a step of its own.
+  UndoStack.EndTypingRun();
   TPGUndoInfos& group = from.Last();
   const bool typing = group.Records.size() == 1 && group.Records.front()->Kind() == pguaTyping;
   const TPGItemPosition groupCaret{group.GroupCaretItem, group.GroupCaretOffset};
+  // Formatting is undone and redone over the selection it applied to; other steps leave
+  // the caret where they began.
+  const TPGItemPosition groupAnchor =
+      IsFormattingGroup(group.GroupKind) ? TPGItemPosition{group.GroupAnchorItem, group.GroupAnchorOffset} : groupCaret;
   if (!typing) {
-    to.OpenGroup(group.GroupKind, caret_.Item, caret_.Offset);
+    to.OpenGroup(group.GroupKind, caret_.Item, caret_.Offset, anchor_.Item, anchor_.Offset);
     // The inverse of a compound operation is one group too.
     ++to.GroupNesting;
   }
@@ -421,12 +441,14 @@ bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordT
     if (auto* t = dynamic_cast<TPGUndoTypingInfo*>(group.Records.front().get())) keep = t->CharCount > 0;
     else if (auto* r = dynamic_cast<TPGRedoTypingInfo*>(group.Records.front().get())) keep = !r->Text.empty();
   } else {
-    caret_ = anchor_ = groupCaret;
+    caret_ = groupCaret;
+    anchor_ = groupAnchor;
   }
   if (!keep) from.DeleteLast();
   if (IsFormatted() && from.NoReformatCount <= 0) FormatChanged();
   finishedRevision_ = Revision();
-  caret_ = anchor_ = Normalized(caret_);
+  caret_ = Normalized(caret_);
+  anchor_ = Normalized(anchor_);
   upDownX_ = -1;
   UpdateCaret(true, false);
   lastChangeClearedRedo_ = false;
@@ -442,6 +464,12 @@ bool TPGEditPGData::Undo() {
 bool TPGEditPGData::Redo() {
   if (!RedoStack.UndoAvailable()) return false;
   return UndoLastGroup(RedoStack, UndoStack, TPGRecordTarget::Undo);
+}
+
+void TPGEditPGData::SetUndoGroupMode(TPGUndoGroupMode mode) {
+  if (mode == undoGroupMode_) return;
+  UndoStack.EndTypingRun();
+  undoGroupMode_ = mode;
 }
 
 void TPGEditPGData::ClearUndoHistory() {

@@ -133,6 +133,9 @@ public:
   bool ChangeListLevels(int delta);
 
   // ---- undo and redo
+  // How typing becomes undo steps: a character at a time unless set to words.
+  [[nodiscard]] TPGUndoGroupMode UndoGroupMode() const noexcept { return undoGroupMode_; }
+  void SetUndoGroupMode(TPGUndoGroupMode mode);
   [[nodiscard]] bool CanUndo() const { return UndoStack.UndoAvailable(); }
   [[nodiscard]] bool CanRedo() const { return RedoStack.UndoAvailable(); }
   bool Undo();
@@ -181,6 +184,10 @@ private:
   // The end of an operation: reformat what changed, show the caret, tell the control.
   void FinishEdit(bool changed, bool clearRedo = true);
   bool Refuse();
+  // The host's clock (0 without a host): when a keystroke came.
+  [[nodiscard]] std::uint64_t TickCount() const;
+  // Typed text into an item, by words: one record for a run of keys into one item.
+  void InsertTypedText(int itemNo, int position, std::string_view bytes);
   bool UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordTarget target);
   [[nodiscard]] TPGItemPosition Normalized(TPGItemPosition p) const;
   // Where an item stands (paragraph start, line break, page break) taken from place, with
@@ -259,6 +266,7 @@ private:
   int lastAutoTextStyle_ = 0;
   int upDownX_ = -1;  // the x that Up and Down keep to, -1 when none yet
   TPGRecordTarget recordTarget_ = TPGRecordTarget::None;
+  TPGUndoGroupMode undoGroupMode_ = pgugCharacters;
   std::uint64_t finishedRevision_ = 0;
   bool lastChangeClearedRedo_ = false;  // the document's revision when an operation last ended
 };

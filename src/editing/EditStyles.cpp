@@ -24,6 +24,7 @@ TPGItemPosition TPGEditPGData::PositionAtLinear(int base, std::int64_t n) const 
 
 void TPGEditPGData::SelectAroundCaret(int from, int length) {
   if (CountItems() == 0) return;
+  UndoStack.EndTypingRun();
   const TPGItemPosition caret = Normalized(caret_);
   const int first = ParaFirstItem(caret.Item), last = ParaLastItem(caret.Item);
   const std::int64_t end = LinearOffset(first, {last, EndOffset(last)});

@@ -80,6 +80,11 @@ void TCustomPagoraEdit::SetReadOnly(bool on) {
   InnermostEditor().EditData().UpdateCaret(false, true);
 }
 
+void TCustomPagoraEdit::SetUndoGroupMode(TPGUndoGroupMode mode) {
+  EditData().SetUndoGroupMode(mode);
+  if (TCustomPagoraEdit* inplace = InplaceEditor()) inplace->SetUndoGroupMode(mode);
+}
+
 void TCustomPagoraEdit::SetTabNavigation(TPGTabNavigationType navigation) {
   if (navigation != pgtnNone) throw EPagoraError(msg::NotSupportedInEditor);
   TabNavigation = navigation;

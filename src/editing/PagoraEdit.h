@@ -55,6 +55,10 @@ public:
   // -1 unlimited, 0 undo off.
   [[nodiscard]] int UndoLimit() const noexcept { return EditData().UndoStack.MaxGroups; }
   void SetUndoLimit(int limit) { EditData().UndoStack.SetLimit(limit); }
+  // How typing becomes undo steps: a character at a time (the default), or a word or a
+  // burst of typing at a time (pgugWords). An open cell editor follows.
+  [[nodiscard]] TPGUndoGroupMode UndoGroupMode() const noexcept { return EditData().UndoGroupMode(); }
+  void SetUndoGroupMode(TPGUndoGroupMode mode);
   // Set by every change, cleared when the document is cleared (and by whoever saves it).
   bool Modified = false;
   // An editor navigates inside its text: any tab navigation other than none is refused.

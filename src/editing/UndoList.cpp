@@ -13,7 +13,7 @@ bool TPGUndoList::LastIsTyping() const {
   return last.Records.size() == 1 && last.Records.front()->Kind() == pguaTyping;
 }
 
-bool TPGUndoList::OpenGroup(TPGUndoGroupKind kind, int caretItem, int caretOffset) {
+bool TPGUndoList::OpenGroup(TPGUndoGroupKind kind, int caretItem, int caretOffset, int anchorItem, int anchorOffset) {
   if (MaxGroups == 0) return false;
   if (GroupNesting >= 1 && !groups_.empty() && !LastIsTyping()) return true;
   // An empty group left by a refused operation goes first, so that a refusal never costs
@@ -21,11 +21,18 @@ bool TPGUndoList::OpenGroup(TPGUndoGroupKind kind, int caretItem, int caretOffse
   if (!groups_.empty() && groups_.back().Records.empty()) {
     caretItem = groups_.back().GroupCaretItem;
     caretOffset = groups_.back().GroupCaretOffset;
+    anchorItem = groups_.back().GroupAnchorItem;
+    anchorOffset = groups_.back().GroupAnchorOffset;
     groups_.pop_back();
   }
   if (MaxGroups > 0)
     while (static_cast<int>(groups_.size()) >= MaxGroups) groups_.pop_front();
-  groups_.push_back({kind, caretItem, caretOffset, {}});
+  TPGUndoInfos& group = groups_.emplace_back();
+  group.GroupKind = kind;
+  group.GroupCaretItem = caretItem;
+  group.GroupCaretOffset = caretOffset;
+  group.GroupAnchorItem = anchorItem;
+  group.GroupAnchorOffset = anchorOffset;
   return true;
 }
 
@@ -35,10 +42,10 @@ void TPGUndoList::AddRecord(std::unique_ptr<TPGUndoInfo> record) {
   groups_.back().Records.push_back(std::move(record));
 }
 
-void TPGUndoList::AddTyping(int itemNo, int position, bool unicode) {
+void TPGUndoList::AddTyping(int itemNo, int position, bool unicode, bool keystroke) {
   if (MaxGroups == 0) return;
   if (!groups_.empty() && groups_.back().Records.empty()) groups_.pop_back();
-  if (LastIsTyping()) {
+  if (LastIsTyping() && (!keystroke || groups_.back().TypingRun)) {
     TPGUndoInfos& last = groups_.back();
     if (auto* typing = dynamic_cast<TPGUndoTypingInfo*>(last.Records.front().get());
         typing && typing->ItemNo == itemNo && position == typing->Position + typing->CharCount) {
@@ -54,8 +61,9 @@ void TPGUndoList::AddTyping(int itemNo, int position, bool unicode) {
   record->Position = position;
   record->CharCount = 1;
   record->IsUnicode = unicode;
-  groups_.push_back({pgukTyping, itemNo, position + 1, {}});
-  groups_.back().Records.push_back(std::move(record));
+  TPGUndoInfos& group = NewTypingGroup(itemNo, position + 1);
+  group.Records.push_back(std::move(record));
+  if (keystroke) group.TypingRun = std::make_unique<TPGTypingRun>();
 }
 
 void TPGUndoList::AddRedoTyping(const std::string& bytes, int itemNo, int position, bool unicode) {
@@ -72,13 +80,28 @@ void TPGUndoList::AddRedoTyping(const std::string& bytes, int itemNo, int positi
   }
   if (MaxGroups > 0)
     while (static_cast<int>(groups_.size()) >= MaxGroups) groups_.pop_front();
-  groups_.push_back({pgukTyping, itemNo, position, {}});
   auto record = std::make_unique<TPGRedoTypingInfo>();
   record->ItemNo = itemNo;
   record->Position = position;
   record->Text = bytes;
   record->IsUnicode = unicode;
-  groups_.back().Records.push_back(std::move(record));
+  NewTypingGroup(itemNo, position).Records.push_back(std::move(record));
+}
+
+TPGUndoInfos& TPGUndoList::NewTypingGroup(int caretItem, int caretOffset) {
+  TPGUndoInfos& group = groups_.emplace_back();
+  group.GroupKind = pgukTyping;
+  group.GroupCaretItem = group.GroupAnchorItem = caretItem;
+  group.GroupCaretOffset = group.GroupAnchorOffset = caretOffset;
+  return group;
+}
+
+TPGTypingRun* TPGUndoList::OpenTypingRun() {
+  return groups_.empty() ? nullptr : groups_.back().TypingRun.get();
+}
+
+void TPGUndoList::EndTypingRun() noexcept {
+  if (!groups_.empty()) groups_.back().TypingRun.reset();
 }
 
 void TPGUndoList::SetLimit(int maxGroups) {

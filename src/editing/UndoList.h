@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
-#include <deque>
 #include <vector>
+
+#include "editing/TypingRun.h"
 
 namespace pagora {
 
@@ -63,8 +65,20 @@ struct TPGUndoInfos {
   TPGUndoGroupKind GroupKind = pgukNone;
   int GroupCaretItem = 0;
   int GroupCaretOffset = 0;
+  // The selection's other end when the group began (the caret without a selection): a
+  // formatting step gives back the selection it applied to.
+  int GroupAnchorItem = 0;
+  int GroupAnchorOffset = 0;
   std::vector<std::unique_ptr<TPGUndoInfo>> Records;
+  // Set while typing may go on in this group; anything else that happens ends it (held
+  // apart: a group that has ended costs a pointer).
+  std::unique_ptr<TPGTypingRun> TypingRun;
 };
+
+// Kinds whose steps apply formatting to a selection, which their undo and redo give back.
+[[nodiscard]] constexpr bool IsFormattingGroup(TPGUndoGroupKind kind) noexcept {
+  return kind == pgukTextStyle || kind == pgukParaStyle || kind == pgukList;
+}
 
 class TPGUndoList {
 public:
@@ -80,17 +94,28 @@ public:
   int NoReformatCount = 0;
 
   // Starts a group, dropping an empty last group (whose caret it takes over) before the
-  // oldest one; false when recording is off.
-  bool OpenGroup(TPGUndoGroupKind kind, int caretItem, int caretOffset);
+  // oldest one; false when recording is off. The anchor is the selection's other end.
+  bool OpenGroup(TPGUndoGroupKind kind, int caretItem, int caretOffset, int anchorItem, int anchorOffset);
+  bool OpenGroup(TPGUndoGroupKind kind, int caretItem, int caretOffset) {
+    return OpenGroup(kind, caretItem, caretOffset, caretItem, caretOffset);
+  }
   // Appends to the current group ("Can't modify empty undo list" without one, "Incorrect
   // adding into undo list" onto a typing group).
   void AddRecord(std::unique_ptr<TPGUndoInfo> record);
   // One typed character: extends the typing group of the same item when the character
-  // follows its run, else starts one.
-  void AddTyping(int itemNo, int position, bool unicode);
+  // follows its run, else starts one. A keystroke extends only a group still open to
+  // typing; redoing typing extends the group it came from.
+  void AddTyping(int itemNo, int position, bool unicode, bool keystroke = true);
   // One character taken back by undoing typing, onto the redo list: extends the redo-typing
   // group that it precedes, else starts one. bytes is the character as stored.
   void AddRedoTyping(const std::string& bytes, int itemNo, int position, bool unicode);
+
+  // The last group's typing run while typing may go on in it, else none.
+  [[nodiscard]] TPGTypingRun* OpenTypingRun();
+  // Typing goes on in a new group from now on.
+  void EndTypingRun() noexcept;
+  // The last group is a typing group of single characters (undone one at a time).
+  [[nodiscard]] bool LastIsTyping() const;
 
   // Recording is on and the last group can be undone.
   [[nodiscard]] bool UndoAvailable() const;
@@ -112,7 +137,7 @@ public:
   [[nodiscard]] std::size_t MemoryUse() const;
 
 private:
-  [[nodiscard]] bool LastIsTyping() const;
+  TPGUndoInfos& NewTypingGroup(int caretItem, int caretOffset);
   std::deque<TPGUndoInfos> groups_;  // oldest first
 };
 

@@ -4,6 +4,7 @@
 // tests use a fake that records the calls and runs timers and posted work by hand.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,9 @@ public:
   // one multiple click, and how far (in pixels, summed over x and y) they may lie apart.
   [[nodiscard]] virtual int DoubleClickInterval() const { return 500; }
   [[nodiscard]] virtual int DragDistance() const { return 10; }
+  // Milliseconds on a clock that never goes back, to tell a pause between keystrokes; a
+  // host without a clock answers 0 always, and then input never pauses.
+  [[nodiscard]] virtual std::uint64_t TickCount() const { return 0; }
 
   // ---- the caret (client coordinates). A window has at most one; it starts hidden, and
   // a host without one ignores these.

@@ -73,6 +73,7 @@ public:
   [[nodiscard]] int WheelScrollLines() const override { return Host() ? Host()->WheelScrollLines() : 3; }
   [[nodiscard]] int DoubleClickInterval() const override { return Host() ? Host()->DoubleClickInterval() : 500; }
   [[nodiscard]] int DragDistance() const override { return Host() ? Host()->DragDistance() : 10; }
+  [[nodiscard]] std::uint64_t TickCount() const override { return Host() ? Host()->TickCount() : 0; }
   void CreateCaret(int width, int height) override {
     if (IHost* h = Host()) h->CreateCaret(width, height);
   }
@@ -160,6 +161,7 @@ TPGTableInplaceEdit::TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellDa
   options.Include(pgoWantTabs);
   SetEditorOptions(options);
   SetUndoLimit(host.UndoLimit() != 0 ? -1 : 0);
+  SetUndoGroupMode(host.UndoGroupMode());
   SetReadOnly(host.ReadOnly());
   SetStyle(host.Style);
   RTFInserter = host.RTFInserter;

@@ -73,6 +73,8 @@ struct TEditingPropertyOptions {
   bool ThroughEditor = false;
   // The layout inside items (tables), compared between the incremental and a full format.
   std::function<std::string(const TPGEditPGData&)> NestedLayout;
+  // By words, the clock moves on by a random pause before each step.
+  TPGUndoGroupMode UndoGroupMode = pgugCharacters;
 };
 
 class TRandomEditing {
@@ -230,6 +232,7 @@ inline void RunEditingProperty(const TEditingPropertyOptions& options = {}) {
     TRandomEditing random(static_cast<unsigned>(seed), options);
     TEditorFixture f;
     f.sheet.ListStyles[f.listStyle].AddLevel().ListType = pglstDecimal;
+    f.editor.SetUndoGroupMode(options.UndoGroupMode);
     f.Load(random.RandomDocument());
     TPGEditPGData& d = f.Data();
     // Checkpoints, whose item numbers every insertion and removal must keep exact.
@@ -240,6 +243,7 @@ inline void RunEditingProperty(const TEditingPropertyOptions& options = {}) {
     std::vector<std::string> done;
     for (int step = 0; step < steps; ++step) {
       const std::string before = f.Describe(true);
+      if (options.UndoGroupMode == pgugWords) f.host.TickMs += static_cast<std::uint64_t>(400 * random.Pick(4));
       try {
         done.push_back(random.Step(f));
       } catch (const std::exception& e) {

@@ -10,5 +10,11 @@ namespace {
 
 TEST(EditingProperty, RandomEditsKeepTheDocumentSoundAndUndoRestoresItExactly) { test::RunEditingProperty(); }
 
+TEST(EditingProperty, TypingGroupedByWordsUndoesAndRedoesExactlyToo) {
+  test::TEditingPropertyOptions options;
+  options.UndoGroupMode = pgugWords;
+  test::RunEditingProperty(options);
+}
+
 }  // namespace
 }  // namespace pagora

@@ -3,6 +3,7 @@
 // the core asked for.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@ public:
   int Popups = 0;
   int ClickInterval = 500;
   int ClickDistance = 4;
+  std::uint64_t TickMs = 0;  // the clock: a test moves it on to make pauses
   // The caret as the core left it, and every caret call in order ("create 1x16",
   // "pos 5,7", "show", "hide", "destroy").
   struct TCaretState {
@@ -80,6 +82,7 @@ public:
   bool PopupMenu(TPoint) override { ++Popups; return true; }
   int DoubleClickInterval() const override { return ClickInterval; }
   int DragDistance() const override { return ClickDistance; }
+  std::uint64_t TickCount() const override { return TickMs; }
   void CreateCaret(int width, int height) override {
     Caret = {true, false, {width, height}, {}};
     CaretCalls.push_back("create " + std::to_string(width) + "x" + std::to_string(height));

@@ -218,6 +218,36 @@ TEST_F(TableCellEditingTest, UndoAfterLeavingTheCellReopensItAndTakesTheTypingBa
   EXPECT_EQ(Saved(), typed);
 }
 
+TEST_F(TableCellEditingTest, TypingByWordsInACellUndoesAWordOrABurstAtATime) {
+  MakeEditedTable(2, 2);
+  editor.SetUndoGroupMode(pgugWords);
+  const std::string start = Saved();
+  Click(CellPoint(0, 1));
+  Key(VK_END);
+  Type(u"1 2");
+  host.TickMs += 1500;  // a pause: the cell editor reads the window's clock
+  Type(u"3");
+  ASSERT_EQ(Cell(0, 1), "b1 23");
+  const TShiftState ctrl{ssCtrl}, ctrlShift{ssCtrl, ssShift};
+  Key('Z', ctrl);
+  EXPECT_EQ(Cell(0, 1), "b1 2");
+  Click(editor.DocumentToClient({20, 5}));  // out of the table: the cell's steps go to the host
+  ASSERT_EQ(Edited(), std::make_pair(-1, -1));
+  Key('Z', ctrl);
+  EXPECT_EQ(Edited(), std::make_pair(0, 1));
+  EXPECT_EQ(Cell(0, 1), "b1 ");
+  Key('Z', ctrl);
+  EXPECT_EQ(Cell(0, 1), "b");
+  EXPECT_FALSE(editor.UndoAvailable());
+  editor.CloseInplaceEditor();
+  EXPECT_EQ(Saved(), start);
+  Key('Z', ctrlShift);
+  EXPECT_EQ(Cell(0, 1), "b1 ");
+  Key('Z', ctrlShift);
+  Key('Z', ctrlShift);
+  EXPECT_EQ(Cell(0, 1), "b1 23");
+}
+
 TEST_F(TableCellEditingTest, AStructureChangeClosesTheCellFirstAndUndoKeepsTheOrder) {
   MakeEditedTable(2, 2);
   const std::string start = Saved();
