@@ -168,7 +168,7 @@ void TMainWindow::SetUpEditor() {
   setCentralWidget(editorWidget_);
   TCustomPagoraEdit& editor = Editor();
   editor.SetStyle(&style_);
-  editor.SetEditorOptions(TPGEditorOptions{pgoCtrlJumps});
+  editor.SetEditorOptions(TPGEditorOptions{pgoCtrlJumps, pgoWantTabs});
   editor.Options = TPGOptions{pgoAllowSelection,      pgoScrollToEnd,       pgoShowCheckpoints, pgoShowPageBreaks,
                               pgoTagsArePChars,       pgoAutoCopyText,      pgoAutoCopyUnicodeText,
                               pgoAutoCopyPGF,         pgoAutoCopyImage,     pgoAutoCopyRTF,     pgoFormatInvalidate,

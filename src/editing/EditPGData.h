@@ -129,6 +129,12 @@ public:
   bool ApplyListToSelection(int listStyle, int level, int restartValue = 1, bool restart = false);
   bool RemoveListsFromSelection();
   bool ChangeListLevels(int delta);
+  // The same for the paragraphs that start at these items (the others are left alone).
+  bool ChangeListLevels(int delta, const std::vector<int>& paraStarts);
+  // The paragraphs Tab gives another list level rather than typing: the caret's, when it
+  // stands where a list paragraph's text begins; those of a selection of whole list
+  // paragraphs. Empty anywhere else.
+  [[nodiscard]] std::vector<int> ListParagraphsAtTab() const;
 
   // ---- undo and redo
   [[nodiscard]] bool CanUndo() const { return UndoStack.UndoAvailable(); }

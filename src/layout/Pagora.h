@@ -200,6 +200,10 @@ public:
   // by the host's interval and distance.
   void MousePress(TMouseButton button, TShiftState shift, int x, int y, std::uint64_t timeMs);
   void MouseDoublePress(TMouseButton button, TShiftState shift, int x, int y, std::uint64_t timeMs);
+  // A key as the window reports it: its virtual key (0 when it has none), the keys held, and
+  // the text the keyboard's layout makes of it. KeyDown runs first; the text goes in when
+  // the key was not used and the keys held let it type (KeyTypesText). True when used.
+  bool PressKey(int vk, TShiftState shift, std::u16string_view text);
   // True when the key was used.
   virtual bool KeyDown(int vk, TShiftState shift);
   virtual void KeyUp(int /*vk*/, TShiftState /*shift*/) {}
@@ -382,5 +386,11 @@ class TPagora : public TCustomPagora {};
 
 inline constexpr int kAutoScrollTimerId = 1;
 inline constexpr int kAutoScrollInterval = 100;  // milliseconds
+
+// Whether a key held with these keys types its text: not with Ctrl or Alt alone (commands
+// and menu keys), but with both, which is how AltGr reaches the controls.
+[[nodiscard]] constexpr bool KeyTypesText(TShiftState shift) noexcept {
+  return shift.Contains(ssCtrl) == shift.Contains(ssAlt);
+}
 
 }  // namespace pagora

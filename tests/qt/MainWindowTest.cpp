@@ -223,6 +223,43 @@ TEST_F(MainWindowTest, FontBoxesShowTheFontAtTheCaret) {
   EXPECT_EQ(window_->FontBoxes().NameBox().currentText(), "Arial");
 }
 
+// Tab types in the document and leaves the keyboard there: the font boxes after the editor
+// never get it (the next letter went into the font name box).
+TEST_F(MainWindowTest, TabTypesInTheDocumentAndNeverMovesTheFocus) {
+  Open("ab");
+  Script();
+  ASSERT_TRUE(RunEditScript(Edit(), "caret 0 3").Ok);
+  const QString fontName = window_->FontBoxes().NameBox().currentText();
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_Tab);
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_X);
+  Idle();
+  EXPECT_TRUE(window_->EditorWidget().hasFocus());
+  EXPECT_EQ(test::DocumentText(Edit().EditData()), "ab        x");
+  EXPECT_EQ(window_->FontBoxes().NameBox().currentText(), fontName);
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  Idle();
+  EXPECT_TRUE(window_->EditorWidget().hasFocus());
+  EXPECT_EQ(ui_.Beeps, 0);
+}
+
+TEST_F(MainWindowTest, TabAndShiftTabAtAListItemsStartChangeItsLevel) {
+  Open("one\ntwo");
+  TPGListInfo& list = Edit().Style->ListStyles.Add();
+  for (int level = 0; level < 3; ++level) list.AddLevel().ListType = pglstDecimal;
+  ASSERT_TRUE(RunEditScript(Edit(), "caret 0 1").Ok);
+  ASSERT_TRUE(Edit().ApplyListStyle(Edit().Style->ListStyles.Count() - 1));
+  const TPGEditPGData& data = Edit().EditData();
+  ASSERT_EQ(data.ListMarkerInfo(0).LevelNo, 0);
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_Tab);
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_Tab);
+  EXPECT_EQ(data.ListMarkerInfo(0).LevelNo, 2);
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(data.ListMarkerInfo(0).LevelNo, 1);
+  EXPECT_EQ(data.CountItems(), 3);
+  EXPECT_EQ(data.TextOfW(1), u"one") << "nothing typed";
+  EXPECT_TRUE(window_->EditorWidget().hasFocus());
+}
+
 TEST_F(MainWindowTest, CaptionNamesTheOpenedFile) {
   Open();
   EXPECT_EQ(window_->windowTitle(), "Untitled.pgf (*) - Pagora");
