@@ -148,7 +148,9 @@ void TCustomPagoraEdit::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TCustomPagoraEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (!RouteMouse(TPGItemMouseEvent::TKind::Down, button, shift, x, y)) TCustomPagora::MouseDown(button, shift, x, y);
+  if (RouteMouse(TPGItemMouseEvent::TKind::Down, button, shift, x, y)) return;
+  TCustomPagora::MouseDown(button, shift, x, y);
+  if (button == mbMiddle) PastePrimarySelectionAt(x, y);
 }
 
 void TCustomPagoraEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

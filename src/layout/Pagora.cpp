@@ -59,7 +59,10 @@ TCustomPagora::TCustomPagora(const TPGDataFactory& makeData) {
 TCustomPagora::~TCustomPagora() {
   destroying_ = true;
   if (Style) Style->RemoveUser(this);
-  if (Host()) Host()->StopTimer(kAutoScrollTimerId);
+  if (Host()) {
+    Host()->StopTimer(kAutoScrollTimerId);
+    Host()->StopTimer(kPrimarySelectionTimerId);
+  }
   data_->Clear();
 }
 
@@ -202,6 +205,7 @@ void TCustomPagora::Clear() {
   controls_.clear();
   data_->Clear();
   ResetMouseState();
+  offered_ = {};
   lastReportedCheckpoint_ = nullptr;
   checkpointReported_ = false;
 }
@@ -254,6 +258,7 @@ void TCustomPagora::SelectAll() {
   ChooseSelectionData({});
   data_->SelectAll();
   if (Host()) Host()->InvalidateAll();
+  SelectionSettling();
 }
 
 bool TCustomPagora::HasSelection() const { return SelectionData().SelectionExists(); }
@@ -267,6 +272,7 @@ void TCustomPagora::SelectRange(int firstItem, int firstOffset, int lastItem, in
   else
     data_->Deselect();
   if (Host()) Host()->InvalidateAll();
+  SelectionSettling();
 }
 
 const TGraphic* TCustomPagora::GetSelectionPicture() const {

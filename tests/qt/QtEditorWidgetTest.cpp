@@ -29,6 +29,7 @@
 #include "qt/QtClipboard.h"
 #include "qt/QtInput.h"
 #include "qt/QtInputMethod.h"
+#include "support/MemoryClipboard.h"
 #include "tables/TableInplaceEdit.h"
 #include "tables/TableItem.h"
 
@@ -282,6 +283,52 @@ TEST(QtEditorWidget, TabStaysInAnEditorThatWantsTabs) {
     QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(editor->hasFocus(), wantsTabs);
     EXPECT_EQ(test::DocumentText(edit.EditData()), wantsTabs ? "ab        " : "ab");
+  }
+}
+
+// ---------------------------------------------------------------- the primary selection
+
+// The widget takes the mouse's selection and the middle button to the core; a fake stands
+// in for the primary selection, which the offscreen platform does not have.
+TEST(QtEditorWidget, MouseSelectionIsOfferedAndTheMiddleButtonPastesIt) {
+  TEditorWindow w("Hello world");
+  test::MemoryClipboard primary;
+  w.Edit().SetClipboard(&primary);
+  const auto pointAt = [&](int offset) {
+    w.Data().SetCaret(0, offset);
+    w.Data().UpdateCaret(false, true);
+    const TRect r = w.Data().CaretRect();
+    return QPoint(r.Left, r.Top + 3);
+  };
+  const QPoint from = pointAt(1), to = pointAt(6);
+  QTest::mousePress(w.Widget().viewport(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(w.Widget().viewport(), to);
+  EXPECT_EQ(primary.PrimaryOffers, 0);
+  QTest::mouseRelease(w.Widget().viewport(), Qt::LeftButton, Qt::NoModifier, to);
+  EXPECT_EQ(primary.Primary, u"Hello");
+  EXPECT_EQ(primary.PrimaryOffers, 1);
+
+  const QPoint end = pointAt(12);
+  QTest::mouseClick(w.Widget().viewport(), Qt::MiddleButton, Qt::NoModifier, end);
+  EXPECT_EQ(w.Text(), "Hello worldHello");
+  QTest::keyClick(&w.Widget(), Qt::Key_Exclam, Qt::ShiftModifier);
+  EXPECT_EQ(w.Text(), "Hello worldHello!") << "the caret went where the text went in";
+  w.Edit().SetClipboard(nullptr);
+}
+
+// Qt's primary selection is the Selection mode of its clipboard, where the platform has one.
+TEST(QtClipboardSelection, OffersAndReadsTextWhereThePlatformHasOne) {
+  TQtClipboard clipboard;
+  QClipboard* system = QGuiApplication::clipboard();
+  EXPECT_EQ(clipboard.SupportsSelection(), system->supportsSelection());
+  system->setText(QStringLiteral("copied"));
+  clipboard.SetSelectionText(u"selected \u00E9");
+  EXPECT_EQ(system->text(), "copied") << "the clipboard itself is left alone";
+  if (system->supportsSelection()) {
+    EXPECT_EQ(system->text(QClipboard::Selection), QString::fromUtf8("selected \xC3\xA9"));
+    EXPECT_EQ(clipboard.SelectionText(), u"selected \u00E9");
+  } else {
+    EXPECT_EQ(clipboard.SelectionText(), u"");
   }
 }
 
