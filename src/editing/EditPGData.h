@@ -228,6 +228,9 @@ private:
   [[nodiscard]] int ClusterAfter(int itemNo, int offset) const;
   // The caret's x and its line's drawing items; false without a layout.
   bool CaretGeometry(int& x, int& top, int& height, int& firstDraw, int& lastDraw) const;
+  // The same for a document without items: where the caret of the empty paragraph in the
+  // active styles that the first edit makes will stand. False without a style or canvas.
+  bool EmptyDocumentCaretGeometry(int& x, int& top, int& height) const;
   // Left and Right: by stops as shown in mixed lines, else in or against the text's order.
   TPGDirection MoveCaretSideways(bool right, bool shift, bool ctrl);
   // Moves in the order of the text (Left and Right swap them in right-to-left paragraphs).

@@ -459,6 +459,56 @@ TEST_F(EditorControl, BadClipboardDataInsertsNothingBeepsAndKeepsTheHistory) {
   EXPECT_EQ(f.Describe(true), "0:a^b") << "the typing before is still what undo takes back";
 }
 
+// Clearing the document and formatting it anew (a new document) with the focus kept: the
+// caret stands where an empty document has it, not where a click put it in the old one.
+TEST_F(EditorControl, ANewDocumentsCaretStandsAtItsStart) {
+  TEditorFixture fresh;
+  fresh.host.Focused = true;
+  fresh.editor.FocusIn(false, false);
+  ASSERT_TRUE(fresh.host.Caret.Visible);
+  const TPoint start = fresh.host.Caret.Pos;
+
+  f.host.Focused = true;
+  f.editor.FocusIn(false, false);
+  f.Load(std::vector<std::string>(12, "0:some line"));
+  const int x = f.editor.LeftMargin + 30, y = f.host.Client.cy / 2;
+  f.editor.MouseDown(mbLeft, {ssLeft}, x, y);
+  f.editor.MouseUp(mbLeft, {}, x, y);
+  ASSERT_GT(f.host.Caret.Pos.Y, start.Y + 30);
+  f.editor.Clear();
+  f.editor.Format();
+  EXPECT_EQ(f.host.Caret.Pos, start);
+  EXPECT_TRUE(f.host.Caret.Visible);
+  EXPECT_EQ(f.Data().CountItems(), 0) << "no paragraph before the first edit";
+  Press(Char(u'x'));
+  EXPECT_EQ(f.Describe(true), "0:x^");
+  EXPECT_EQ(f.host.Caret.Pos.Y, start.Y) << "typing began where the caret stood";
+  EXPECT_GT(f.host.Caret.Pos.X, start.X);
+}
+
+// Where the caret of an empty document stands follows the paragraph style it will get.
+TEST_F(EditorControl, AnEmptyDocumentsCaretStandsWhereItsParagraphWillBegin) {
+  f.sheet.ParaStyles[test::kParaThree].LeftIndent = 40;
+  f.sheet.ParaStyles[test::kParaOther].Alignment = pgaRight;
+  for (const int para : {test::kParaPlain, test::kParaThree, test::kParaOther, test::kParaRightToLeft}) {
+    SCOPED_TRACE(para);
+    TEditorFixture typed;
+    typed.sheet.ParaStyles[test::kParaThree].LeftIndent = 40;
+    typed.sheet.ParaStyles[test::kParaOther].Alignment = pgaRight;
+    typed.host.Focused = true;
+    typed.Data().SetActiveParaStyleNo(para);
+    typed.editor.FocusIn(false, false);
+    ASSERT_EQ(typed.Data().CountItems(), 1);
+
+    f.editor.Clear();
+    f.Data().SetActiveParaStyleNo(para);
+    f.host.Focused = true;
+    f.editor.Format();
+    EXPECT_EQ(f.Data().CountItems(), 0);
+    EXPECT_EQ(f.Data().CaretRect(), typed.Data().CaretRect());
+  }
+}
+
 TEST_F(EditorControl, MouseSelectionBecomesTheEditorsSelection) {
   f.Load({"0:abcdef"});
   f.editor.MouseDown(mbLeft, {ssLeft}, f.editor.LeftMargin + 1, f.editor.TopMargin + 2);

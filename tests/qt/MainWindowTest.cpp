@@ -260,6 +260,31 @@ TEST_F(MainWindowTest, TabAndShiftTabAtAListItemsStartChangeItsLevel) {
   EXPECT_TRUE(window_->EditorWidget().hasFocus());
 }
 
+// A new document after a click far down in the old one: its caret stands at its start, not
+// where the old document had it.
+TEST_F(MainWindowTest, ANewDocumentsCaretStandsAtItsStart) {
+  Open();
+  Idle();
+  const auto caret = [this] {
+    return window_->EditorWidget().inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  };
+  const QRect start = caret();
+  ASSERT_FALSE(start.isEmpty());
+  test::LoadText(Edit(), test::NumberedLines(40));
+  Edit().Format();
+  QWidget* viewport = window_->EditorWidget().viewport();
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(60, viewport->height() / 2));
+  Idle();
+  ASSERT_GT(caret().top(), start.top() + 50) << "the click placed the caret down in the text";
+  Script();
+  ui_.MessageAnswers = {TPGMessageResult::No};
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_N, Qt::ControlModifier);
+  Idle();
+  ASSERT_EQ(Edit().EditData().CountItems() <= 1, true) << "a new, empty document";
+  EXPECT_EQ(caret(), start);
+  EXPECT_EQ(Edit().VPos(), 0);
+}
+
 TEST_F(MainWindowTest, CaptionNamesTheOpenedFile) {
   Open();
   EXPECT_EQ(window_->windowTitle(), "Untitled.pgf (*) - Pagora");
