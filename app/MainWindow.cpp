@@ -187,7 +187,7 @@ void TMainWindow::SetUpEditor() {
   setCentralWidget(editorWidget_);
   TCustomPagoraEdit& editor = Editor();
   editor.SetStyle(&style_);
-  editor.SetEditorOptions(TPGEditorOptions{pgoCtrlJumps});
+  editor.SetEditorOptions(TPGEditorOptions{pgoCtrlJumps, pgoWantTabs});
   editor.SetUndoGroupMode(pgugWords);  // Ctrl+Z takes back a word or a burst of typing
   editor.Options = TPGOptions{pgoAllowSelection,      pgoScrollToEnd,       pgoShowCheckpoints, pgoShowPageBreaks,
                               pgoTagsArePChars,       pgoAutoCopyText,      pgoAutoCopyUnicodeText,

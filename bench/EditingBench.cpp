@@ -1,6 +1,7 @@
 // Editing a large document through the editor's own operations, undo recording and the
 // incremental reformat included: typing, Enter and Backspace, deleting everything and its
-// undo and redo, bold over everything, pasting, and the undo list's memory per character.
+// undo and redo, bold over everything, pasting, the undo list's memory per character, and
+// selecting the whole document by keys with the text it offers as the primary selection.
 // Built on the fake canvas (editing_bench) and, with PAGORA_BENCH_QT_CANVAS, on the Qt one.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "editing/EditScript.h"
 #include "editing/PagoraEdit.h"
 #include "support/FakeHost.h"
+#include "support/MemoryClipboard.h"
 
 #ifdef PAGORA_BENCH_QT_CANVAS
 #include <QImage>
@@ -259,6 +261,37 @@ BENCHMARK(BM_UndoMemoryPerCharacter)
     ->Args({1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Shift+Ctrl+End from the start of 1, 3 or 10 MB (state.range(0)): the key itself, which
+// only marks the selection to be offered, and the text made once when it has settled (the
+// primary selection's timer), each reported alone.
+void BM_SelectToEndAndOfferPrimary(benchmark::State& state) {
+  const int paragraphs = static_cast<int>(state.range(0)) * 1000000 / kParagraphChars;
+  TBenchEditor b(paragraphs);
+  test::MemoryClipboard clipboard;
+  b.editor.SetClipboard(&clipboard);
+  TPGEditPGData& d = b.Data();
+  TTimes selecting, offering;
+  for (auto _ : state) {
+    d.SetCaret(0, d.FirstOffset(0));
+    d.UpdateCaret();
+    double total = selecting.Time([&] { (void)b.editor.KeyDown(VK_END, {ssShift, ssCtrl}); });
+    if (!b.host.Timers.contains(kPrimarySelectionTimerId)) state.SkipWithError("nothing waits to be offered");
+    total += offering.Time([&] { b.editor.TimerFired(kPrimarySelectionTimerId); });
+    state.SetIterationTime(total);
+    if (clipboard.Primary.size() < static_cast<std::size_t>(paragraphs) * kParagraphChars)
+      state.SkipWithError("the whole text was not offered");
+    clipboard.Primary.clear();
+    b.editor.Clear();  // a new offer for the same selection next round
+    FillBenchDocument(d, TBenchText::Plain, paragraphs);
+    b.editor.Format();
+  }
+  state.counters["select_ms"] = selecting.Percentile(0.5) * 1e3;
+  state.counters["offer_ms"] = offering.Percentile(0.5) * 1e3;
+}
+BENCHMARK(BM_SelectToEndAndOfferPrimary)
+    ->Arg(1)->Arg(3)->Arg(10)
+    ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pagora::bench

@@ -199,4 +199,25 @@ std::string TQtClipboard::GetData(TClipFormat format) const {
   return {};
 }
 
+// ---------------------------------------------------------------- the primary selection
+
+bool TQtClipboard::SupportsSelection() const {
+  const QClipboard* clipboard = SystemClipboard();
+  return clipboard && clipboard->supportsSelection();
+}
+
+void TQtClipboard::SetSelectionText(std::u16string text) {
+  QClipboard* clipboard = SystemClipboard();
+  if (!clipboard || !clipboard->supportsSelection()) return;
+  auto* data = new QMimeData;
+  data->setText(ToQString(text));
+  clipboard->setMimeData(data, QClipboard::Selection);
+}
+
+std::u16string TQtClipboard::SelectionText() const {
+  const QClipboard* clipboard = SystemClipboard();
+  if (!clipboard || !clipboard->supportsSelection()) return {};
+  return ToU16(clipboard->text(QClipboard::Selection));
+}
+
 }  // namespace pagora

@@ -1,5 +1,6 @@
 // The system clipboard through QClipboard: the formats the core writes become MIME types of
-// one QMimeData, published on Close.
+// one QMimeData, published on Close. The primary selection is QClipboard's Selection mode,
+// plain text, where the window system has one (X11).
 #pragma once
 
 #include <memory>
@@ -36,6 +37,10 @@ public:
 
   [[nodiscard]] bool HasFormat(TClipFormat format) const override;
   [[nodiscard]] std::string GetData(TClipFormat format) const override;
+
+  [[nodiscard]] bool SupportsSelection() const override;
+  void SetSelectionText(std::u16string text) override;
+  [[nodiscard]] std::u16string SelectionText() const override;
 
 private:
   std::unique_ptr<QMimeData> pending_;  // between Open and Close

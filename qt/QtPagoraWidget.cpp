@@ -64,12 +64,11 @@ QString QStringOf(const std::u16string& text) {
 // What an input method reads again when the caret moves or the text around it changes.
 constexpr Qt::InputMethodQueries kCaretQueries = Qt::ImQueryInput | Qt::ImFont;
 
-// Text a key types that a control taking text should have rather than a shortcut: no
-// Ctrl or Alt unless both (AltGr), and no control characters.
+// Text a key types that a control taking text should have rather than a shortcut: the keys
+// held let it type (the core's rule: AltGr does, Ctrl or Alt alone does not), and no
+// control characters.
 bool TypesText(const QKeyEvent& k) {
-  const Qt::KeyboardModifiers mods = k.modifiers();
-  const bool ctrl = mods.testFlag(Qt::ControlModifier), alt = mods.testFlag(Qt::AltModifier);
-  if (ctrl != alt) return false;
+  if (!KeyTypesText(ShiftStateOf(k.modifiers()))) return false;
   const QString text = k.text();
   return !text.isEmpty() &&
          std::none_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
@@ -382,6 +381,9 @@ bool TQtPagoraWidget::event(QEvent* e) {
     }
     if (e->type() == QEvent::KeyPress && wanted && key->Vk == VK_TAB) {
       keyPressEvent(&k);
+      // Taken even when it did nothing here: ignored, it would reach the window, which
+      // moves the focus on.
+      k.accept();
       return true;
     }
   }
@@ -487,11 +489,11 @@ void TQtPagoraWidget::wheelEvent(QWheelEvent* e) {
 
 void TQtPagoraWidget::keyPressEvent(QKeyEvent* e) {
   const std::optional<TKeyStroke> key = KeyStrokeOf(*e);
-  // Qt gives the key and the text it types in one event; the core takes them in turn.
-  bool used = key && GuardedCoreCall([&] { return d_->core->KeyDown(key->Vk, key->Shift); });
-  // Ctrl alone types nothing (a shortcut nobody took); Ctrl with Alt is AltGr, which does.
-  const bool ctrlAlone = e->modifiers().testFlag(Qt::ControlModifier) && !e->modifiers().testFlag(Qt::AltModifier);
-  if (!used && !ctrlAlone && !e->text().isEmpty()) used = GuardedCoreCall([&] { return d_->core->InputText(Utf16Of(e->text())); });
+  const TShiftState shift = key ? key->Shift : ShiftStateOf(e->modifiers());
+  // Qt gives the key and the text it types in one event; the core takes them in turn and
+  // decides whether the keys held let the text in.
+  const bool used =
+      GuardedCoreCall([&] { return d_->core->PressKey(key ? key->Vk : 0, shift, Utf16Of(e->text())); });
   if (used)
     e->accept();
   else

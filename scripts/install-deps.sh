@@ -27,8 +27,9 @@ packages=(
   # one small face per script that the faces above lack (DejaVu Sans covers Arabic and
   # Hebrew): Thai, Devanagari, conjoining Hangul jamo, and colour emoji
   fonts-tlwg-garuda-ttf fonts-lohit-deva fonts-alee fonts-noto-color-emoji
-  # end-to-end tests in a real window
-  xvfb xauth xdotool xclip x11-utils x11-apps x11-xserver-utils
+  # end-to-end tests in a real window, some under a window manager and with other keyboard
+  # layouts
+  xvfb xauth xdotool xclip x11-utils x11-apps x11-xserver-utils openbox x11-xkb-utils xkb-data
   # checks of the desktop files: the launcher entry, the document type and how it is detected
   desktop-file-utils shared-mime-info libglib2.0-bin libxml2-utils
   # checks of the manual pages: groff's warnings, and man rendering them

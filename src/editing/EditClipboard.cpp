@@ -1,5 +1,6 @@
 // Pasting: the clipboard's formats in their order of preference, each read defensively, so
-// that a bad block inserts nothing and leaves the document and its history as they were.
+// that a bad block inserts nothing and leaves the document and its history as they were;
+// and the primary selection's text where the middle button clicks.
 #include <cstdint>
 #include <exception>
 
@@ -116,6 +117,27 @@ bool TCustomPagoraEdit::PasteAnsiText() {
     if (const std::size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
     return !text.empty() && InsertPlainText(text);
   });
+}
+
+bool TCustomPagoraEdit::PastePrimarySelectionAt(int x, int y) {
+  IClipboard* clipboard = Clipboard();
+  if (readOnly_ || !clipboard || !clipboard->SupportsSelection()) return false;
+  std::u16string text = clipboard->SelectionText();
+  if (const std::size_t zero = text.find(u'\0'); zero != std::u16string::npos) text.resize(zero);
+  if (text.empty()) return false;
+  TPGEditPGData& data = EditData();
+  ForgetChosenSubDocument();
+  data.EnsureDocumentNotEmpty();
+  if (!data.IsFormatted() || data.DrawItemCount() == 0) return false;
+  const TPoint p = ClientToDocument({x, y});
+  const TPoint origin = data.Origin();
+  const TCustomPGFormattedData::TPosition at = data.FindDrawItemAtPoint(p.X - origin.X, p.Y - origin.Y, false);
+  int item = 0, offset = 0;
+  if (at.DrawItem < 0 || !data.DrawToItemPosition(at.DrawItem, at.Offset, item, offset)) return false;
+  data.SetCaret(item, offset);
+  data.UpdateCaret(false, false);
+  // As plain text, as every program pastes what another one selected.
+  return GuardedPaste([&] { return InsertPlainTextW(text); });
 }
 
 bool TCustomPagoraEdit::PasteBitmapPicture(bool textAsName) {

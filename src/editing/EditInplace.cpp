@@ -26,7 +26,17 @@ void TCustomPagoraEdit::CloseInplaceEditor(bool clearing) {
 }
 
 void TCustomPagoraEdit::LaidOutAnew() {
-  if (inplace_) PlaceInnermostCaret();
+  if (inplace_) {
+    PlaceInnermostCaret();
+    return;
+  }
+  // A cell editor's caret is placed by the editor holding it, once it is open.
+  if (HostEditor()) return;
+  // The caret's place is one of the old layout (a click in the document a new one
+  // replaced): it goes where the new layout puts its item and offset, or, in a document
+  // with no items yet, where typing will begin.
+  TPGEditPGData& data = EditData();
+  if (data.IsFormatted() || data.CountItems() == 0) data.UpdateCaret(false, true);
 }
 
 void TCustomPagoraEdit::PlaceInnermostCaret() {
@@ -148,7 +158,9 @@ void TCustomPagoraEdit::MouseMove(TShiftState shift, int x, int y) {
 }
 
 void TCustomPagoraEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (!RouteMouse(TPGItemMouseEvent::TKind::Down, button, shift, x, y)) TCustomPagora::MouseDown(button, shift, x, y);
+  if (RouteMouse(TPGItemMouseEvent::TKind::Down, button, shift, x, y)) return;
+  TCustomPagora::MouseDown(button, shift, x, y);
+  if (button == mbMiddle) PastePrimarySelectionAt(x, y);
 }
 
 void TCustomPagoraEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

@@ -1,6 +1,7 @@
 // The editor's keyboard: the key map, typed characters, input-method compositions, and
 // what an input method may read around the caret.
 #include <algorithm>
+#include <vector>
 
 #include "editing/PagoraEdit.h"
 #include "platform/Canvas.h"
@@ -117,6 +118,14 @@ bool TCustomPagoraEdit::KeyDown(int vk, TShiftState shift) {
       // Ctrl+Tab types a tab even where Tab moves the focus.
       if (ctrl && !alt) {
         InsertTab();
+        return true;
+      }
+      // Where list paragraphs begin, Tab moves them a level deeper and Shift+Tab back;
+      // elsewhere Tab types through its text.
+      if (!ctrl && !alt) {
+        const std::vector<int> paragraphs = data.ListParagraphsAtTab();
+        if (paragraphs.empty()) return false;
+        if (CanEditNow()) data.ChangeListLevels(withShift ? -1 : 1, paragraphs);
         return true;
       }
       return false;

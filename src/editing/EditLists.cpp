@@ -1,5 +1,6 @@
-// List operations on the selected paragraphs: applying a list, removing it, changing levels.
-// Each is one undoable step made of recorded insertions, removals and property changes.
+// List operations on the selected paragraphs: applying a list, removing it, changing levels
+// (by Tab at a list paragraph's start too). Each is one undoable step made of recorded
+// insertions, removals and property changes.
 #include <algorithm>
 
 #include "editing/EditPGData.h"
@@ -98,12 +99,43 @@ bool TPGEditPGData::RemoveListsFromSelection() {
   });
 }
 
-bool TPGEditPGData::ChangeListLevels(int delta) {
+std::vector<int> TPGEditPGData::ListParagraphsAtTab() const {
+  if (CountItems() == 0) return {};
+  // Where a list paragraph's text begins: on its marker or just after it.
+  auto atListStart = [&](TPGItemPosition p) {
+    const int first = ParaFirstItem(p.Item);
+    return IsMarker(first) && (p.Item == first || (p.Item == first + 1 && p.Offset == FirstOffset(p.Item)));
+  };
+  const TPGItemPosition start = SelectionStart(), end = SelectionEnd();
+  if (!atListStart(start)) return {};
+  const int firstPara = ParaFirstItem(start.Item);
+  if (!HasSelection()) return {firstPara};
+  // The selection ends with a paragraph's end, or where the next list paragraph's text
+  // begins (as Shift+Down leaves it): that paragraph is not part of it.
+  int lastPara = ParaFirstItem(end.Item);
+  if (atListStart(end)) {
+    if (lastPara == firstPara) return {};
+    lastPara = ParaFirstItem(lastPara - 1);
+  } else if (end.Item != ParaLastItem(end.Item) || end.Offset != EndOffset(end.Item)) {
+    return {};
+  }
+  std::vector<int> starts;
+  for (int p = firstPara; p <= lastPara; p = ParaLastItem(p) + 1) {
+    if (!IsMarker(p)) return {};
+    starts.push_back(p);
+  }
+  return starts;
+}
+
+bool TPGEditPGData::ChangeListLevels(int delta) { return ChangeListLevels(delta, SelectedParagraphStarts()); }
+
+bool TPGEditPGData::ChangeListLevels(int delta, const std::vector<int>& paraStarts) {
   const TPGStyle* sheet = GetStyle();
   if (!sheet) return false;
   return RunOperation(pgukList, [&] {
     bool changed = false;
-    for (int p : SelectedParagraphStarts()) {
+    for (int p : paraStarts) {
+      if (p < 0 || p >= CountItems()) continue;
       if (!IsMarker(p) || ParaIsReadOnly(p)) continue;
       const auto& marker = static_cast<const TPGMarkerItemInfo&>(ItemAt(p));
       if (!sheet->ListStyles.IsValidIndex(marker.ListStyleNo)) continue;

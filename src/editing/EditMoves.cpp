@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editing/EditPGData.h"
+#include "model/DataOwner.h"
 #include "model/PGStyle.h"
 #include "platform/TextServices.h"
 
@@ -52,6 +53,29 @@ bool TPGEditPGData::CaretGeometry(int& x, int& top, int& height, int& firstDraw,
   top = di.Top;
   height = di.Height;
   GetLineRange(d, firstDraw, lastDraw);
+  return true;
+}
+
+bool TPGEditPGData::EmptyDocumentCaretGeometry(int& x, int& top, int& height) const {
+  TPGStyle* sheet = GetStyle();
+  if (!sheet || !FormattingCanvas() || CountItems() != 0) return false;
+  // That paragraph laid out apart, with this document's settings: its place depends on the
+  // paragraph style (indents, alignment, direction, spacing) and its height on the font.
+  TPGDocumentSettings settings;
+  settings.Style = sheet;
+  settings.Options = GetOptions();
+  settings.BiDiMode = GetBiDiMode();
+  TCustomPGFormattedData paragraph(&settings);
+  paragraph.Layout = LayoutSettings();
+  paragraph.Canvas = FormattingCanvas();
+  paragraph.AppendTextUTF16(u"", ValidTextStyle(activeTextStyle_),
+                            sheet->ParaStyles.IsValidIndex(activeParaStyle_) ? activeParaStyle_ : 0);
+  paragraph.Format();
+  if (!paragraph.IsFormatted() || paragraph.DrawItemCount() == 0) return false;
+  const TPGDrawLineInfo di = paragraph.DrawItem(0);
+  x = paragraph.XAtDrawPosition(0, 1);
+  top = di.Top;
+  height = di.Height;
   return true;
 }
 

@@ -155,7 +155,16 @@ int TPGEditPGData::CaretDrawItemIndex() const {
 }
 
 void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
-  if (CountItems() == 0) return;
+  if (CountItems() == 0) {
+    // Nothing holds the caret yet (a new document): it shows where typing will begin, not
+    // where the last document had it.
+    int x = 0, top = 0, height = 0;
+    if (!EmptyDocumentCaretGeometry(x, top, height)) return;
+    const int y = top - VerticalScrollPosition();
+    caretRect_ = TRect{x - Control().HPos(), y, x - Control().HPos() + 1, y + std::min(height + 2, 1000)};
+    if (OnCaretMove) OnCaretMove();
+    return;
+  }
   caret_ = Normalized(caret_);
   anchor_ = Normalized(anchor_);
   if (!keepStyles) {

@@ -131,6 +131,12 @@ public:
   bool ApplyListToSelection(int listStyle, int level, int restartValue = 1, bool restart = false);
   bool RemoveListsFromSelection();
   bool ChangeListLevels(int delta);
+  // The same for the paragraphs that start at these items (the others are left alone).
+  bool ChangeListLevels(int delta, const std::vector<int>& paraStarts);
+  // The paragraphs Tab gives another list level rather than typing: the caret's, when it
+  // stands where a list paragraph's text begins; those of a selection of whole list
+  // paragraphs. Empty anywhere else.
+  [[nodiscard]] std::vector<int> ListParagraphsAtTab() const;
 
   // ---- undo and redo
   // How typing becomes undo steps: a character at a time unless set to words.
@@ -231,6 +237,9 @@ private:
   [[nodiscard]] int ClusterAfter(int itemNo, int offset) const;
   // The caret's x and its line's drawing items; false without a layout.
   bool CaretGeometry(int& x, int& top, int& height, int& firstDraw, int& lastDraw) const;
+  // The same for a document without items: where the caret of the empty paragraph in the
+  // active styles that the first edit makes will stand. False without a style or canvas.
+  bool EmptyDocumentCaretGeometry(int& x, int& top, int& height) const;
   // Left and Right: by stops as shown in mixed lines, else in or against the text's order.
   TPGDirection MoveCaretSideways(bool right, bool shift, bool ctrl);
   // Moves in the order of the text (Left and Right swap them in right-to-left paragraphs).

@@ -43,6 +43,9 @@ TCustomPagoraEdit::TCustomPagoraEdit(const TPGDataFactory& makeData) : TCustomPa
       else if (!composition_.empty()) PlaceCompositionCaret();
       else PlaceCaret(EditData().CaretRect());
     }
+    // A selection made by keys or a command is offered once it settles, by the editor the
+    // window holds (a cell editor has no timers of its own).
+    if (!Selecting() && EditData().HasSelection()) OutermostEditor().SelectionSettling();
     if (OnCaretMove) OnCaretMove(DocumentOwnerEditor());
   };
   data.OnChange = [this] { EngineChanged(); };

@@ -214,6 +214,8 @@ protected:
   // An editor on a document of its own making (an in-place editor's).
   explicit TCustomPagoraEdit(const TPGDataFactory& makeData);
   void SelectionChanged() override;
+  // The selection offered as the primary selection is the innermost editor's.
+  [[nodiscard]] TCustomPagora& PrimarySelectionSource() override { return InnermostEditor(); }
   // Where the mouse goes while a button is held: the window, an in-place editor, or an item.
   enum class TMouseTarget : std::uint8_t { Self, Inplace, Item };
   // The caret tried to leave the document by a navigation key.
@@ -246,6 +248,9 @@ private:
   void EngineChanged();
   // A paste path: runs the insertion; any failure beeps and leaves the document as it was.
   bool GuardedPaste(const std::function<bool()>& insert);
+  // A middle click: the primary selection's text goes in as plain text at the point, where
+  // the caret moves. False when nothing was pasted (read-only, no primary selection).
+  bool PastePrimarySelectionAt(int x, int y);
   bool ReplaceItem(int itemNo, std::unique_ptr<TCustomPGItemInfo> item, std::string text);
 
   // Mouse input for an in-place editor or an item under the point; false when the editor

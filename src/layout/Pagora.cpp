@@ -75,7 +75,10 @@ TCustomPagora::TCustomPagora(const TPGDataFactory& makeData) {
 TCustomPagora::~TCustomPagora() {
   destroying_ = true;
   if (Style) Style->RemoveUser(this);
-  if (Host()) Host()->StopTimer(kAutoScrollTimerId);
+  if (Host()) {
+    Host()->StopTimer(kAutoScrollTimerId);
+    Host()->StopTimer(kPrimarySelectionTimerId);
+  }
   data_->Clear();
 }
 
@@ -218,6 +221,7 @@ void TCustomPagora::Clear() {
   controls_.clear();
   data_->Clear();
   ResetMouseState();
+  offered_ = {};
   lastReportedCheckpoint_ = nullptr;
   checkpointReported_ = false;
 }
@@ -342,6 +346,7 @@ void TCustomPagora::SelectAll() {
   ChooseSelectionData({});
   data_->SelectAll();
   if (Host()) Host()->InvalidateAll();
+  SelectionSettling();
 }
 
 bool TCustomPagora::HasSelection() const { return SelectionData().SelectionExists(); }
@@ -355,6 +360,7 @@ void TCustomPagora::SelectRange(int firstItem, int firstOffset, int lastItem, in
   else
     data_->Deselect();
   if (Host()) Host()->InvalidateAll();
+  SelectionSettling();
 }
 
 const TGraphic* TCustomPagora::GetSelectionPicture() const {

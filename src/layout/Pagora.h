@@ -19,6 +19,7 @@
 #include "model/PGFFormat.h"
 #include "model/PGFTypes.h"
 #include "model/PGStyle.h"
+#include "model/PlainText.h"
 #include "platform/Clipboard.h"
 #include "platform/InputTypes.h"
 
@@ -143,6 +144,10 @@ public:
   bool CopySelection();
   void SetClipboard(IClipboard* clipboard) noexcept { clipboard_ = clipboard; }
   [[nodiscard]] IClipboard* Clipboard() const noexcept { return clipboard_; }
+  // Offers the selection's text as the clipboard's primary selection, now: a selection
+  // made with the mouse is offered when the button goes up, one made otherwise once it has
+  // settled (a timer). Nothing when it is empty or the one offered last; true when offered.
+  bool OfferPrimarySelection();
 
   // ---- reading and writing, with the control's layout, colour and background where the
   // format keeps them. Loading replaces the document and deselects (the caller formats);
@@ -224,6 +229,10 @@ public:
   // by the host's interval and distance.
   void MousePress(TMouseButton button, TShiftState shift, int x, int y, std::uint64_t timeMs);
   void MouseDoublePress(TMouseButton button, TShiftState shift, int x, int y, std::uint64_t timeMs);
+  // A key as the window reports it: its virtual key (0 when it has none), the keys held, and
+  // the text the keyboard's layout makes of it. KeyDown runs first; the text goes in when
+  // the key was not used and the keys held let it type (KeyTypesText). True when used.
+  bool PressKey(int vk, TShiftState shift, std::u16string_view text);
   // True when the key was used.
   virtual bool KeyDown(int vk, TShiftState shift);
   virtual void KeyUp(int /*vk*/, TShiftState /*shift*/) {}
@@ -315,6 +324,11 @@ protected:
   virtual void StartSelectionDrag() {}
   // The mouse changed the selection (in drawing items): repaint; an editor takes it over.
   virtual void SelectionChanged();
+  // The selection changed other than by a held mouse button (keys, commands): once no
+  // change follows for a moment, it is offered as the primary selection.
+  void SelectionSettling();
+  // The control whose selection this window offers (an editor's open cell editor).
+  [[nodiscard]] virtual TCustomPagora& PrimarySelectionSource() { return *this; }
 
 private:
   friend class TPagoraPGData;
@@ -371,6 +385,19 @@ private:
   std::unique_ptr<TPagoraPGData> data_;
   TPGBackground background_;
   IClipboard* clipboard_ = nullptr;
+  // The selection offered last as the primary selection: its document, range and the
+  // revision of its text, so that a selection is made into text once however often the
+  // caret reports it.
+  struct TOfferedSelection {
+    const TCustomPGData* Data = nullptr;
+    TPGTextRange Range;
+    std::uint64_t Revision = 0;
+    [[nodiscard]] bool Same(const TOfferedSelection& o) const noexcept {
+      return Data == o.Data && Revision == o.Revision && Range.FirstItem == o.Range.FirstItem &&
+             Range.FirstOffs == o.Range.FirstOffs && Range.LastItem == o.Range.LastItem &&
+             Range.LastOffs == o.Range.LastOffs;
+    }
+  } offered_;
   // Mouse state.
   bool selecting_ = false;
   bool lineSelecting_ = false;
@@ -410,5 +437,15 @@ class TPagora : public TCustomPagora {};
 
 inline constexpr int kAutoScrollTimerId = 1;
 inline constexpr int kAutoScrollInterval = 100;  // milliseconds
+// A selection made by keys is offered as the primary selection once it stays this long:
+// holding Shift+Down over a long document makes its text once, not at every line.
+inline constexpr int kPrimarySelectionTimerId = 2;
+inline constexpr int kPrimarySelectionSettleMs = 300;
+
+// Whether a key held with these keys types its text: not with Ctrl or Alt alone (commands
+// and menu keys), but with both, which is how AltGr reaches the controls.
+[[nodiscard]] constexpr bool KeyTypesText(TShiftState shift) noexcept {
+  return shift.Contains(ssCtrl) == shift.Contains(ssAlt);
+}
 
 }  // namespace pagora

@@ -1,5 +1,5 @@
-// The viewer's keyboard and focus: copying and scrolling keys, and moving through the links
-// with Tab.
+// The viewer's keyboard and focus: keys and the text they type, copying and scrolling keys,
+// and moving through the links with Tab.
 #include "layout/Pagora.h"
 #include "model/PGStyle.h"
 
@@ -22,6 +22,12 @@ bool TCustomPagora::WantsKey(int vk, TShiftState shift) const {
   if (focusedJump_ >= 0) return true;
   if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN) return true;
   return IsTabNavigationKey(TabNavigation, vk, shift);
+}
+
+bool TCustomPagora::PressKey(int vk, TShiftState shift, std::u16string_view text) {
+  const bool used = vk != 0 && KeyDown(vk, shift);
+  if (used || text.empty() || !KeyTypesText(shift)) return used;
+  return InputText(text);
 }
 
 bool TCustomPagora::KeyDown(int vk, TShiftState shift) {

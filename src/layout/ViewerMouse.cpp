@@ -419,6 +419,8 @@ void TCustomPagora::MouseUp(TMouseButton button, TShiftState shift, int x, int y
       selectingInfo_.reset();
       SelectionChanged();
       RaiseSelect();
+      // Made into text once, when the mouse has made it.
+      OfferPrimarySelection();
     }
     ignoreNextRelease_ = false;
   }
@@ -501,6 +503,10 @@ void TCustomPagora::MouseDoublePress(TMouseButton button, TShiftState shift, int
 }
 
 void TCustomPagora::TimerFired(int id) {
+  if (id == kPrimarySelectionTimerId) {
+    OfferPrimarySelection();
+    return;
+  }
   if (id != kAutoScrollTimerId || !Host()) return;
   if (autoScrollX_ == 0 && autoScrollY_ == 0) return;
   if (autoScrollY_ != 0) SetVPos(VPos() + autoScrollY_);

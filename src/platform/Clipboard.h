@@ -1,5 +1,5 @@
 // The system clipboard as the core writes and reads it: several formats of one piece of
-// content at once, between Open and Close.
+// content at once, between Open and Close; and the primary selection where there is one.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,13 @@ public:
   [[nodiscard]] virtual bool HasFormat(TClipFormat format) const = 0;
   // The bytes of a format; empty when it is not there.
   [[nodiscard]] virtual std::string GetData(TClipFormat format) const = 0;
+
+  // The primary selection of window systems that keep one (X11): the text selected last,
+  // which a middle click pastes. It is apart from the clipboard above and needs no Open.
+  // Without one, nothing is offered and nothing is read.
+  [[nodiscard]] virtual bool SupportsSelection() const { return false; }
+  virtual void SetSelectionText(std::u16string /*text*/) {}
+  [[nodiscard]] virtual std::u16string SelectionText() const { return {}; }
 };
 
 }  // namespace pagora

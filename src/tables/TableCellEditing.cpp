@@ -304,7 +304,8 @@ bool TPGTableItemInfo::HandleMouse(TPGItemMouseEvent& event) {
   switch (event.Kind) {
     case TKind::Down:
     case TKind::DoubleClick:
-      if (!cell.Cell || event.Button == mbMiddle) return false;
+      // A middle press opens the cell too, to paste the primary selection where it points.
+      if (!cell.Cell || (event.Button == mbMiddle && host->ReadOnly())) return false;
       // A right press on selected cells keeps them for the context menu.
       if (event.Button == mbRight && CellsSelected && IsCellSelected(cell.Row, cell.Col)) return true;
       // Shift extends a cell selection from the edited cell.

@@ -1,13 +1,15 @@
-# Sourced by the end-to-end tests: a work folder, an X server of the test's own, and the
-# clean-up that ends the program under test ($program_pid, with $kill_signal) and the server
-# whatever happens. fail shows the program's error output, $work/$program_name.err.
+# Sourced by the end-to-end tests: a work folder, an X server of the test's own (with a
+# window manager for the tests that ask for one), and the clean-up that ends the program
+# under test ($program_pid, with $kill_signal), the window manager and the server whatever
+# happens. fail shows the program's error output, $work/$program_name.err.
 work=$(mktemp -d)
-xvfb_pid='' program_pid=''
+xvfb_pid='' wm_pid='' program_pid=''
 kill_signal=${kill_signal:-TERM}
 program_name=${program_name:-program}
 
 cleanup() {
   if [ -n "$program_pid" ]; then kill -"$kill_signal" "$program_pid" 2>/dev/null || true; fi
+  if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -32,4 +34,17 @@ start_x_server() {
   grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   DISPLAY=":$(head -1 "$work/display")"
   export DISPLAY
+}
+
+# Openbox on the server started above, as a desktop has a window manager: windows are
+# framed, focused and raised by it, and it takes the keys it binds. Returns once it manages
+# the screen (it names itself on the root window).
+start_window_manager() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then return 0; fi
+    sleep 0.1
+  done
+  fail "openbox did not start: $(cat "$work/openbox.log")"
 }

@@ -43,7 +43,8 @@ public:
   // paragraph style, "*" for a list paragraph, ">" for a line break inside the paragraph
   // before it (instead of a new paragraph), "^" for a page break, "#" for a break line.
   void Load(const std::vector<std::string>& lines);
-  // The document in the same notation, lines joined by '\n'; the caret shown as '^'.
+  // The document in the same notation, lines joined by '\n'; the caret shown as '^', a list
+  // marker's level after its '*' when it is not the first.
   [[nodiscard]] std::string Describe(bool withCaret = false) const;
 
   TPGEditPGData& Data() { return editor.EditData(); }

@@ -18,7 +18,7 @@ namespace {
 
 using test::TEditorFixture;
 
-// A key as the window delivers it: the key first; its text when the key was not used.
+// A key as the window delivers it: its virtual key, the keys held and the text it types.
 struct TStroke {
   int Vk = 0;
   TShiftState Shift;
@@ -34,10 +34,7 @@ protected:
     f.editor.SetClipboard(&clipboard);
     f.editor.Options.Include(pgoAutoCopyUnicodeText).Include(pgoAutoCopyPGF);
   }
-  void Press(const TStroke& s) {
-    const bool used = s.Vk != 0 && f.editor.KeyDown(s.Vk, s.Shift);
-    if (!used && !s.Text.empty()) (void)f.editor.InputText(s.Text);
-  }
+  void Press(const TStroke& s) { (void)f.editor.PressKey(s.Vk, s.Shift, s.Text); }
   [[nodiscard]] std::u16string ClipboardText() const {
     std::string bytes = clipboard.GetData(TClipFormat::UnicodeText);
     std::u16string text = U16FromBytes(std::string_view(bytes).substr(0, bytes.size() & ~std::size_t{1}));
@@ -66,7 +63,8 @@ struct TKeyCase {
   bool beeps;
 };
 
-const TShiftState kShift{ssShift}, kCtrl{ssCtrl}, kAlt{ssAlt}, kCtrlShift{ssCtrl, ssShift}, kCtrlAlt{ssCtrl, ssAlt};
+const TShiftState kShift{ssShift}, kCtrl{ssCtrl}, kAlt{ssAlt}, kCtrlShift{ssCtrl, ssShift}, kCtrlAlt{ssCtrl, ssAlt},
+    kAltShift{ssAlt, ssShift}, kCtrlAltShift{ssCtrl, ssAlt, ssShift};
 
 class EditorKeyMap : public EditorControl, public testing::WithParamInterface<TKeyCase> {};
 
@@ -123,10 +121,93 @@ const TKeyCase kKeyCases[] = {
      false},
     {"FunctionKeysLeaveTheSelection", {"0:abcd"}, "select 0 2 0 4", {Key(VK_F1), Key(VK_ESCAPE)}, {}, "0:abc^d", nullptr,
      false},
+    // Alt with a key is a command or a menu's key, never text (a Persian layout's Alt+F
+    // included); Ctrl alone neither. Ctrl and Alt together are AltGr, whose text types.
+    {"AltWithALetterTypesNothing", {"0:ab"}, "caret 0 2",
+     {{'K', kAlt, u"k"}, {'W', kAlt, u"w"}, {'F', kAlt, u"\u0628"}, {'K', kAltShift, u"K"}, {0, kAlt, u"!"}}, {},
+     "0:a^b", nullptr, false},
+    {"AltWithALetterKeepsTheSelection", {"0:abcd"}, "select 0 2 0 4", {{'K', kAlt, u"k"}}, {}, "0:abc^d", nullptr, false},
+    {"CtrlWithALetterTypesNothing", {"0:ab"}, "caret 0 2", {{'K', kCtrl, u"k"}, {'K', kCtrlShift, u"K"}}, {}, "0:a^b",
+     nullptr, false},
+    {"AltGrTypesItsCharacters", {"0:ab"}, "caret 0 2",
+     {{'Q', kCtrlAlt, u"@"}, {0, kCtrlAlt, u"\u00E9"}, {'E', kCtrlAlt, u"\u20AC"}, {'7', kCtrlAltShift, u"{"}}, {},
+     "0:a@??{^b", nullptr, false},
+    {"AltGrReplacesTheSelection", {"0:abcd"}, "select 0 2 0 4", {{'Q', kCtrlAlt, u"@"}}, {}, "0:a@^d", nullptr, false},
+    {"ShiftTypesItsCharacter", {"0:ab"}, "caret 0 2", {{'K', kShift, u"K"}, {0, kShift, u"!"}}, {}, "0:aK!^b", nullptr,
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Editor, EditorKeyMap, testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Tab and Shift+Tab where list paragraphs begin change their level (in a list of three
+// levels); anywhere else Tab types. Shift+Tab comes with no text on X11, and with a tab
+// where the window system types one.
+class EditorTabAtLists : public EditorControl, public testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(EditorTabAtLists, ChangesLevelsOrTypes) {
+  const TKeyCase& c = GetParam();
+  for (int level = 1; level < 3; ++level) f.sheet.ListStyles[f.listStyle].AddLevel().ListType = pglstDecimal;
+  f.Load(c.doc);
+  f.Data().EditorOptions = c.options;
+  ASSERT_TRUE(RunEditScript(f.editor, c.setUp).Ok);
+  const int beepsBefore = f.host.Beeps;
+  for (const TStroke& s : c.strokes) Press(s);
+  EXPECT_EQ(f.Describe(true), c.after);
+  EXPECT_EQ(f.host.Beeps > beepsBefore, c.beeps);
+}
+
+const TStroke kTab{VK_TAB, {}, u"\t"}, kShiftTab{VK_TAB, kShift, u""}, kShiftTabTyping{VK_TAB, kShift, u"\t"};
+
+const TKeyCase kTabCases[] = {
+    {"TabAtAListItemsStartGoesALevelDeeper", {"*0:one"}, "caret 1 1", {kTab, Char(u'x')}, {pgoWantTabs},
+     "*1|0:x^one", nullptr, false},
+    {"TabOnTheMarkerToo", {"*0:one"}, "caret 0 0", {kTab}, {pgoWantTabs}, "*1|0:one", nullptr, false},
+    {"EachTabOneLevel", {"*0:one"}, "caret 1 1", {kTab, kTab}, {pgoWantTabs}, "*2|0:one", nullptr, false},
+    {"TabAtTheLastLevelChangesNothingAndBeeps", {"*0:one"}, "caret 1 1", {kTab, kTab, kTab, Char(u'x')},
+     {pgoWantTabs}, "*2|0:x^one", nullptr, true},
+    {"ShiftTabGoesBack", {"*0:one"}, "caret 1 1", {kTab, kTab, kShiftTab, kShiftTabTyping}, {pgoWantTabs}, "*|0:one",
+     nullptr, false},
+    {"ShiftTabAtTheFirstLevelChangesNothingAndBeeps", {"*0:one"}, "caret 1 1", {kShiftTab, kShiftTabTyping},
+     {pgoWantTabs}, "*|0:one", nullptr, true},
+    {"TabInsideAListItemTypes", {"*0:one"}, "caret 1 2", {kTab}, {pgoWantTabs}, "*|0:o        ^ne", nullptr, false},
+    {"TabAtAPlainParagraphsStartTypes", {"0:one"}, "caret 0 1", {kTab}, {pgoWantTabs}, "0:        ^one", nullptr, false},
+    {"ShiftTabWithoutTextOutsideListsDoesNothing", {"0:one"}, "caret 0 1", {kShiftTab}, {pgoWantTabs}, "0:^one",
+     nullptr, false},
+    {"CtrlTabTypesAtAListItemsStart", {"*0:one"}, "caret 1 1", {Key(VK_TAB, kCtrl)}, {pgoWantTabs},
+     "*|0:        ^one", nullptr, false},
+    {"TabAtAListItemsStartWithoutTheOption", {"*0:one"}, "caret 1 1", {kTab}, {}, "*1|0:one", nullptr, false},
+    {"TabOverWholeListParagraphs", {"*0:one", "*0:two", "0:three"}, "select 1 1 3 4", {kTab}, {pgoWantTabs},
+     "*1|0:one\n*1|0:two^\n0:three", nullptr, false},
+    {"ShiftTabOverWholeListParagraphs", {"*0:one", "*0:two"}, "select 1 1 3 4", {kTab, kShiftTab, kShiftTab},
+     {pgoWantTabs}, "*|0:one\n*|0:two^", nullptr, true},
+    {"TabOverListParagraphsUpToTheNextOnesText", {"*0:one", "*0:two", "*0:three"}, "select 1 1 5 1", {kTab},
+     {pgoWantTabs}, "*1|0:one\n*1|0:two\n*|0:three", nullptr, false},
+    {"TabOverPartOfAListItemReplacesIt", {"*0:one"}, "select 1 1 1 3", {kTab}, {pgoWantTabs}, "*|0:        ^e",
+     nullptr, false},
+    {"TabOverAListAndAPlainParagraphReplacesThem", {"*0:one", "0:two"}, "select 1 1 2 4", {kTab}, {pgoWantTabs},
+     "*|0:        ^", nullptr, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorTabAtLists, testing::ValuesIn(kTabCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorControl, TabAtAListItemsStartIsOneListStepOfUndo) {
+  f.sheet.ListStyles[f.listStyle].AddLevel().ListType = pglstDecimal;
+  f.Load({"*0:one", "0:two"});
+  f.Data().EditorOptions = {pgoWantTabs};
+  ASSERT_TRUE(RunEditScript(f.editor, "caret 1 1").Ok);
+  Press(kTab);
+  ASSERT_EQ(f.Describe(), "*1|0:one\n0:two");
+  EXPECT_EQ(f.Data().UndoStack.Count(), 1);
+  EXPECT_EQ(f.Data().UndoStack.Last().GroupKind, pgukList);
+  EXPECT_TRUE(f.editor.Modified);
+  Press(Key(VK_Z, kCtrl));
+  EXPECT_EQ(f.Describe(), "*|0:one\n0:two");
+  f.editor.SetReadOnly(true);
+  Press(kTab);
+  EXPECT_EQ(f.Describe(), "*|0:one\n0:two") << "read-only: refused";
+}
 
 TEST_F(EditorControl, ReadOnlyRefusesEveryEditWithABeepAndLinksReact) {
   f.Load({"0:ab|8:link"});
@@ -376,6 +457,56 @@ TEST_F(EditorControl, BadClipboardDataInsertsNothingBeepsAndKeepsTheHistory) {
   }
   (void)f.editor.KeyDown(VK_Z, kCtrl);
   EXPECT_EQ(f.Describe(true), "0:a^b") << "the typing before is still what undo takes back";
+}
+
+// Clearing the document and formatting it anew (a new document) with the focus kept: the
+// caret stands where an empty document has it, not where a click put it in the old one.
+TEST_F(EditorControl, ANewDocumentsCaretStandsAtItsStart) {
+  TEditorFixture fresh;
+  fresh.host.Focused = true;
+  fresh.editor.FocusIn(false, false);
+  ASSERT_TRUE(fresh.host.Caret.Visible);
+  const TPoint start = fresh.host.Caret.Pos;
+
+  f.host.Focused = true;
+  f.editor.FocusIn(false, false);
+  f.Load(std::vector<std::string>(12, "0:some line"));
+  const int x = f.editor.LeftMargin + 30, y = f.host.Client.cy / 2;
+  f.editor.MouseDown(mbLeft, {ssLeft}, x, y);
+  f.editor.MouseUp(mbLeft, {}, x, y);
+  ASSERT_GT(f.host.Caret.Pos.Y, start.Y + 30);
+  f.editor.Clear();
+  f.editor.Format();
+  EXPECT_EQ(f.host.Caret.Pos, start);
+  EXPECT_TRUE(f.host.Caret.Visible);
+  EXPECT_EQ(f.Data().CountItems(), 0) << "no paragraph before the first edit";
+  Press(Char(u'x'));
+  EXPECT_EQ(f.Describe(true), "0:x^");
+  EXPECT_EQ(f.host.Caret.Pos.Y, start.Y) << "typing began where the caret stood";
+  EXPECT_GT(f.host.Caret.Pos.X, start.X);
+}
+
+// Where the caret of an empty document stands follows the paragraph style it will get.
+TEST_F(EditorControl, AnEmptyDocumentsCaretStandsWhereItsParagraphWillBegin) {
+  f.sheet.ParaStyles[test::kParaThree].LeftIndent = 40;
+  f.sheet.ParaStyles[test::kParaOther].Alignment = pgaRight;
+  for (const int para : {test::kParaPlain, test::kParaThree, test::kParaOther, test::kParaRightToLeft}) {
+    SCOPED_TRACE(para);
+    TEditorFixture typed;
+    typed.sheet.ParaStyles[test::kParaThree].LeftIndent = 40;
+    typed.sheet.ParaStyles[test::kParaOther].Alignment = pgaRight;
+    typed.host.Focused = true;
+    typed.Data().SetActiveParaStyleNo(para);
+    typed.editor.FocusIn(false, false);
+    ASSERT_EQ(typed.Data().CountItems(), 1);
+
+    f.editor.Clear();
+    f.Data().SetActiveParaStyleNo(para);
+    f.host.Focused = true;
+    f.editor.Format();
+    EXPECT_EQ(f.Data().CountItems(), 0);
+    EXPECT_EQ(f.Data().CaretRect(), typed.Data().CaretRect());
+  }
 }
 
 TEST_F(EditorControl, MouseSelectionBecomesTheEditorsSelection) {

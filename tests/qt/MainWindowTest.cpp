@@ -226,6 +226,68 @@ TEST_F(MainWindowTest, FontBoxesShowTheFontAtTheCaret) {
   EXPECT_EQ(window_->FontBoxes().NameBox().currentText(), "Arial");
 }
 
+// Tab types in the document and leaves the keyboard there: the font boxes after the editor
+// never get it (the next letter went into the font name box).
+TEST_F(MainWindowTest, TabTypesInTheDocumentAndNeverMovesTheFocus) {
+  Open("ab");
+  Script();
+  ASSERT_TRUE(RunEditScript(Edit(), "caret 0 3").Ok);
+  const QString fontName = window_->FontBoxes().NameBox().currentText();
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_Tab);
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_X);
+  Idle();
+  EXPECT_TRUE(window_->EditorWidget().hasFocus());
+  EXPECT_EQ(test::DocumentText(Edit().EditData()), "ab        x");
+  EXPECT_EQ(window_->FontBoxes().NameBox().currentText(), fontName);
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  Idle();
+  EXPECT_TRUE(window_->EditorWidget().hasFocus());
+  EXPECT_EQ(ui_.Beeps, 0);
+}
+
+TEST_F(MainWindowTest, TabAndShiftTabAtAListItemsStartChangeItsLevel) {
+  Open("one\ntwo");
+  TPGListInfo& list = Edit().Style->ListStyles.Add();
+  for (int level = 0; level < 3; ++level) list.AddLevel().ListType = pglstDecimal;
+  ASSERT_TRUE(RunEditScript(Edit(), "caret 0 1").Ok);
+  ASSERT_TRUE(Edit().ApplyListStyle(Edit().Style->ListStyles.Count() - 1));
+  const TPGEditPGData& data = Edit().EditData();
+  ASSERT_EQ(data.ListMarkerInfo(0).LevelNo, 0);
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_Tab);
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_Tab);
+  EXPECT_EQ(data.ListMarkerInfo(0).LevelNo, 2);
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(data.ListMarkerInfo(0).LevelNo, 1);
+  EXPECT_EQ(data.CountItems(), 3);
+  EXPECT_EQ(data.TextOfW(1), u"one") << "nothing typed";
+  EXPECT_TRUE(window_->EditorWidget().hasFocus());
+}
+
+// A new document after a click far down in the old one: its caret stands at its start, not
+// where the old document had it.
+TEST_F(MainWindowTest, ANewDocumentsCaretStandsAtItsStart) {
+  Open();
+  Idle();
+  const auto caret = [this] {
+    return window_->EditorWidget().inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  };
+  const QRect start = caret();
+  ASSERT_FALSE(start.isEmpty());
+  test::LoadText(Edit(), test::NumberedLines(40));
+  Edit().Format();
+  QWidget* viewport = window_->EditorWidget().viewport();
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(60, viewport->height() / 2));
+  Idle();
+  ASSERT_GT(caret().top(), start.top() + 50) << "the click placed the caret down in the text";
+  Script();
+  ui_.MessageAnswers = {TPGMessageResult::No};
+  QTest::keyClick(&window_->EditorWidget(), Qt::Key_N, Qt::ControlModifier);
+  Idle();
+  ASSERT_EQ(Edit().EditData().CountItems() <= 1, true) << "a new, empty document";
+  EXPECT_EQ(caret(), start);
+  EXPECT_EQ(Edit().VPos(), 0);
+}
+
 // The title as the window system shows it, with the unsaved-changes mark put in.
 QString ShownTitle(const QWidget& window) { return window.windowHandle()->title(); }
 

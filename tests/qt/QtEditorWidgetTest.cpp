@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFontComboBox>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include "qt/QtClipboard.h"
 #include "qt/QtInput.h"
 #include "qt/QtInputMethod.h"
+#include "support/MemoryClipboard.h"
 #include "tables/TableInplaceEdit.h"
 #include "tables/TableItem.h"
 
@@ -213,6 +215,121 @@ TEST(QtEditorWidget, KeysReachTheCoreDownTextUp) {
       "down 65", "text a", "up 65", "down 13", "up 13", "down 81 ctrl alt", "text q",
   };
   EXPECT_EQ(core.Log, expected);
+}
+
+// A key with Alt is a menu's key or nothing, never text, even when no menu takes it; AltGr
+// types, whether X11 reports it as its own modifier or as Ctrl with Alt.
+TEST(QtEditorWidget, AltCombinationsTypeNothingAndAltGrTypes) {
+  const struct {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    const char* Text;
+    const char* Expected;  // the document after "ab"
+    bool ShortcutFires;    // a shortcut on the same key, as a menu's access key is
+  } cases[] = {
+      {Qt::Key_K, Qt::AltModifier, "k", "ab", true},
+      {Qt::Key_W, Qt::AltModifier, "w", "ab", true},
+      {Qt::Key_F, Qt::AltModifier, "\xD8\xA8", "ab", true},  // Alt+F on a Persian layout
+      {Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier, "K", "ab", true},
+      {Qt::Key_At, Qt::GroupSwitchModifier, "@", "ab@", false},
+      {static_cast<Qt::Key>(0x20AC), Qt::GroupSwitchModifier, "\xE2\x82\xAC", "ab\xE2\x82\xAC", false},
+      {Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, "@", "ab@", false},
+      {Qt::Key_Eacute, Qt::ControlModifier | Qt::AltModifier, "\xC3\xA9", "ab\xC3\xA9", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TEditorWindow w("ab");
+    int fired = 0;
+    QShortcut shortcut(QKeySequence(c.Modifiers | c.Key), &w.Widget(), [&] { ++fired; });
+    QTest::sendKeyEvent(QTest::KeyAction::Click, &w.Widget(), c.Key, QString::fromUtf8(c.Text), c.Modifiers);
+    EXPECT_EQ(w.Text(), c.Expected);
+    EXPECT_EQ(fired, c.ShortcutFires ? 1 : 0);
+  }
+  // With no shortcut on it, Alt+K reaches the editor, which types nothing.
+  TEditorWindow w("ab");
+  QTest::sendKeyEvent(QTest::KeyAction::Click, &w.Widget(), Qt::Key_K, QStringLiteral("k"), Qt::AltModifier);
+  EXPECT_EQ(w.Text(), "ab");
+}
+
+// Tab belongs to an editor that wants tabs: it types, and neither it nor Shift+Tab moves the
+// focus to the next widget (a combo box here). An editor that does not want them lets Tab
+// move the focus.
+TEST(QtEditorWidget, TabStaysInAnEditorThatWantsTabs) {
+  for (const bool wantsTabs : {true, false}) {
+    SCOPED_TRACE(wantsTabs ? "wanting tabs" : "not wanting tabs");
+    test::TUnicodeStyle style;
+    QWidget window;
+    auto* editor = new TQtPagoraWidget(std::make_unique<TCustomPagoraEdit>(), &window);
+    auto* box = new QFontComboBox(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(editor);
+    layout->addWidget(box);
+    auto& edit = static_cast<TCustomPagoraEdit&>(editor->Core());
+    edit.SetStyle(&style);
+    edit.SetEditorOptions(wantsTabs ? TPGEditorOptions{pgoWantTabs} : TPGEditorOptions{});
+    window.resize(300, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    test::LoadText(edit, "ab");
+    edit.Format();
+    editor->setFocus();
+    test::CaretAtDocumentEnd(edit.EditData());
+
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(editor->hasFocus(), wantsTabs);
+    EXPECT_EQ(test::DocumentText(edit.EditData()), wantsTabs ? "ab        " : "ab");
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(editor->hasFocus(), wantsTabs);
+    EXPECT_EQ(test::DocumentText(edit.EditData()), wantsTabs ? "ab        " : "ab");
+  }
+}
+
+// ---------------------------------------------------------------- the primary selection
+
+// The widget takes the mouse's selection and the middle button to the core; a fake stands
+// in for the primary selection, which the offscreen platform does not have.
+TEST(QtEditorWidget, MouseSelectionIsOfferedAndTheMiddleButtonPastesIt) {
+  TEditorWindow w("Hello world");
+  test::MemoryClipboard primary;
+  w.Edit().SetClipboard(&primary);
+  const auto pointAt = [&](int offset) {
+    w.Data().SetCaret(0, offset);
+    w.Data().UpdateCaret(false, true);
+    const TRect r = w.Data().CaretRect();
+    return QPoint(r.Left, r.Top + 3);
+  };
+  const QPoint from = pointAt(1), to = pointAt(6);
+  QTest::mousePress(w.Widget().viewport(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(w.Widget().viewport(), to);
+  EXPECT_EQ(primary.PrimaryOffers, 0);
+  QTest::mouseRelease(w.Widget().viewport(), Qt::LeftButton, Qt::NoModifier, to);
+  EXPECT_EQ(primary.Primary, u"Hello");
+  EXPECT_EQ(primary.PrimaryOffers, 1);
+
+  const QPoint end = pointAt(12);
+  QTest::mouseClick(w.Widget().viewport(), Qt::MiddleButton, Qt::NoModifier, end);
+  EXPECT_EQ(w.Text(), "Hello worldHello");
+  QTest::keyClick(&w.Widget(), Qt::Key_Exclam, Qt::ShiftModifier);
+  EXPECT_EQ(w.Text(), "Hello worldHello!") << "the caret went where the text went in";
+  w.Edit().SetClipboard(nullptr);
+}
+
+// Qt's primary selection is the Selection mode of its clipboard, where the platform has one.
+TEST(QtClipboardSelection, OffersAndReadsTextWhereThePlatformHasOne) {
+  TQtClipboard clipboard;
+  QClipboard* system = QGuiApplication::clipboard();
+  EXPECT_EQ(clipboard.SupportsSelection(), system->supportsSelection());
+  system->setText(QStringLiteral("copied"));
+  clipboard.SetSelectionText(u"selected \u00E9");
+  EXPECT_EQ(system->text(), "copied") << "the clipboard itself is left alone";
+  if (system->supportsSelection()) {
+    EXPECT_EQ(system->text(QClipboard::Selection), QString::fromUtf8("selected \xC3\xA9"));
+    EXPECT_EQ(clipboard.SelectionText(), u"selected \u00E9");
+  } else {
+    EXPECT_EQ(clipboard.SelectionText(), u"");
+  }
 }
 
 // ---------------------------------------------------------------- input methods

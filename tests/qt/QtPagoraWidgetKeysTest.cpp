@@ -64,10 +64,36 @@ TEST(QtInput, QtKeysAsVirtualKeys) {
       // AltGr is Ctrl+Alt, pressed alone or holding another key.
       {Qt::Key_AltGr, Qt::NoModifier, TKeyStroke{VK_MENU, TShiftState{ssCtrl, ssAlt}}},
       {Qt::Key_Q, Qt::GroupSwitchModifier, TKeyStroke{'Q', TShiftState{ssCtrl, ssAlt}}},
+      {Qt::Key_K, Qt::AltModifier, TKeyStroke{'K', TShiftState{ssAlt}}},
+      {Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier, TKeyStroke{'K', TShiftState{ssAlt, ssShift}}},
+      {Qt::Key_At, Qt::GroupSwitchModifier, std::nullopt},  // text only
       {Qt::Key_Exclam, Qt::ShiftModifier, std::nullopt},  // text only
       {Qt::Key_VolumeUp, Qt::NoModifier, std::nullopt},
   };
   for (const TKeyCase& c : cases) EXPECT_EQ(KeyStrokeOf(c.Key, c.Modifiers), c.Expected) << "Qt key " << c.Key;
+}
+
+// Which keys held let a key's text in: Alt or Ctrl alone never (menu keys, commands); AltGr,
+// as X11 reports it (its own modifier) or as Ctrl and Alt together, does.
+TEST(QtInput, ModifiersThatLetTextIn) {
+  const struct {
+    Qt::KeyboardModifiers Modifiers;
+    bool Types;
+  } cases[] = {
+      {Qt::NoModifier, true},
+      {Qt::ShiftModifier, true},
+      {Qt::KeypadModifier, true},
+      {Qt::AltModifier, false},
+      {Qt::AltModifier | Qt::ShiftModifier, false},
+      {Qt::ControlModifier, false},
+      {Qt::ControlModifier | Qt::ShiftModifier, false},
+      {Qt::GroupSwitchModifier, true},
+      {Qt::GroupSwitchModifier | Qt::ShiftModifier, true},
+      {Qt::ControlModifier | Qt::AltModifier, true},
+      {Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(KeyTypesText(ShiftStateOf(c.Modifiers)), c.Types) << "modifiers 0x" << std::hex << c.Modifiers.toInt();
 }
 
 TEST(QtPagoraWidgetKeys, ScrollingAndCopyingKeysReachTheCore) {

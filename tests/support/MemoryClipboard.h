@@ -1,4 +1,5 @@
-// A clipboard in memory for tests: what was published, format by format, in the order set.
+// A clipboard in memory for tests: what was published, format by format, in the order set;
+// and a primary selection, with the number of times it was offered.
 #pragma once
 
 #include <string>
@@ -16,6 +17,9 @@ public:
   bool HasImage = false;
   int Opens = 0, Clears = 0, Closes = 0;
   bool Refuse = false;  // Open fails
+  bool SupportsPrimary = true;  // a window system with a primary selection (X11)
+  std::u16string Primary;
+  int PrimaryOffers = 0;
 
   bool Open() override {
     if (Refuse) return false;
@@ -50,6 +54,12 @@ public:
       if (f.first == format) return f.second;
     return {};
   }
+  bool SupportsSelection() const override { return SupportsPrimary; }
+  void SetSelectionText(std::u16string text) override {
+    Primary = std::move(text);
+    ++PrimaryOffers;
+  }
+  std::u16string SelectionText() const override { return Primary; }
 
 private:
   std::vector<std::pair<TClipFormat, std::string>> pending_;

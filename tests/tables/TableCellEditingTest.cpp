@@ -11,6 +11,7 @@
 #include "model/PGStyle.h"
 #include "platform/InputTypes.h"
 #include "support/FakeHost.h"
+#include "support/MemoryClipboard.h"
 #include "tables/TableInplaceEdit.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
@@ -177,6 +178,29 @@ TEST_F(TableCellEditingTest, TabAndArrowsMoveBetweenCells) {
   Key(VK_TAB, TShiftState{ssCtrl});
   EXPECT_EQ(Edited(), std::make_pair(0, 0));
   EXPECT_NE(Cell(0, 0), "a");
+}
+
+// The primary selection and cells: a selection made by keys in an open cell is offered by
+// the window's editor once it settles (a cell editor has no timers); a middle press in a
+// cell opens it and pastes where it points.
+TEST_F(TableCellEditingTest, ThePrimarySelectionComesFromAndGoesIntoCells) {
+  test::MemoryClipboard clipboard;
+  editor.SetClipboard(&clipboard);
+  MakeEditedTable(2, 2);
+  Click(CellPoint(0, 1));
+  Key(VK_HOME);
+  Key(VK_END, TShiftState{ssShift});
+  ASSERT_TRUE(host.Timers.contains(kPrimarySelectionTimerId));
+  editor.TimerFired(kPrimarySelectionTimerId);
+  EXPECT_EQ(clipboard.Primary, u"b");
+
+  const TPoint p = CellPoint(1, 0);
+  editor.MouseDown(mbMiddle, {ssMiddle}, p.X, p.Y);
+  editor.MouseUp(mbMiddle, {}, p.X, p.Y);
+  EXPECT_EQ(Edited(), std::make_pair(1, 0));
+  EXPECT_EQ(Cell(1, 0), "bc");
+  editor.CloseInplaceEditor();
+  editor.SetClipboard(nullptr);
 }
 
 TEST_F(TableCellEditingTest, TheKeyboardEntersTheTableFromAroundIt) {
