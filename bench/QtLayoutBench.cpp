@@ -1,6 +1,6 @@
-// Formatting on the Qt canvas (real fonts, offscreen): full formats of 1, 3 and 10 MB, and
-// the same plain text laid out by QTextDocument at the same width and font in the same run,
-// reported as the ratio of the two times.
+// Formatting on the Qt canvas (real fonts, offscreen): full formats of 1, 3 and 10 MB, a
+// change of zoom, and the same plain text laid out by QTextDocument at the same width and
+// font in the same run, reported as the ratio of the two times.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -57,6 +57,21 @@ void BM_QtFullFormat(benchmark::State& state) {
   state.SetLabel(Name(kind));
 }
 BENCHMARK(BM_QtFullFormat)->ArgsProduct({{1, 3, 10}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a change of zoom costs: the whole document laid out again for the zoomed resolution,
+// alternating 100 % and the zoom given (percent). Arguments: megabytes of text, zoom.
+void BM_QtZoomChange(benchmark::State& state) {
+  TQtBenchDocument b(TBenchText::Styled, Paragraphs(state));
+  const int zoomed = static_cast<int>(96 * state.range(1) / 100);
+  bool atZoom = false;
+  for (auto _ : state) {
+    atZoom = !atZoom;
+    b.canvas.SetResolution(atZoom ? zoomed : 0);
+    b.doc.Format(true);
+    benchmark::DoNotOptimize(b.doc.DocumentHeight());
+  }
+}
+BENCHMARK(BM_QtZoomChange)->ArgsProduct({{1, 10}, {200}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keystrokes in a 100,000-paragraph document (see TimeKeystrokes).
 void BM_QtKeystroke(benchmark::State& state) {

@@ -116,6 +116,21 @@ public:
   [[nodiscard]] bool HandlesTarget(TCustomPagora* target) override;
   // The base rule: enabled when actions are enabled and this one is not disabled.
   void UpdateTarget(TCustomPagora* target) override;
+  // The base rule, narrowed by a condition on the target editor (condition(editor) → bool);
+  // an error while asking the editor disables. The condition goes first so that the state
+  // changes at most once.
+  template <class Condition>
+  void UpdateWhen(TCustomPagora* target, Condition condition) {
+    bool holds = false;
+    try {
+      TCustomPagoraEdit* editor = GetControl(target);
+      holds = editor && condition(*editor);
+    } catch (...) {
+      holds = false;
+    }
+    if (holds) TpgAction::UpdateTarget(target);
+    else SetEnabled(false);
+  }
 
   // The root editor to work on (out of any in-place cell editor), or none.
   [[nodiscard]] virtual TCustomPagoraEdit* GetControl(TCustomPagora* target) const;

@@ -18,21 +18,6 @@ constexpr std::uint16_t kMsgPasteSpecialCaption = 414, kMsgPasteAs = 415, kMsgPa
                         kMsgRichText = 416, kMsgHTML = 417, kMsgText = 418, kMsgUnicodeText = 419,
                         kMsgBitmap = 420;
 
-// The base rule, narrowed by a condition on the target editor; an error while asking the
-// editor disables. The condition goes first so that the state changes at most once.
-template <class Condition>
-void UpdateWith(TpgAction& action, TCustomPagora* target, Condition condition) {
-  bool holds = false;
-  try {
-    TCustomPagoraEdit* editor = action.GetControl(target);
-    holds = editor && condition(*editor);
-  } catch (...) {
-    holds = false;
-  }
-  if (holds) action.TpgAction::UpdateTarget(target);
-  else action.SetEnabled(false);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- undo and redo
@@ -40,7 +25,7 @@ void UpdateWith(TpgAction& action, TCustomPagora* target, Condition condition) {
 TpgActionUndo::TpgActionUndo(TPGActionList* owner) : TpgAction(owner) { MessageIndex = 39; }
 
 void TpgActionUndo::UpdateTarget(TCustomPagora* target) {
-  UpdateWith(*this, target, [](TCustomPagoraEdit& e) { return e.UndoAvailable(); });
+  UpdateWhen(target, [](TCustomPagoraEdit& e) { return e.UndoAvailable(); });
 }
 
 void TpgActionUndo::ExecuteTarget(TCustomPagora* target) {
@@ -50,7 +35,7 @@ void TpgActionUndo::ExecuteTarget(TCustomPagora* target) {
 TpgActionRedo::TpgActionRedo(TPGActionList* owner) : TpgAction(owner) { MessageIndex = 41; }
 
 void TpgActionRedo::UpdateTarget(TCustomPagora* target) {
-  UpdateWith(*this, target, [](TCustomPagoraEdit& e) { return e.RedoAvailable(); });
+  UpdateWhen(target, [](TCustomPagoraEdit& e) { return e.RedoAvailable(); });
 }
 
 void TpgActionRedo::ExecuteTarget(TCustomPagora* target) {
@@ -62,7 +47,7 @@ void TpgActionRedo::ExecuteTarget(TCustomPagora* target) {
 TpgActionCut::TpgActionCut(TPGActionList* owner) : TpgAction(owner) { MessageIndex = 29; }
 
 void TpgActionCut::UpdateTarget(TCustomPagora* target) {
-  UpdateWith(*this, target, [](TCustomPagoraEdit& e) { return e.HasSelection(); });
+  UpdateWhen(target, [](TCustomPagoraEdit& e) { return e.HasSelection(); });
 }
 
 void TpgActionCut::ExecuteTarget(TCustomPagora* target) {
@@ -72,7 +57,7 @@ void TpgActionCut::ExecuteTarget(TCustomPagora* target) {
 TpgActionCopy::TpgActionCopy(TPGActionList* owner) : TpgAction(owner) { MessageIndex = 31; }
 
 void TpgActionCopy::UpdateTarget(TCustomPagora* target) {
-  UpdateWith(*this, target, [](TCustomPagoraEdit& e) { return e.HasSelection(); });
+  UpdateWhen(target, [](TCustomPagoraEdit& e) { return e.HasSelection(); });
 }
 
 void TpgActionCopy::ExecuteTarget(TCustomPagora* target) {
@@ -84,7 +69,7 @@ void TpgActionCopy::ExecuteTarget(TCustomPagora* target) {
 TpgActionPaste::TpgActionPaste(TPGActionList* owner) : TpgAction(owner) { MessageIndex = 33; }
 
 void TpgActionPaste::UpdateTarget(TCustomPagora* target) {
-  UpdateWith(*this, target, [](TCustomPagoraEdit& e) { return e.ClipboardHasPastable(); });
+  UpdateWhen(target, [](TCustomPagoraEdit& e) { return e.ClipboardHasPastable(); });
 }
 
 bool TpgActionPaste::PastesHTML(const TCustomPagoraEdit& editor) const {
@@ -173,7 +158,7 @@ void TpgActionSelectAll::ExecuteTarget(TCustomPagora* target) {
 TpgActionCharCase::TpgActionCharCase(TPGActionList* owner) : TpgAction(owner) { MessageIndex = 193; }
 
 void TpgActionCharCase::UpdateTarget(TCustomPagora* target) {
-  UpdateWith(*this, target, [](TCustomPagoraEdit& e) { return e.HasSelection(); });
+  UpdateWhen(target, [](TCustomPagoraEdit& e) { return e.HasSelection(); });
 }
 
 void TpgActionCharCase::ExecuteTarget(TCustomPagora* target) {

@@ -5,27 +5,10 @@
 
 namespace pagora {
 
-namespace {
-
-template <class Condition>
-void UpdateWhen(TpgAction& action, TCustomPagora* target, Condition condition) {
-  bool holds = false;
-  try {
-    TCustomPagoraEdit* editor = action.GetControl(target);
-    holds = editor && condition(*editor);
-  } catch (...) {
-    holds = false;  // a question the editor cannot answer disables
-  }
-  if (holds) action.TpgAction::UpdateTarget(target);
-  else action.SetEnabled(false);
-}
-
-}  // namespace
-
 TpgActionInsertPageBreak::TpgActionInsertPageBreak(TPGActionList* owner) : TpgAction(owner) { MessageIndex = 69; }
 
 void TpgActionInsertPageBreak::UpdateTarget(TCustomPagora* target) {
-  UpdateWhen(*this, target, [](TCustomPagoraEdit& e) { return !e.InplaceEditor() && !e.ReadOnly(); });
+  UpdateWhen(target, [](TCustomPagoraEdit& e) { return !e.InplaceEditor() && !e.ReadOnly(); });
 }
 
 void TpgActionInsertPageBreak::ExecuteTarget(TCustomPagora* target) {
@@ -35,7 +18,7 @@ void TpgActionInsertPageBreak::ExecuteTarget(TCustomPagora* target) {
 TpgActionRemovePageBreak::TpgActionRemovePageBreak(TPGActionList* owner) : TpgAction(owner) { MessageIndex = 71; }
 
 void TpgActionRemovePageBreak::UpdateTarget(TCustomPagora* target) {
-  UpdateWhen(*this, target, [](TCustomPagoraEdit& e) {
+  UpdateWhen(target, [](TCustomPagoraEdit& e) {
     TCustomPagoraEdit& inner = e.InnermostEditor();
     return !inner.ReadOnly() && inner.EditData().CaretParaHasPageBreak();
   });

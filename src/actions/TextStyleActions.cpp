@@ -149,23 +149,6 @@ bool SameFontName(const std::string& a, const std::string& b) {
   return true;
 }
 
-// The properties of the standard font dialog in which after differs from before.
-TPGFontExProperties ChangedFontProperties(const TPGFontDesc& before, const TPGFontDesc& after) {
-  TPGFontExProperties changed;
-  const auto mark = [&](TPGFontExProperty p, bool differs) {
-    if (differs) changed.Include(p);
-  };
-  mark(pgfeFontName, !SameFontName(before.Name, after.Name));
-  mark(pgfeSize, before.Size != after.Size);
-  mark(pgfeCharset, before.Charset != after.Charset);
-  mark(pgfeColor, before.Color != after.Color);
-  mark(pgfeBold, before.Style.Contains(fsBold) != after.Style.Contains(fsBold));
-  mark(pgfeItalic, before.Style.Contains(fsItalic) != after.Style.Contains(fsItalic));
-  mark(pgfeUnderline, before.Style.Contains(fsUnderline) != after.Style.Contains(fsUnderline));
-  mark(pgfeStrikeOut, before.Style.Contains(fsStrikeOut) != after.Style.Contains(fsStrikeOut));
-  return changed;
-}
-
 // What the font form changed: a property it now sets that was mixed in the selection, or one
 // whose value it changed.
 TPGFontExProperties ChangedFontFormProperties(const TPGFontFormModel& before, const TPGFontFormModel& after) {
@@ -189,6 +172,18 @@ TPGFontExProperties ChangedFontFormProperties(const TPGFontFormModel& before, co
   return changed;
 }
 
+// The standard dialog's font as the font form holds it, every property it shows set.
+TPGFontFormModel FormOf(const TPGFontDesc& font) {
+  TPGFontFormModel form;
+  form.Valid = {pgfeFontName, pgfeSize, pgfeCharset, pgfeColor, pgfeBold, pgfeItalic, pgfeUnderline, pgfeStrikeOut};
+  form.FontName = font.Name;
+  form.Size = font.Size;
+  form.Charset = font.Charset;
+  form.Color = font.Color;
+  form.Style = font.Style;
+  return form;
+}
+
 }  // namespace
 
 void TpgActionFonts::ExecuteTarget(TCustomPagora* target) {
@@ -205,7 +200,7 @@ void TpgActionFonts::ExecuteTarget(TCustomPagora* target) {
     if (!ui->FontDialog(chosen)) return;
     Font = {chosen.FontName, chosen.Size, chosen.Color, chosen.Style, chosen.Charset};
     // OK without a change changes nothing, and adds no step to undo.
-    changed_ = ChangedFontProperties(before, Font);
+    changed_ = ChangedFontFormProperties(FormOf(before), FormOf(Font));
     if (changed_->Empty()) return;
   }
   ApplyTextConversion(*editor, 0);

@@ -11,19 +11,6 @@ namespace {
 
 constexpr std::uint16_t kMsgWebLayout = 588, kMsgZoomIn = 590, kMsgZoomOut = 592, kMsgActualSize = 594;
 
-template <class Condition>
-void UpdateWhen(TpgAction& action, TCustomPagora* target, Condition condition) {
-  bool holds = false;
-  try {
-    TCustomPagoraEdit* editor = action.GetControl(target);
-    holds = editor && condition(*editor);
-  } catch (...) {
-    holds = false;
-  }
-  if (holds) action.TpgAction::UpdateTarget(target);
-  else action.SetEnabled(false);
-}
-
 TPGPageView PageViewFor(const TCustomPagora& editor) {
   const TPGPrint* print = ActionSettings().PGPrint;
   if (!print) return {};
@@ -40,7 +27,7 @@ TpgActionWebLayout::TpgActionWebLayout(TPGActionList* owner) : TpgAction(owner) 
 
 void TpgActionWebLayout::UpdateTarget(TCustomPagora* target) {
   // A page needs its paper: without a print component there is only the window's width.
-  UpdateWhen(*this, target, [](TCustomPagoraEdit&) { return ActionSettings().PGPrint != nullptr; });
+  UpdateWhen(target, [](TCustomPagoraEdit&) { return ActionSettings().PGPrint != nullptr; });
   const TCustomPagoraEdit* editor = Enabled() ? GetControl(target) : nullptr;
   SetChecked(editor && !editor->PageView().On);
 }
@@ -57,7 +44,7 @@ TpgActionZoom::TpgActionZoom(TPGActionList* owner, int steps, std::uint16_t mess
 }
 
 void TpgActionZoom::UpdateTarget(TCustomPagora* target) {
-  UpdateWhen(*this, target, [this](TCustomPagoraEdit& e) {
+  UpdateWhen(target, [this](TCustomPagoraEdit& e) {
     if (Steps > 0) return e.Zoom() < TCustomPagora::kMaxZoom;
     if (Steps < 0) return e.Zoom() > TCustomPagora::kMinZoom;
     return e.Zoom() != 100;
