@@ -58,11 +58,10 @@ TActionsModule::TActionsModule() {
   Add<TpgActionInsertPageBreak>("PGE Miscellaneous", {VK_RETURN, kCtrl});
   Add<TpgActionRemovePageBreak>("PGE Miscellaneous");
 
-  // Ctrl with plus and minus is the window's own (their keys differ between layouts).
   const char* const view = "PGE View";
   Add<TpgActionWebLayout>(view);
-  ZoomIn = &Add<TpgActionZoomIn>(view, {}, "zoom-in");
-  ZoomOut = &Add<TpgActionZoomOut>(view, {}, "zoom-out");
+  Add<TpgActionZoomIn>(view, {VK_OEM_PLUS, kCtrl}, "zoom-in");
+  Add<TpgActionZoomOut>(view, {VK_OEM_MINUS, kCtrl}, "zoom-out");
   Add<TpgActionZoomActualSize>(view, {'0', kCtrl}, "zoom-original");
 
   Fonts = &Add<TpgActionFonts>(text, {}, "preferences-desktop-font");

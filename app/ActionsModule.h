@@ -39,8 +39,6 @@ public:
   // Their job titles follow the document's name.
   TpgActionPrint* Print = nullptr;
   TpgActionQuickPrint* QuickPrint = nullptr;
-  TpgAction* ZoomIn = nullptr;
-  TpgAction* ZoomOut = nullptr;
 
 private:
   template <class TAction>

@@ -110,11 +110,6 @@ TMainWindow::TMainWindow(TActionsModule& actions, QSettings* placement, QWidget*
     return ProgramIcon(Q(name));
   });
   qtActions_.BindAll(actions_.List(), this);
-  // Ctrl with plus or minus: the keys differ between layouts, so each gets its usual
-  // sequences, Ctrl+= (plus without Shift) among them.
-  if (QAction* in = qtActions_.QtActionOf(*actions.ZoomIn))
-    in->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-  if (QAction* out = qtActions_.QtActionOf(*actions.ZoomOut)) out->setShortcuts(QKeySequence::ZoomOut);
   // Shortcuts work wherever the focus is in the window, menus shown or not.
   for (const auto& action : actions_.List().Actions())
     if (QAction* q = qtActions_.QtActionOf(*action)) addAction(q);

@@ -63,6 +63,10 @@ int VirtualKeyOf(int qtKey) {
     case Qt::Key_Menu: return VK_APPS;
     case Qt::Key_NumLock: return VK_NUMLOCK;
     case Qt::Key_ScrollLock: return VK_SCROLL;
+    // Shortcuts name the key of '+' and '=' or of '-' whichever character a layout types.
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return VK_OEM_PLUS;
+    case Qt::Key_Minus: return VK_OEM_MINUS;
     default: break;
   }
   // Letters and digits have the same codes in both (VK_C among them).

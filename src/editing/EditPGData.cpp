@@ -161,7 +161,7 @@ void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
     int x = 0, top = 0, height = 0;
     if (!EmptyDocumentCaretGeometry(x, top, height)) return;
     const int y = top - VerticalScrollPosition();
-    caretRect_ = TRect{x - Control().HPos(), y, x - Control().HPos() + 1, y + std::min(height + 2, 1000)};
+    caretRect_ = TRect{x - Control().DocumentLeftInWindow(), y, x - Control().DocumentLeftInWindow() + 1, y + std::min(height + 2, 1000)};
     if (OnCaretMove) OnCaretMove();
     return;
   }

@@ -45,7 +45,7 @@ keyboard_layout() {
 # Leaks of the X session's libraries are not the program's (see viewer_test.sh).
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$pagora" >"$work/app.out" 2>"$work/app.err" &
 program_pid=$!
-window_named '^readme\.pgf - Pagora'
+window_named '^readme\.pgf (\(\*\) )?- Pagora'
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT
 
 # 1. A click in the read-me, then a new document.
@@ -69,8 +69,11 @@ for _ in $(seq 25); do
 done
 [ -n "$caret" ] || fail "no caret shows on the new document's page"
 read -r caret_left caret_top _ _ <<<"$caret"
-if [ $((caret_left - page_left)) -gt 20 ] || [ $((caret_top - page_top)) -gt 20 ]; then
-  fail "the new document's caret stands at $caret, not at the top left of its page ($page_left $page_top)"
+# At the top left of the page's text, inside the sheet's margins: in its first quarter across
+# and its first third down, where the click in the read-me was not.
+if [ $((4 * (caret_left - page_left))) -gt $((page_right - page_left)) ] ||
+   [ $((3 * (caret_top - page_top))) -gt $((page_bottom - page_top)) ]; then
+  fail "the new document's caret stands at $caret, not at the top left of its page ($page_box)"
 fi
 
 # 2. Tab types spaces and the letters after it go on into the document; Shift+Tab and Alt

@@ -91,7 +91,7 @@ program_pid=''
 start_pagora
 window_named '^Pagora$'
 timeout 5 xdotool key Return || fail "xdotool could not press Enter at the question"
-window_named '^Untitled\.pgf\*\? \(\*\)'
+window_named '^Untitled\.pgf\*? \(\*\)'
 save_as "$work/recovered.pgf"
 check_saved "$work/recovered.pgf" "$unsaved" ""
 compgen -G "$records/*.pgrecovery" >/dev/null && fail "the record stayed after the recovered work was saved"

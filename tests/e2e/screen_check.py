@@ -57,25 +57,45 @@ def write_png(path, rows):
         f.write(chunk(b"IEND", b""))
 
 
-def white_span(greys):
-    """The first white pixel of a row and the one after its last white pixel."""
-    whites = [i for i, grey in enumerate(greys) if grey >= 245]
-    return (whites[0], whites[-1] + 1) if whites else (0, 0)
+# Non-white this wide or wider parts a row's white into pieces: what lies beside a sheet (a
+# desk, a shadow, a scroll bar) is that wide, and so is a picture on it; letters and the gaps
+# between words are not.
+PIECE_GAP = 16
+
+
+def white_pieces(greys):
+    """The pieces of white of a row, as (first white pixel, the one after the last)."""
+    pieces = []
+    start = end = None
+    for i, grey in enumerate(greys):
+        if grey < 245:
+            continue
+        if start is not None and i - end >= PIECE_GAP:
+            pieces.append((start, end))
+            start = None
+        if start is None:
+            start = i
+        end = i + 1
+    if start is not None:
+        pieces.append((start, end))
+    return pieces
 
 
 def page_box(grey_rows, x0, y0, w):
-    """The tallest block of rows whose white begins and ends in the same columns, a quarter
-    of w or more apart: a sheet's margins are white on every row, whatever its text, tables
-    and pictures, while a tool bar's white boxes never line up so."""
+    """The tallest block of rows with white beginning at one column and white ending at
+    another, a quarter of w or more apart: a sheet's margins are white on every row, whatever
+    its text, tables and pictures, while a tool bar's white boxes never line up so. A block
+    starts at a row's widest piece of white, so that a desk or a scroll bar beside the sheet
+    is no part of it."""
     best = current = None
     for y, greys in enumerate(grey_rows):
-        start, end = white_span(greys)
-        if (end - start) * 4 < w:
-            current = None
-        elif current and abs(start + x0 - current[0]) <= 2 and abs(end + x0 - current[2]) <= 2:
+        pieces = [(x0 + a, x0 + b) for a, b in white_pieces(greys)]
+        if current and any(abs(a - current[0]) <= 2 for a, _ in pieces) and \
+                any(abs(b - current[2]) <= 2 for _, b in pieces):
             current = (current[0], current[1], current[2], y0 + y + 1)
         else:
-            current = (x0 + start, y0 + y, x0 + end, y0 + y + 1)
+            widest = max(pieces, key=lambda p: p[1] - p[0], default=(0, 0))
+            current = (widest[0], y0 + y, widest[1], y0 + y + 1) if (widest[1] - widest[0]) * 4 >= w else None
         if current and (best is None or current[3] - current[1] > best[3] - best[1]):
             best = current
     return best

@@ -16,9 +16,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,9 +35,11 @@
 #include "app/FontBoxes.h"
 #include "app/MainWindow.h"
 #include "app/ReadmeLocation.h"
+#include "app/ZoomBox.h"
 #include "editing/EditScript.h"
 #include "editing/PagoraEdit.h"
 #include "model/PGStyle.h"
+#include "printing/PGPrint.h"
 #include "qt/QtPagoraWidget.h"
 #include "support/FakeUiServices.h"
 
@@ -366,6 +370,41 @@ TEST_F(MainWindowTest, CtrlEnterStartsANewPageAndEnterANewParagraph) {
   Idle();
   ASSERT_EQ(data.CountItems(), 3);
   EXPECT_FALSE(data.ItemAt(2).HasFlag(pgifPageBreakBefore)) << "Enter only starts a paragraph";
+}
+
+TEST_F(MainWindowTest, TheDocumentShowsOnItsPageAndZoomsFromKeysWheelAndBox) {
+  Open("Some text on the page");
+  ASSERT_TRUE(Edit().PageView().On) << "the page as it prints, from the start";
+  EXPECT_EQ(Edit().PageView().TextWidth(), window_->Print().ScreenPageView(Edit().ScreenPpi).TextWidth());
+  QWidget& editor = window_->EditorWidget();
+  struct Step {
+    const char* Name;
+    std::function<void()> Do;
+    int Zoom;
+  };
+  const Step steps[] = {
+      {"Ctrl+plus", [&] { QTest::keyClick(&editor, Qt::Key_Plus, Qt::ControlModifier); }, 110},
+      {"Ctrl+=", [&] { QTest::keyClick(&editor, Qt::Key_Equal, Qt::ControlModifier); }, 125},
+      {"Ctrl+minus", [&] { QTest::keyClick(&editor, Qt::Key_Minus, Qt::ControlModifier); }, 110},
+      {"Ctrl+0", [&] { QTest::keyClick(&editor, Qt::Key_0, Qt::ControlModifier); }, 100},
+      {"Ctrl and the wheel", [&] {
+         QWheelEvent wheel(QPointF(50, 50), editor.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 240),
+                           Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+         QApplication::sendEvent(window_->EditorWidget().viewport(), &wheel);
+       }, 125},
+      {"the zoom box", [&] {
+         window_->ZoomBox().setEditText(QStringLiteral("200 %"));
+         emit window_->ZoomBox().lineEdit()->editingFinished();
+       }, 200},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Do();
+    Idle();
+    EXPECT_EQ(Edit().Zoom(), step.Zoom);
+    EXPECT_EQ(window_->ZoomBox().currentText(), QStringLiteral("%1 %").arg(step.Zoom));
+  }
+  EXPECT_EQ(test::DocumentText(Edit().EditData()), "Some text on the page") << "nothing typed";
 }
 
 TEST_F(MainWindowTest, TheReadmeOpensAsAnUntitledCopyThatNeverSavesOverItself) {
