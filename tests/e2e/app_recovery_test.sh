@@ -27,9 +27,27 @@ start_x_server
 
 start_pagora() {
   # Leaks of the X session's libraries are not the program's (see viewer_test.sh). No timeout
-  # wrapper: kill -9 must reach the program itself; cleanup ends it whatever happens.
-  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$pagora" >>"$work/app.out" 2>>"$work/app.err" &
+  # wrapper: kill -9 must reach the program itself; cleanup ends it whatever happens. The
+  # arguments are the program's (a file to open).
+  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$pagora" "$@" >>"$work/app.out" 2>>"$work/app.err" &
   program_pid=$!
+}
+
+# Waits for a recovery record written after what was just typed, so that it holds all of
+# it, then kills the program as a crash would ($1 says what was typed).
+kill_once_recorded() {
+  sleep 0.1
+  touch "$work/typed"
+  written=''
+  for _ in $(seq 50); do
+    written=$(find "$records" -name '*.pgrecovery' -newer "$work/typed" 2>/dev/null | head -1)
+    if [ -n "$written" ]; then break; fi
+    sleep 0.1
+  done
+  [ -n "$written" ] || fail "no recovery record in $records after $1"
+  kill -9 "$program_pid"
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=''
 }
 
 source "$here/app_session.sh"
@@ -73,19 +91,7 @@ timeout 5 xdotool key ctrl+n || fail "xdotool could not press Ctrl+N"
 window_named '^Untitled'
 unsaved='Work nobody saved'
 timeout 15 xdotool type --delay 30 "$unsaved" || fail "xdotool could not type"
-# A record written after the last key, so it holds all that was typed.
-sleep 0.1
-touch "$work/typed"
-written=''
-for _ in $(seq 50); do
-  written=$(find "$records" -name '*.pgrecovery' -newer "$work/typed" 2>/dev/null | head -1)
-  if [ -n "$written" ]; then break; fi
-  sleep 0.1
-done
-[ -n "$written" ] || fail "no recovery record in $records after typing"
-kill -9 "$program_pid"
-wait "$program_pid" 2>/dev/null || true
-program_pid=''
+kill_once_recorded "typing"
 
 # 3. The next start asks; Enter recovers into the editor, which saves it through the dialog.
 start_pagora
@@ -99,25 +105,12 @@ quit_pagora
 
 # 4. A saved document, changed and killed, started again with its file on the command line:
 # recovering it opens the very file asked for, so nothing is reported as left unopened.
-ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$pagora" "$work/first.pgf" >>"$work/app.out" 2>>"$work/app.err" &
-program_pid=$!
+start_pagora "$work/first.pgf"
 window_named '^first\.pgf - Pagora'
 timeout 5 xdotool key ctrl+End || fail "xdotool could not press Ctrl+End"
 timeout 15 xdotool type --delay 30 " again" || fail "xdotool could not type"
-sleep 0.1
-touch "$work/typed-again"
-written=''
-for _ in $(seq 50); do
-  written=$(find "$records" -name '*.pgrecovery' -newer "$work/typed-again" 2>/dev/null | head -1)
-  if [ -n "$written" ]; then break; fi
-  sleep 0.1
-done
-[ -n "$written" ] || fail "no recovery record after changing first.pgf"
-kill -9 "$program_pid"
-wait "$program_pid" 2>/dev/null || true
-program_pid=''
-ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$pagora" "$work/first.pgf" >>"$work/app.out" 2>>"$work/app.err" &
-program_pid=$!
+kill_once_recorded "changing first.pgf"
+start_pagora "$work/first.pgf"
 window_named '^Pagora$'
 timeout 5 xdotool key Return || fail "xdotool could not press Enter at the question"
 window_named '^first\.pgf\* - Pagora'
