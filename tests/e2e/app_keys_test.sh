@@ -21,11 +21,23 @@ export LC_ALL=C.UTF-8
 # A home of the test's own: no settings, recent files or recovery records of anyone else.
 export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$HOME" "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
+# The status bar's texts, which change once a paste has reached the document.
+export PAGORA_STATUS_LOG="$work/status.log"
 
 start_x_server
 start_window_manager
 
 source "$here/app_session.sh"
+
+# Waits until the status bar shows other figures than $1 (the document changed and was
+# counted), so that an event under way has reached the document before the next one.
+wait_for_status_change() {
+  for _ in $(seq 150); do
+    if [ "$(tail -n 1 "$PAGORA_STATUS_LOG" 2>/dev/null || true)" != "$1" ]; then return 0; fi
+    sleep 0.1
+  done
+  fail "the document did not change: the status bar still shows '$1'"
+}
 
 # The primary selection as another program reads it, once it is $1 (within a few seconds).
 wait_for_primary() {
@@ -98,8 +110,19 @@ keyboard_layout us
 # 5. The middle button below the text pastes the primary selection at the end of the last
 # line; then what another program selected.
 # (Two places: xdotool's --sync waits for the pointer to move.)
+# The figures of what was typed, once they stay the same for a second.
+before='' steady=0
+for _ in $(seq 150); do
+  now=$(tail -n 1 "$PAGORA_STATUS_LOG" 2>/dev/null || true)
+  if [ -n "$now" ] && [ "$now" = "$before" ]; then steady=$((steady + 1)); else steady=0; fi
+  before=$now
+  if [ "$steady" -ge 10 ]; then break; fi
+  sleep 0.1
+done
 timeout 5 xdotool mousemove --sync $((X + WIDTH - 80)) $((Y + HEIGHT - 80)) click 2 ||
   fail "xdotool could not click the middle button"
+# Pasted before another program takes the selection over, however busy the machine is.
+wait_for_status_change "$before"
 printf 'far' >"$work/far.txt"
 # In the foreground (-quiet) so that it can be ended; it serves the selection until then.
 xclip -quiet -selection primary -i "$work/far.txt" >/dev/null 2>&1 &

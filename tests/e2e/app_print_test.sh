@@ -27,6 +27,8 @@ mkdir -p "$HOME" "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
 export CUPS_SERVER="$work/no-cups.sock"
 
 start_x_server
+# A window manager gives the progress window the keyboard when it is activated, as a desktop does.
+start_window_manager
 
 source "$here/app_session.sh"
 
@@ -172,7 +174,13 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 xdotool search --onlyvisible --name '^Export to PDF$' >/dev/null 2>&1 && fail "Escape did not stop the export"
-left=$(cd "$work" && ls -A | grep '^long\.pdf' || true)
+# The pages drawn so far are thrown away as the job ends, a moment after the window closes.
+left=''
+for _ in $(seq 100); do
+  left=$(cd "$work" && ls -A | grep '^long\.pdf' || true)
+  if [ -z "$left" ]; then break; fi
+  sleep 0.1
+done
 [ -z "$left" ] || fail "the stopped export left files: $left"
 window_named '^long\.pgf - Pagora'
 quit_pagora
