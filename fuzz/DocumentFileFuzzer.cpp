@@ -1,5 +1,6 @@
-// Opens and inserts arbitrary bytes as a document file the way the file actions do: the native
-// format and text in each encoding, autodetection included. Whatever the bytes, the document
+// Opens and inserts arbitrary bytes as a document file the way the file actions do: read as
+// what they hold (the native format and RTF by their first bytes), else as the line chosen
+// (text in each encoding, autodetection included). Whatever the bytes, the document
 // keeps its structure, and a file that cannot be read leaves the document exactly as it was.
 #include <cstddef>
 #include <cstdint>
@@ -36,10 +37,10 @@ void CheckStructure(TCustomPGData& data) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   // The first byte chooses the format and whether the file replaces or is inserted.
-  static constexpr TpgFileOpenFilter kFormats[] = {ffiPGF, ffiTextAuto, ffiTextANSI, ffiTextUnicode, ffiTextUTF8};
-  const TpgFileOpenFilter format = kFormats[data[0] % 5];
-  const bool insert = (data[0] & 0x80) != 0;
+  static constexpr TpgFileOpenFilter kFormats[] = {ffiPGF, ffiRTF, ffiTextAuto, ffiTextANSI, ffiTextUnicode, ffiTextUTF8};
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  const TpgFileOpenFilter format = RecognizeFileFormat(bytes, kFormats[data[0] % 6]);
+  const bool insert = (data[0] & 0x80) != 0;
 
   test::TEditorFixture f;
   f.Load({"0:before", "p1:2:unicode text"});
