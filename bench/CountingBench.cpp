@@ -94,6 +94,25 @@ void BM_FullCount(benchmark::State& state) {
 }
 BENCHMARK(BM_FullCount)->Arg(kLatin)->Arg(kScripts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Times an edit (insert, then take out again in the next iteration) with the counter's update
+// after it, and reports the percentiles of the times.
+template <class Edit>
+void TimeEditAndUpdate(benchmark::State& state, TPGDocumentCounter& counter, Edit edit) {
+  std::vector<double> times;
+  bool insert = false;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    insert = !insert;
+    edit(insert);
+    counter.Update();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    times.push_back(seconds);
+  }
+  ReportPercentiles(state, times);
+  state.SetLabel(KindName(state.range(0)));
+}
+
 // A letter typed into (and taken back out of) the middle paragraph, then the update: one
 // paragraph counted again, whatever the document's length.
 void BM_RecountAfterKeystroke(benchmark::State& state) {
@@ -103,20 +122,10 @@ void BM_RecountAfterKeystroke(benchmark::State& state) {
   const int at = b.document.CountItems() / 2;
   const bool unicode = b.document.ItemAt(at).HasFlag(pgifUnicode);
   const std::string letter = unicode ? std::string("x\0", 2) : std::string("x");
-  std::vector<double> times;
-  bool inserted = false;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    inserted = !inserted;
-    if (inserted) b.document.SpliceTextOf(at, unicode ? 20 : 10, 0, letter);
+  TimeEditAndUpdate(state, counter, [&](bool insert) {
+    if (insert) b.document.SpliceTextOf(at, unicode ? 20 : 10, 0, letter);
     else b.document.SpliceTextOf(at, unicode ? 20 : 10, letter.size(), {});
-    counter.Update();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    times.push_back(seconds);
-  }
-  ReportPercentiles(state, times);
-  state.SetLabel(KindName(state.range(0)));
+  });
 }
 BENCHMARK(BM_RecountAfterKeystroke)->Arg(kLatin)->Arg(kScripts)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -127,20 +136,10 @@ void BM_RecountAfterEnter(benchmark::State& state) {
   TPGDocumentCounter counter(b.document);
   counter.Update();
   const int at = b.document.CountItems() / 2;
-  std::vector<double> times;
-  bool inserted = false;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    inserted = !inserted;
-    if (inserted) b.document.InsertItemAt(at, std::string(), CreateItem(0, &b.document));
+  TimeEditAndUpdate(state, counter, [&](bool insert) {
+    if (insert) b.document.InsertItemAt(at, std::string(), CreateItem(0, &b.document));
     else b.document.RemoveItems(at, 1);
-    counter.Update();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    times.push_back(seconds);
-  }
-  ReportPercentiles(state, times);
-  state.SetLabel(KindName(state.range(0)));
+  });
 }
 BENCHMARK(BM_RecountAfterEnter)->Arg(kLatin)->Arg(kScripts)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

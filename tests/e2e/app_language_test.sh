@@ -15,10 +15,8 @@ program_name=app
 source "$here/x_session.sh"
 
 # xdotool matches window titles in UTF-8; the program alone is on a German desktop.
-export LC_ALL=C.UTF-8
+use_own_home
 unset LANGUAGE
-export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
-mkdir -p "$HOME" "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
 settings="$XDG_CONFIG_HOME/Pagora/Pagora.conf"
 
 start_x_server

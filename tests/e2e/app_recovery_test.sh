@@ -15,10 +15,7 @@ kill_signal=KILL
 program_name=app
 source "$here/x_session.sh"
 
-export LC_ALL=C.UTF-8
-# A home of the test's own: settings, recent files and recovery records start empty.
-export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
-mkdir -p "$HOME" "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
+use_own_home
 records="$XDG_STATE_HOME/pagora/recovery"
 # Short, so the test need not wait the minute a user's work waits.
 export PAGORA_RECOVERY_INTERVAL_MS=300

@@ -15,10 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 program_name=app
 source "$here/x_session.sh"
 
-export LC_ALL=C.UTF-8
-# A home of the test's own: no settings, recent files or recovery records of anyone else.
-export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
-mkdir -p "$HOME" "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
+use_own_home
 
 start_x_server
 

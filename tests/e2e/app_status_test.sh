@@ -16,9 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 program_name=app
 source "$here/x_session.sh"
 
-export LC_ALL=C.UTF-8
-export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
-mkdir -p "$HOME" "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
+use_own_home
 # PDF output is the current printer whatever is installed: pages of A4 with 20 mm margins.
 export CUPS_SERVER="$work/no-cups.sock"
 export PAGORA_STATUS_LOG="$work/status.log"

@@ -48,3 +48,11 @@ start_window_manager() {
   done
   fail "openbox did not start: $(cat "$work/openbox.log")"
 }
+
+# A home of the test's own, in English: no settings, recent files or recovery records of
+# anyone else.
+use_own_home() {
+  export LC_ALL=C.UTF-8
+  export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
+  mkdir -p "$HOME" "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
+}
