@@ -30,6 +30,9 @@ inline constexpr int kMaxRTFListLevels = 9;
 // Names (fonts, styles, lists) and texts (field instructions, numbering texts) are cut here.
 inline constexpr std::size_t kMaxRTFNameBytes = 256;
 inline constexpr std::size_t kMaxRTFFieldInstructionBytes = 65536;
+// Lengths in twips: four times the largest page (22 inches). Rows of the most cells, their
+// edges, gaps and paddings summed, stay far inside 32 bits.
+inline constexpr int kMaxRTFTwips = 4 * 31680;
 // Letters of a control word that are kept; longer words are unknown anyway (RTF allows 32).
 inline constexpr std::size_t kMaxRTFWordLetters = 32;
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <sstream>
 
+#include "formats/RTFParameterRanges.h"
 #include "formats/RTFScanner.h"
 #include "formats/RTFSignature.h"
 
@@ -265,7 +266,8 @@ void TPGRTFReader::ControlSymbol(unsigned char c) {
 void TPGRTFReader::Dispatch(const TRTFControlWord& w, bool hasParam, int param) {
   TPGRTFReaderState& s = S();
   const TRTFDestination d = s.Destination;
-  const int value = w.Value(hasParam, param);
+  const int value = w.Kind == TRTFWordKind::Property ? ClampRTFParameter(w.Word(), w.Value(hasParam, param))
+                                                     : w.Value(hasParam, param);
   switch (w.Kind) {
     case TRTFWordKind::Character:
       if (d == rtdNormal) {

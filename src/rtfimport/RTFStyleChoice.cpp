@@ -174,7 +174,8 @@ int TPGRTFStyleChooser::FindOrAddParaStyle(const TPGRTFParaProperties& para) {
     c.Right = std::max(c.Right, c.Border.BorderOffsets.Right + t);
     c.After = std::max(c.After, c.Border.BorderOffsets.Bottom + t);
   }
-  const int percent = std::abs(c.SpacingTwips) * 100 / 240;
+  // In 64 bits: the spacing is whatever the file gave.
+  const int percent = static_cast<int>(std::min<std::int64_t>(std::abs(std::int64_t{c.SpacingTwips}) * 100 / 240, 1 << 20));
   const auto spacingFits = [&](const TParaInfo& s) {
     if (!c.MultipleSpacing) return true;
     if (s.LineSpacingType == pglsSpaceBetween) return s.LineSpacing < 2 && percent < 101;
