@@ -1,6 +1,8 @@
 #include "printing/PGPrint.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "layout/Pagora.h"
 #include "model/ValueRanges.h"
@@ -13,7 +15,7 @@ namespace pagora {
 namespace {
 
 // Millimetres to device pixels at ppi pixels per inch.
-int MMToPixels(int mm, int ppi) { return SaturatingMulDiv(mm, 5 * ppi, 127); }
+int MMToPixels(int mm, int ppi) { return SaturatingMulDiv(mm, 5 * std::clamp(ppi, INT_MIN / 5, INT_MAX / 5), 127); }
 
 // What the printable copy must not show on paper: marks meant for the screen.
 TPGOptions PrintOptionsOf(TPGOptions options) {
@@ -205,17 +207,18 @@ void TPGPrint::ComputeGeometry(const TPrinterGeometry& g) {
   const int screenPpi = std::max(1, data_->Layout.ScreenPpi);
   d.DocTopPx = SaturatingMulDiv(std::max(0, sourceTopMargin_), g.PpiY, screenPpi);
   d.DocBottomPx = SaturatingMulDiv(std::max(0, sourceBottomMargin_), g.PpiY, screenPpi);
-  d.LeftPx = std::max(0, MMToPixels(LeftMarginMM, g.PpiX) - g.OffsetX);
-  d.TopPx = std::max(0, MMToPixels(TopMarginMM, g.PpiY) - g.OffsetY);
-  d.RightPx = std::max<int>(0, SaturateToInt(std::int64_t{MMToPixels(RightMarginMM, g.PpiX)} + g.OffsetX + g.PageWidth -
-                                             g.PaperWidth));
-  d.BottomPx = std::max<int>(0, SaturateToInt(std::int64_t{MMToPixels(BottomMarginMM, g.PpiY)} + g.OffsetY +
-                                              g.PageHeight - g.PaperHeight));
-  d.MirrorLeftPx = std::max(0, MMToPixels(RightMarginMM, g.PpiX) - g.OffsetX);
+  // In 64 bits: a driver or a settings file can hand over any geometry and margins.
+  using i64 = std::int64_t;
+  const auto px = [](i64 v) { return std::max(0, SaturateToInt(v)); };
+  d.LeftPx = px(i64{MMToPixels(LeftMarginMM, g.PpiX)} - g.OffsetX);
+  d.TopPx = px(i64{MMToPixels(TopMarginMM, g.PpiY)} - g.OffsetY);
+  d.RightPx = px(i64{MMToPixels(RightMarginMM, g.PpiX)} + g.OffsetX + g.PageWidth - g.PaperWidth);
+  d.BottomPx = px(i64{MMToPixels(BottomMarginMM, g.PpiY)} + g.OffsetY + g.PageHeight - g.PaperHeight);
+  d.MirrorLeftPx = px(i64{MMToPixels(RightMarginMM, g.PpiX)} - g.OffsetX);
   d.MirrorMargins = MirrorMargins;
   // Margins wider than the paper leave a print area of one pixel, never a negative one.
-  d.PrintAreaWidth = std::max(1, g.PageWidth - d.LeftPx - d.RightPx);
-  d.PrintAreaHeight = std::max(1, g.PageHeight - d.TopPx - d.BottomPx);
+  d.PrintAreaWidth = std::max(1, SaturateToInt(i64{g.PageWidth} - d.LeftPx - d.RightPx));
+  d.PrintAreaHeight = std::max(1, SaturateToInt(i64{g.PageHeight} - d.TopPx - d.BottomPx));
 }
 
 bool TPGPrint::FormatPages() {
