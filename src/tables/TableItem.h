@@ -324,6 +324,9 @@ public:
   bool InsertRowsBelow(int count);
   bool InsertColsLeft(int count);
   bool InsertColsRight(int count);
+  // Deleting every row or every column deletes the table itself from an editor's document,
+  // as one undo step (the table is gone when these return true; a table outside an editor
+  // is left empty).
   bool DeleteRows(int first, int count, bool adjustBestHeights);
   bool DeleteCols(int first, int count, bool adjustBestWidths);
   bool DeleteSelectedRows();
@@ -344,6 +347,9 @@ public:
   // the content stays in the unmerged cell, the new cells are empty.
   bool UnmergeCells(int row, int col, int rows, int cols, bool unmergeRows, bool unmergeCols);
   // Splits each selected cell into count parts side by side (vertically) or stacked.
+  // Whether splitting the selected cells into rows x cols parts keeps the table within its
+  // limits (a split that would not throws "The table would be too large").
+  [[nodiscard]] bool SplitFits(int rows, int cols);
   bool SplitCellsVertically(int count);
   bool SplitCellsHorizontally(int count);
 
@@ -393,6 +399,9 @@ private:
   bool SplitCells(int count, bool across);
   void RecordStructure(std::unique_ptr<TPGUndoModifyItemProps> record);
   bool Refused();
+  // Whether the table stands in an editor's document, and deleting it from there.
+  [[nodiscard]] bool StandsInEditor() const;
+  bool DeleteFromEditor();
   void GridChanged();
 
   friend class TPGTableLayout;

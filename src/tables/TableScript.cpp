@@ -120,6 +120,11 @@ bool TableOperation(TCustomPagoraEdit& editor, const std::vector<std::string_vie
       return true;
     }
     SelectEditedCell(*table);
+    // Both ways or neither: a split that fits one way only would leave half of it done.
+    if (!table->SplitFits(n[0], n[1])) {
+      message = "the table would be too large";
+      return true;
+    }
     if (n[0] > 1) table->SplitCellsHorizontally(n[0]);
     if (n[1] > 1) table->SplitCellsVertically(n[1]);
     return true;

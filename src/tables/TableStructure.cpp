@@ -39,9 +39,15 @@ bool HasContent(const TPGTableCellData& cell) {
 
 void Invalid() { throw EPagoraError(kInvalidRowOrCol); }
 
-// Grid growth beyond what a document may hold is refused like a bad index.
+constexpr const char* kTableTooLarge = "The table would be too large";
+
+bool GrowthFits(std::int64_t rows, std::int64_t cols) {
+  return rows <= kMaxTableRows && cols <= kMaxTableColumns && rows * cols <= kMaxTableCells;
+}
+
+// Grid growth beyond what a document may hold is refused before anything changes.
 void CheckGrowth(std::int64_t rows, std::int64_t cols) {
-  if (rows > kMaxTableRows || cols > kMaxTableColumns || rows * cols > kMaxTableCells) Invalid();
+  if (!GrowthFits(rows, cols)) throw EPagoraError(kTableTooLarge);
 }
 
 }  // namespace
@@ -691,10 +697,27 @@ void DeleteColsCore(TPGTableItemInfo& t, int a, int n, bool adjust) {
 
 }  // namespace
 
+bool TPGTableItemInfo::StandsInEditor() const {
+  return Attached && dynamic_cast<TPGEditPGData*>(HostData) && ItemNoInHost() >= 0;
+}
+
+bool TPGTableItemInfo::DeleteFromEditor() {
+  if (!StandsInEditor()) return false;
+  auto* editor = static_cast<TPGEditPGData*>(HostData);
+  const int itemNo = ItemNoInHost();
+  CloseCellEditor();
+  ClearCellSelection();
+  editor->SetSelection(itemNo, 0, itemNo, 1);
+  // This item may be destroyed from here on (an undo list that keeps nothing).
+  return editor->DeleteSelectedContent();
+}
+
 bool TPGTableItemInfo::DeleteRows(int first, int count, bool adjustBestHeights) {
   if (IsEmptyTable()) return false;
   if (first < 0 || first >= RowCount() || count <= 0 || (first == 0 && count > RowCount())) Invalid();
   count = std::min(count, RowCount() - first);
+  // A table without rows is no table.
+  if (count == RowCount() && StandsInEditor()) return DeleteFromEditor();
   return RunStructureChange([&] {
     DeleteRowsCore(*this, first, count, adjustBestHeights);
     return true;
@@ -705,6 +728,7 @@ bool TPGTableItemInfo::DeleteCols(int first, int count, bool adjustBestWidths) {
   if (IsEmptyTable()) return false;
   if (first < 0 || first >= ColCount() || count <= 0 || (first == 0 && count > ColCount())) Invalid();
   count = std::min(count, ColCount() - first);
+  if (count == ColCount() && StandsInEditor()) return DeleteFromEditor();
   return RunStructureChange([&] {
     DeleteColsCore(*this, first, count, adjustBestWidths);
     return true;
@@ -895,6 +919,13 @@ int SplitCellCore(TPGTableItemInfo& t, int row, int col, int n, bool across) {
 bool TPGTableItemInfo::SplitCellsVertically(int count) { return SplitCells(count, true); }
 
 bool TPGTableItemInfo::SplitCellsHorizontally(int count) { return SplitCells(count, false); }
+
+bool TPGTableItemInfo::SplitFits(int rows, int cols) {
+  TPGCellRect b;
+  if (!GetSelectionBounds(b, false)) return true;
+  return GrowthFits(RowCount() + std::int64_t{std::max(rows, 1) - 1} * b.Rows,
+                    ColCount() + std::int64_t{std::max(cols, 1) - 1} * b.Cols);
+}
 
 bool TPGTableItemInfo::SplitCells(int count, bool across) {
   TPGCellRect b;

@@ -1,5 +1,6 @@
 // Structural table editing: merging, unmerging, splitting, inserting and deleting rows and
 // columns, the cell selection, and undo and redo of every operation in an editor.
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -8,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "editing/EditScript.h"
 #include "editing/PagoraEdit.h"
 #include "model/PGStyle.h"
 #include "platform/PagoraError.h"
 #include "support/FakeHost.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
+#include "tables/TableScript.h"
 #include "TableEditorFixture.h"
 
 namespace pagora {
@@ -250,7 +253,8 @@ TEST_F(TableStructureTest, BadIndexesRaiseInvalidRowOrColumnIndex) {
       [&] { t.InsertCols(3, 1); },         [&] { t.InsertCols(0, 1, false, -2); },
       [&] { t.DeleteRows(2, 1, false); },  [&] { t.DeleteRows(0, 3, false); }, [&] { t.DeleteRows(0, 0, false); },
       [&] { t.DeleteCols(-1, 1, false); }, [&] { t.UnmergeCells(0, 2, 1, 1, true, true); },
-      [&] { t.InsertRows(0, kMaxTableRows); },
+      // Beyond the table limits.
+      [&] { t.InsertRows(0, kMaxTableRows); }, [&] { t.InsertCols(0, kMaxTableColumns); },
   };
   for (std::size_t i = 0; i < calls.size(); ++i) {
     SCOPED_TRACE(i);
@@ -258,7 +262,7 @@ TEST_F(TableStructureTest, BadIndexesRaiseInvalidRowOrColumnIndex) {
       calls[i]();
       ADD_FAILURE() << "no error";
     } catch (const EPagoraError& e) {
-      EXPECT_STREQ(e.what(), "Invalid row or column index");
+      EXPECT_STREQ(e.what(), i + 2 < calls.size() ? "Invalid row or column index" : "The table would be too large");
     }
   }
   EXPECT_FALSE(editor.EditData().CanUndo());
@@ -306,6 +310,71 @@ TEST_F(TableStructureTest, SelectionBoundsCoverTheSpansOfBothCorners) {
   EXPECT_FALSE(t.MergeSelectedCells(true));
   EXPECT_FALSE(t.DeleteSelectedRows());
   EXPECT_GT(host.Beeps, 0);
+}
+
+// A table without rows or columns is no table: deleting every row or every column deletes
+// the table, however the deletion is reached, and one undo step brings it back whole.
+TEST_F(TableStructureTest, DeletingEveryRowOrColumnDeletesTheTableAsOneUndoStep) {
+  RegisterTableScriptOperations();
+  struct Case {
+    const char* name;
+    int rows, cols;
+    std::function<bool(TCustomPagoraEdit&, TPGTableItemInfo&)> remove;
+  };
+  const auto script = [](const char* line) {
+    return [line](TCustomPagoraEdit& e, TPGTableItemInfo&) {
+      std::string message;
+      return RunEditOperation(e, line, message) && message.empty();
+    };
+  };
+  const Case cases[] = {
+      {"every row", 2, 2, [](TCustomPagoraEdit&, TPGTableItemInfo& t) { return t.DeleteRows(0, 2, true); }},
+      {"every column", 2, 3, [](TCustomPagoraEdit&, TPGTableItemInfo& t) { return t.DeleteCols(0, 3, true); }},
+      {"the selected rows", 2, 2,
+       [](TCustomPagoraEdit&, TPGTableItemInfo& t) {
+         t.SelectCells(0, 1, 0, 1);
+         return t.DeleteSelectedRows();
+       }},
+      {"the selected columns", 2, 2,
+       [](TCustomPagoraEdit&, TPGTableItemInfo& t) {
+         t.SelectCells(1, 0, 1, 0);
+         return t.DeleteSelectedCols();
+       }},
+      {"the row of the edited cell", 1, 2,
+       [&](TCustomPagoraEdit& e, TPGTableItemInfo& t) {
+         TPGEditCellOptions options;
+         options.Forced = true;
+         EXPECT_TRUE(t.EditCell(0, 1, options));
+         return script("deleterows")(e, t);
+       }},
+      {"the column of the edited cell", 3, 1,
+       [&](TCustomPagoraEdit& e, TPGTableItemInfo& t) {
+         TPGEditCellOptions options;
+         options.Forced = true;
+         EXPECT_TRUE(t.EditCell(2, 0, options));
+         return script("deletecols")(e, t);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPGEditPGData& d = editor.EditData();
+    if (d.CountItems() > 1) d.DoDeleteItems(1, d.CountItems() - 1);
+    d.ClearUndoHistory();
+    TPGTableItemInfo& t = MakeTable(c.rows, c.cols);
+    const std::vector<std::string> grid = Snapshot(t);
+    ASSERT_TRUE(c.remove(editor, t));
+    const auto tableAt1 = [&] {
+      return d.CountItems() > 1 ? dynamic_cast<TPGTableItemInfo*>(&d.MutableItemAt(1)) : nullptr;
+    };
+    EXPECT_EQ(tableAt1(), nullptr);
+    EXPECT_EQ(d.TextOf(0), "text");
+    ASSERT_TRUE(Undo());
+    ASSERT_NE(tableAt1(), nullptr);
+    EXPECT_EQ(Snapshot(*tableAt1()), grid);
+    EXPECT_FALSE(d.CanUndo()) << "the deletion was more than one undo step";
+    ASSERT_TRUE(Redo());
+    EXPECT_EQ(tableAt1(), nullptr);
+  }
 }
 
 TEST_F(TableStructureTest, OutsideAnEditorTheGridChangesWithoutUndo) {
