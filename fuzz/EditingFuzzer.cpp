@@ -147,8 +147,8 @@ std::string Snapshot(const TCustomPGData& d) {
     if (item.IsText()) s += d.TextOf(i);
     s += '\n';
     // Documents held in the item (table cells), each in braces.
-    for (int k = 0; k < item.SubDocumentCount(); ++k)
-      if (const TCustomPGData* sub = item.SubDocument(k)) s += "{\n" + Snapshot(*sub) + "}\n";
+    for (const TCustomPGData* sub : item.SubDocuments())
+      if (sub) s += "{\n" + Snapshot(*sub) + "}\n";
   }
   return s;
 }

@@ -739,8 +739,8 @@ void TCustomPGData::UnregisterMarkersOf(int first, int count) {
     TCustomPGItemInfo* item = (*items_)[static_cast<std::size_t>(i)].Item.get();
     std::vector<TPGMarkerItemInfo*> inside;
     if (auto* marker = dynamic_cast<TPGMarkerItemInfo*>(item)) inside.push_back(marker);
-    for (int s = 0; s < item->SubDocumentCount(); ++s)
-      if (const TCustomPGData* sub = item->SubDocument(s)) sub->CollectMarkers(inside);
+    for (const TCustomPGData* sub : item->SubDocuments())
+      if (sub) sub->CollectMarkers(inside);
     for (TPGMarkerItemInfo* m : inside) {
       gone.push_back(m);
       if (std::find(lists.begin(), lists.end(), m->ListStyleNo) == lists.end()) lists.push_back(m->ListStyleNo);

@@ -49,8 +49,8 @@ void TCustomPGData::UnregisterMarker(TPGMarkerItemInfo* marker, bool noRenumber)
 void TCustomPGData::CollectMarkers(std::vector<TPGMarkerItemInfo*>& out) const {
   for (const TPGItemEntry& e : Entries()) {
     if (auto* marker = dynamic_cast<TPGMarkerItemInfo*>(e.Item.get())) out.push_back(marker);
-    for (int s = 0; s < e.Item->SubDocumentCount(); ++s)
-      if (const TCustomPGData* sub = e.Item->SubDocument(s)) sub->CollectMarkers(out);
+    for (const TCustomPGData* sub : e.Item->SubDocuments())
+      if (sub) sub->CollectMarkers(out);
   }
 }
 
@@ -76,9 +76,10 @@ const TPGMarkerItemInfo* LastMarkerIn(const TCustomPGData& doc, int from) {
   for (int i = std::min(from, doc.CountItems() - 1); i >= 0; --i) {
     const TCustomPGItemInfo& item = doc.ItemAt(i);
     if (const auto* marker = dynamic_cast<const TPGMarkerItemInfo*>(&item)) return marker;
-    for (int s = item.SubDocumentCount() - 1; s >= 0; --s)
-      if (const TCustomPGData* sub = item.SubDocument(s))
-        if (const TPGMarkerItemInfo* m = LastMarkerIn(*sub, sub->CountItems() - 1)) return m;
+    const std::vector<TCustomPGData*> subs = item.SubDocuments();
+    for (auto s = subs.rbegin(); s != subs.rend(); ++s)
+      if (*s)
+        if (const TPGMarkerItemInfo* m = LastMarkerIn(**s, (*s)->CountItems() - 1)) return m;
   }
   return nullptr;
 }
@@ -93,8 +94,10 @@ const TPGMarkerItemInfo* TCustomPGData::FindPrecedingMarker(int n) const {
     const int holder = doc->HolderItemNo();
     if (holder < 0 || holder >= parent->CountItems()) break;
     const TCustomPGItemInfo& item = parent->ItemAt(holder);
-    for (int s = doc->HolderSubDocumentIndex() - 1; s >= 0; --s)
-      if (const TCustomPGData* sub = item.SubDocument(s))
+    const std::vector<TCustomPGData*> subs = item.SubDocuments();
+    const int index = std::min(doc->HolderSubDocumentIndex(), static_cast<int>(subs.size()));
+    for (int s = index - 1; s >= 0; --s)
+      if (const TCustomPGData* sub = subs[static_cast<std::size_t>(s)])
         if (const TPGMarkerItemInfo* m = LastMarkerIn(*sub, sub->CountItems() - 1)) return m;
     if (const TPGMarkerItemInfo* m = LastMarkerIn(*parent, holder - 1)) return m;
     doc = parent;

@@ -168,6 +168,13 @@ public:
   virtual void AppendSubDocuments(std::vector<TCustomPGData*>& out) const {
     for (int k = 0; k < SubDocumentCount(); ++k) out.push_back(SubDocument(k));
   }
+  // The same as a list. Walks over every held document go through it: SubDocument(k) of a
+  // table walks the grid, so a loop over k would cost the square of the cells.
+  [[nodiscard]] std::vector<TCustomPGData*> SubDocuments() const {
+    std::vector<TCustomPGData*> out;
+    AppendSubDocuments(out);
+    return out;
+  }
   // The documents that hold the content of the item's documents now, in the same order: a
   // document being edited in place has lent its items to its editor's document, listed
   // in its stead.

@@ -38,8 +38,8 @@ void CollectItemColorsIn(const TCustomPGData& data, const std::function<void(TCo
     const TCustomPGItemInfo& item = data.ItemAt(n);
     if (const auto* table = dynamic_cast<const TPGTableItemInfo*>(&item)) CollectTableColors(*table, add);
     if (const auto* rule = dynamic_cast<const TPGBreakItemInfo*>(&item)) add(rule->Color);
-    for (int k = 0; k < item.SubDocumentCount(); ++k)
-      if (const TCustomPGData* sub = item.SubDocument(k)) CollectItemColorsIn(*sub, add);
+    for (const TCustomPGData* sub : item.SubDocuments())
+      if (sub) CollectItemColorsIn(*sub, add);
   }
 }
 

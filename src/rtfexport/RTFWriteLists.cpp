@@ -90,8 +90,8 @@ void TPGRTFWriteSession::CollectMarkersOf(const TCustomPGData& data) {
     const TCustomPGItemInfo& item = data.ItemAt(n);
     if (const auto* marker = dynamic_cast<const TPGMarkerItemInfo*>(&item); marker && RestartsNumbering(*marker))
       restartingMarkers_[static_cast<std::size_t>(marker->ListStyleNo)].push_back(marker);
-    for (int k = 0; k < item.SubDocumentCount(); ++k)
-      if (const TCustomPGData* sub = item.SubDocument(k)) CollectMarkersOf(*sub);
+    for (const TCustomPGData* sub : item.SubDocuments())
+      if (sub) CollectMarkersOf(*sub);
   }
 }
 

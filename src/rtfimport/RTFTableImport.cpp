@@ -188,25 +188,35 @@ void TPGRTFTableBuild::MoveContent(TPGTableCellData& from, TPGTableCellData& to)
 bool TPGRTFTableBuild::MergeRect(int row0, int col0, int row1, int col1) {
   const int origin = CoveringCell(row0, col0);
   if (origin < 0 || cells_[Z(origin)].Row != row0 || cells_[Z(origin)].Col != col0) return false;
+  const int ownRows = cells_[Z(origin)].Rows, ownCols = cells_[Z(origin)].Cols;
+  if (row0 + ownRows - 1 > row1 || col0 + ownCols - 1 > col1) return false;
+  // The slots the origin covers already are left alone: a cell merged down a row at a time
+  // costs each row once, not all the rows above it again.
+  const auto forEachNewSlot = [&](const auto& visit) {
+    const bool ownRowsWhole = col0 + ownCols > col1;
+    for (int r = ownRowsWhole ? row0 + ownRows : row0; r <= row1; ++r)
+      for (int c = r < row0 + ownRows ? col0 + ownCols : col0; c <= col1; ++c)
+        if (!visit(r, c)) return false;
+    return true;
+  };
   // Only cells lying wholly inside the rectangle can be merged.
-  for (int r = row0; r <= row1; ++r)
-    for (int c = col0; c <= col1; ++c) {
-      const int k = CoveringCell(r, c);
-      if (k < 0) return false;
-      const TGridCell& cell = cells_[Z(k)];
-      if (cell.Row < row0 || cell.Col < col0 || cell.Row + cell.Rows - 1 > row1 || cell.Col + cell.Cols - 1 > col1)
-        return false;
-    }
+  const bool inside = forEachNewSlot([&](int r, int c) {
+    const int k = CoveringCell(r, c);
+    if (k < 0) return false;
+    const TGridCell& cell = cells_[Z(k)];
+    return cell.Row >= row0 && cell.Col >= col0 && cell.Row + cell.Rows - 1 <= row1 && cell.Col + cell.Cols - 1 <= col1;
+  });
+  if (!inside) return false;
   TGridCell& target = cells_[Z(origin)];
-  for (int r = row0; r <= row1; ++r)
-    for (int c = col0; c <= col1; ++c) {
-      const int k = slots_[Z(r)][Z(c)];
-      if (k != origin && cells_[Z(k)].Data) {
-        MoveContent(*cells_[Z(k)].Data, *target.Data);
-        cells_[Z(k)].Data.reset();
-      }
-      slots_[Z(r)][Z(c)] = origin;
+  forEachNewSlot([&](int r, int c) {
+    const int k = slots_[Z(r)][Z(c)];
+    if (k != origin && cells_[Z(k)].Data) {
+      MoveContent(*cells_[Z(k)].Data, *target.Data);
+      cells_[Z(k)].Data.reset();
     }
+    slots_[Z(r)][Z(c)] = origin;
+    return true;
+  });
   target.Rows = row1 - row0 + 1;
   target.Cols = col1 - col0 + 1;
   return true;
