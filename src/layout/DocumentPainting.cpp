@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <utility>
 
 #include "model/ParaInfo.h"
 #include "model/PGStyle.h"
@@ -52,8 +54,8 @@ private:
   // ---- where things are
   [[nodiscard]] int BlockTop(int b) const { return CoordSum(top0_, blocks_.TopOf(b)); }
   // A drawing item of block b in document coordinates.
-  [[nodiscard]] TPGDrawLineInfo Draw(int b, int i, int blockTop, int firstItem) const {
-    TPGDrawLineInfo di = blocks_.Block(b).Draw[static_cast<std::size_t>(i)];
+  [[nodiscard]] static TPGDrawLineInfo Draw(const TPGParaBlock& block, int i, int blockTop, int firstItem) {
+    TPGDrawLineInfo di = block.Draw[static_cast<std::size_t>(i)];
     di.Top = CoordSum(di.Top, blockTop);
     di.ItemNo += firstItem;
     return di;
@@ -62,6 +64,14 @@ private:
     return di.Top < docBottom_ && std::int64_t{di.Bottom()} + di.SpacingBelow > docTop_;
   }
   [[nodiscard]] bool InRange(int d) const { return d >= s_.FirstDraw && d <= s_.LastDraw; }
+  // The drawing items of block b within the range asked for, as [from, to) relative to the
+  // block: a page of a paragraph many pages long looks at its own lines only.
+  [[nodiscard]] std::pair<int, int> RangeIn(int b, int count) const {
+    const std::int64_t first = blocks_.FirstDrawOf(b);
+    const auto from = static_cast<int>(std::clamp<std::int64_t>(s_.FirstDraw - first, 0, count));
+    const auto to = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{s_.LastDraw} - first + 1, from, count));
+    return {from, to};
+  }
   [[nodiscard]] int X(int x) const { return x - scrollX_; }
   [[nodiscard]] int Y(int y) const { return y - scrollY_; }
 
@@ -122,7 +132,8 @@ private:
     r.Bottom = INT_MIN;
     const int blockTop = BlockTop(b), firstDraw = blocks_.FirstDrawOf(b);
     const std::vector<TPGDrawLineInfo>& draw = blocks_.Block(b).Draw;
-    for (int i = 0; i < static_cast<int>(draw.size()); ++i) {
+    const auto [from, to] = RangeIn(b, static_cast<int>(draw.size()));
+    for (int i = from; i < to; ++i) {
       if (!InRange(firstDraw + i)) continue;
       const TPGDrawLineInfo& di = draw[static_cast<std::size_t>(i)];
       r.Right = std::max(r.Right, di.Right());
@@ -136,10 +147,11 @@ private:
   void PaintTextBacks() {
     for (int b = firstBlock_; b <= lastBlock_; ++b) {
       const int blockTop = BlockTop(b), firstItem = blocks_.FirstItemOf(b);
-      const int count = static_cast<int>(blocks_.Block(b).Draw.size());
+      const TPGParaBlock& block = blocks_.Block(b);
       const int firstDraw = blocks_.FirstDrawOf(b);
-      for (int i = 0; i < count; ++i) {
-        const TPGDrawLineInfo di = Draw(b, i, blockTop, firstItem);
+      const auto [from, to] = RangeIn(b, static_cast<int>(block.Draw.size()));
+      for (int i = from; i < to; ++i) {
+        const TPGDrawLineInfo di = Draw(block, i, blockTop, firstItem);
         if (!InRange(firstDraw + i) || !Visible(di) || !d_.ItemAt(di.ItemNo).IsText()) continue;
         style_.PaintTextBack(c_, di.ItemNo, di.Offset, &d_, d_.EffectiveStyleOf(di.ItemNo), X(di.Left), Y(di.Top),
                              di.Width, di.Height, BaseTextState(di.ItemNo));
@@ -238,10 +250,10 @@ private:
     for (int b = firstBlock_; b <= lastBlock_; ++b) {
       const TPGParaBlock& block = blocks_.Block(b);
       const int blockTop = BlockTop(b), firstItem = blocks_.FirstItemOf(b), firstDraw = blocks_.FirstDrawOf(b);
-      const int count = static_cast<int>(block.Draw.size());
+      const auto [from, to] = RangeIn(b, static_cast<int>(block.Draw.size()));
       bandValid_ = false;
-      for (int i = 0; i < count; ++i) {
-        const TPGDrawLineInfo di = Draw(b, i, blockTop, firstItem);
+      for (int i = from; i < to; ++i) {
+        const TPGDrawLineInfo di = Draw(block, i, blockTop, firstItem);
         if (di.StartsLine) bandValid_ = false;
         const int d = firstDraw + i;
         if (!InRange(d) || !Visible(di)) continue;
