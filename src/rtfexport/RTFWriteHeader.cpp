@@ -36,7 +36,13 @@ std::string Num(std::int64_t value) { return std::to_string(value); }
 void CollectItemColorsIn(const TCustomPGData& data, const std::function<void(TColor)>& add) {
   for (int n = 0; n < data.CountItems(); ++n) {
     const TCustomPGItemInfo& item = data.ItemAt(n);
-    if (const auto* table = dynamic_cast<const TPGTableItemInfo*>(&item)) CollectTableColors(*table, add);
+    if (item.IsText()) continue;  // its colours are its style's
+    // A table's colours take in its cells' content, nested tables included: walking its cells
+    // again here would go through each nested level twice as often as the one around it.
+    if (const auto* table = dynamic_cast<const TPGTableItemInfo*>(&item)) {
+      CollectTableColors(*table, add);
+      continue;
+    }
     if (const auto* rule = dynamic_cast<const TPGBreakItemInfo*>(&item)) add(rule->Color);
     for (const TCustomPGData* sub : item.SubDocuments())
       if (sub) CollectItemColorsIn(*sub, add);

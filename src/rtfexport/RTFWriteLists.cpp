@@ -88,6 +88,7 @@ bool TPGRTFWriteSession::RestartsNumbering(const TPGMarkerItemInfo& marker) cons
 void TPGRTFWriteSession::CollectMarkersOf(const TCustomPGData& data) {
   for (int n = 0; n < data.CountItems(); ++n) {
     const TCustomPGItemInfo& item = data.ItemAt(n);
+    if (item.IsText()) continue;  // neither a marker nor a holder of documents
     if (const auto* marker = dynamic_cast<const TPGMarkerItemInfo*>(&item); marker && RestartsNumbering(*marker))
       restartingMarkers_[static_cast<std::size_t>(marker->ListStyleNo)].push_back(marker);
     for (const TCustomPGData* sub : item.SubDocuments())

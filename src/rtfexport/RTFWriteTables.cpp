@@ -282,6 +282,7 @@ private:
 void CollectContentColors(const TCustomPGData& cell, const std::function<void(TColor)>& add) {
   for (int i = 0; i < cell.CountItems(); ++i) {
     const TCustomPGItemInfo& item = cell.ItemAt(i);
+    if (item.IsText()) continue;
     if (const auto* nested = dynamic_cast<const TPGTableItemInfo*>(&item)) CollectTableColors(*nested, add);
     else if (const auto* line = dynamic_cast<const TPGBreakItemInfo*>(&item)) {
       if (line->Color != clNone) add(line->Color);
