@@ -5,7 +5,8 @@
 //   BM_WriteTableRTF/N            a 3-column table of N rows written as RTF (bytes per second
 //                                 beside BM_WriteTextRTF, text of the same size)
 //   BM_PaginateEmptyParagraphs/N  N empty paragraphs read, paginated and drawn; heap_per_para is
-//                                 what the document and its pages hold per paragraph
+//                                 what the document and its pages hold per paragraph,
+//                                 read_per_para what the read document holds
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -49,6 +50,7 @@ struct TPaginated {
     TPGRTFReaderProperties reading;
     UseWordProcessorRTFSettings(reading, sheet);
     ok = LoadRTF(viewer, rtf, reading) == rteOK;
+    heapRead = HeapInUse();
     print.AssignSource(viewer);
     ok = ok && print.FormatPages();
     test::FakeCanvas canvas;
@@ -61,6 +63,7 @@ struct TPaginated {
   TPagora viewer;
   test::FakePrinter printer{794, 1123};
   TPGPrint print{&printer};
+  std::size_t heapRead = 0;  // the heap once the document is read
   bool ok = false;
 };
 
@@ -81,15 +84,17 @@ BENCHMARK(BM_PaginateLineBreaks)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(be
 void BM_PaginateEmptyParagraphs(benchmark::State& state) {
   const int paragraphs = static_cast<int>(state.range(0));
   const std::string rtf = Repeated("{\\rtf1\\ansi ", "\\par ", paragraphs, "}");
-  std::size_t held = 0;
+  std::size_t held = 0, read = 0;
   for (auto _ : state) {
     const std::size_t before = HeapInUse();
     TPaginated doc(rtf);
     if (!doc.ok) state.SkipWithError("the document did not read or paginate");
     held = HeapInUse() - before;
+    read = doc.heapRead - before;
   }
   state.SetItemsProcessed(state.iterations() * paragraphs);
   state.counters["heap_per_para"] = static_cast<double>(held) / paragraphs;
+  state.counters["read_per_para"] = static_cast<double>(read) / paragraphs;
 }
 BENCHMARK(BM_PaginateEmptyParagraphs)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
