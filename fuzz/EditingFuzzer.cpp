@@ -160,6 +160,27 @@ bool IsTableOperation(const std::string& op) {
   return false;
 }
 
+// Operations that add cells stop once a document holds this many (a split may then still make
+// six times as many). Work on a table is linear in its cells (the table benchmarks measure
+// it), but a few splits reach the table limit of 100,000 cells, and every later operation on
+// such a table under the sanitizers would make a unit of minutes: the fuzzer looks for
+// faults, and finds them in small tables as well.
+constexpr int kMaxFuzzedCells = 1000;
+
+int CellsIn(const TCustomPGData& d) {
+  int cells = 0;
+  for (int i = 0; i < d.CountItems(); ++i)
+    for (const TCustomPGData* sub : d.ItemAt(i).SubDocuments())
+      if (sub) cells += 1 + CellsIn(*sub);
+  return cells;
+}
+
+bool GrowsTables(const std::string& op) {
+  for (const char* name : {"table ", "split ", "insertrow ", "insertcol "})
+    if (op.starts_with(name)) return true;
+  return false;
+}
+
 bool PrintScript() {
   static const bool print = std::getenv("PAGORA_FUZZ_PRINT_SCRIPT") != nullptr;
   return print;
@@ -189,6 +210,10 @@ void Apply(test::TEditorFixture& f, const std::string& decoded, const char* whic
   script.push_back(op);
   f.host.TickMs += 250 * (script.size() % 6);
   if (PrintScript()) std::fprintf(stderr, "%s: %s\n", which, op.c_str());
+  if (GrowsTables(op) && CellsIn(d) > kMaxFuzzedCells) {
+    script.back() = "# " + op + " (the document has cells enough)";
+    return;
+  }
   if (op.starts_with("limit ")) {
     const int limit = std::atoi(op.c_str() + 6);
     f.editor.SetUndoLimit(limit);
@@ -253,8 +278,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   read.editor.SetUndoGroupMode(pgugWords);
   if (!pgf.empty()) {
     (void)read.editor.LoadPGFFromStream(pgf);
-    read.editor.Format();
     TPGEditPGData& d = read.Data();
+    if (CellsIn(d) > kMaxFuzzedCells) d.Clear();
+    read.editor.Format();
     if (d.CountItems() > 0) d.SetCaret(0, d.FirstOffset(0));
     d.ClearUndoHistory();
   }
