@@ -160,25 +160,34 @@ bool IsTableOperation(const std::string& op) {
   return false;
 }
 
-// Operations that add cells stop once a document holds this many (a split may then still make
-// six times as many). Work on a table is linear in its cells (the table benchmarks measure
-// it), but a few splits reach the table limit of 100,000 cells, and every later operation on
-// such a table under the sanitizers would make a unit of minutes: the fuzzer looks for
-// faults, and finds them in small tables as well.
-constexpr int kMaxFuzzedCells = 1000;
+// Table operations stop where they could take the document beyond this many cells. Work on
+// a table is linear in its cells (the table benchmarks measure it), but each grid change lays
+// the whole table out again, and a few splits reach the table limit of 100,000 cells: under
+// the sanitizers a unit of such operations takes minutes. The fuzzer looks for faults, and
+// finds them in small tables as well.
+constexpr int kMaxFuzzedCells = 256;
 
+// Counted through what the documents hold now: an edited cell has lent its content (nested
+// tables included) to its editor.
 int CellsIn(const TCustomPGData& d) {
   int cells = 0;
-  for (int i = 0; i < d.CountItems(); ++i)
-    for (const TCustomPGData* sub : d.ItemAt(i).SubDocuments())
+  for (int i = 0; i < d.CountItems(); ++i) {
+    std::vector<TCustomPGData*> held;
+    d.ItemAt(i).AppendSubDocumentContents(held);
+    for (const TCustomPGData* sub : held)
       if (sub) cells += 1 + CellsIn(*sub);
+  }
   return cells;
 }
 
-bool GrowsTables(const std::string& op) {
-  for (const char* name : {"table ", "split ", "insertrow ", "insertcol "})
-    if (op.starts_with(name)) return true;
-  return false;
+// The most cells the document may hold after op: a split multiplies the cells of its table at
+// most by its parts, a new row or column at most doubles them, a new table adds its own.
+long long CellsAfter(const std::string& op, int cells) {
+  int a = 0, b = 0;
+  if (std::sscanf(op.c_str(), "split %d %d", &a, &b) == 2) return static_cast<long long>(cells) * a * b;
+  if (op.starts_with("insertrow ") || op.starts_with("insertcol ")) return 2LL * cells;
+  if (std::sscanf(op.c_str(), "table %d %d", &a, &b) == 2) return cells + static_cast<long long>(a) * b;
+  return cells;
 }
 
 bool PrintScript() {
@@ -210,7 +219,7 @@ void Apply(test::TEditorFixture& f, const std::string& decoded, const char* whic
   script.push_back(op);
   f.host.TickMs += 250 * (script.size() % 6);
   if (PrintScript()) std::fprintf(stderr, "%s: %s\n", which, op.c_str());
-  if (GrowsTables(op) && CellsIn(d) > kMaxFuzzedCells) {
+  if (CellsAfter(op, CellsIn(d)) > kMaxFuzzedCells) {
     script.back() = "# " + op + " (the document has cells enough)";
     return;
   }
