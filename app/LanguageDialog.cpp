@@ -24,7 +24,7 @@ std::vector<TLanguageEntry> SortedLanguages(std::span<const TPGALanguageInfo> la
   std::vector<TLanguageEntry> entries;
   for (const TPGALanguageInfo& language : languages) entries.push_back({language.Name, language.ShownName()});
   // The root order of scripts puts Latin first; within it "Čeština" comes between C and D.
-  QCollator collator(QLocale(QLocale::English));
+  QCollator collator{QLocale(QLocale::English)};
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   std::stable_sort(entries.begin(), entries.end(), [&collator](const TLanguageEntry& a, const TLanguageEntry& b) {
     return collator.compare(Q(a.Shown), Q(b.Shown)) < 0;

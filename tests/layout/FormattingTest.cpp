@@ -17,7 +17,7 @@ using test::FakeGraphic;
 
 // Arial 10 pt on the fake canvas at 96 dpi: 13 px; letters 7, spaces 4, ascent 12,
 // descent 4, line height 16.
-constexpr int kLetter = 7, kSpace = 4, kAscent = 12, kDescent = 4, kLine = 16;
+constexpr int kLetter = 7, kSpace = 4, kAscent = 12, kLine = 16;
 
 class FormattingTest : public testing::Test {
 protected:

@@ -288,13 +288,13 @@ TEST_F(FileIO, SavingRefusesWhatItMustNotReplaceAndFollowsLinks) {
   const auto giveAway = [](const std::string& path) { EXPECT_EQ(::chown(path.c_str(), kOtherUser, kOtherGroup), 0); };
   const Case cases[] = {
       {"new file", Who::Me, false, [](const std::string& d) { return d + "/new.pgf"; }, nullptr, "new.pgf",
-       {"new.pgf"}, [this](const std::string& d) { EXPECT_EQ(ModeAt(d + "/new.pgf"), 0644u); }},
+       {"new.pgf"}, [](const std::string& d) { EXPECT_EQ(ModeAt(d + "/new.pgf"), 0644u); }},
       {"existing 0644", Who::Me, false,
        [&](const std::string& d) { put(d + "/doc", "old", 0644); return d + "/doc"; }, nullptr, "doc", {"doc"},
-       [this](const std::string& d) { EXPECT_EQ(ModeAt(d + "/doc"), 0644u); }},
+       [](const std::string& d) { EXPECT_EQ(ModeAt(d + "/doc"), 0644u); }},
       {"existing 0444 of our own", Who::Me, false,
        [&](const std::string& d) { put(d + "/doc", "old", 0444); return d + "/doc"; }, "the file is read-only",
-       nullptr, {"doc"}, [this](const std::string& d) { EXPECT_EQ(ModeAt(d + "/doc"), 0444u); }},
+       nullptr, {"doc"}, [](const std::string& d) { EXPECT_EQ(ModeAt(d + "/doc"), 0444u); }},
       {"existing 0444 as another user", Who::OtherUser, true,
        [&](const std::string& d) {
          put(d + "/doc", "old", 0444);
@@ -318,7 +318,7 @@ TEST_F(FileIO, SavingRefusesWhatItMustNotReplaceAndFollowsLinks) {
          return d + "/doc";
        },
        nullptr, "doc", {"doc"},
-       [this](const std::string& d) {
+       [](const std::string& d) {
          struct stat st {};
          ASSERT_EQ(::stat((d + "/doc").c_str(), &st), 0);
          EXPECT_EQ(st.st_uid, kOtherUser);
@@ -363,7 +363,7 @@ TEST_F(FileIO, SavingRefusesWhatItMustNotReplaceAndFollowsLinks) {
          return d + "/link";
        },
        nullptr, "target", {"link", "target"},
-       [this](const std::string& d) {
+       [](const std::string& d) {
          EXPECT_EQ(TypeOf(d + "/link"), mode_t{S_IFLNK});
          EXPECT_EQ(ModeAt(d + "/target"), 0640u);
        }},
