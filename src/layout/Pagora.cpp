@@ -336,7 +336,7 @@ int TCustomPagora::FindItemAtClientPoint(int x, int y) const {
 
 void TCustomPagora::Deselect() {
   SelectionData().Deselect();
-  chosenPath_.clear();
+  chosenPath_ = {};
   data_->Deselect();
   selectingInfo_.reset();
   if (Host()) Host()->InvalidateAll();

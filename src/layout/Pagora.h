@@ -16,6 +16,7 @@
 #include "layout/TripleClick.h"
 #include "layout/ViewerMessages.h"
 #include "model/DataOwner.h"
+#include "model/DocumentPath.h"
 #include "model/PGFFormat.h"
 #include "model/PGFTypes.h"
 #include "model/PGStyle.h"
@@ -366,10 +367,10 @@ private:
   [[nodiscard]] bool SelectionHasUnicodeText(const TPGTextRange& range) const;
   // The innermost held document under a document point and the path to it; the main
   // document (and an empty path) when the point is in no held document.
-  [[nodiscard]] TCustomPGFormattedData& DocumentAtPoint(TPoint p, std::vector<std::pair<int, int>>& path) const;
+  [[nodiscard]] TCustomPGFormattedData& DocumentAtPoint(TPoint p, TPGDocumentPath& path) const;
   // Makes the document at the end of the path the one the selection is in, deselecting
   // the one before.
-  void ChooseSelectionData(std::vector<std::pair<int, int>> path);
+  void ChooseSelectionData(TPGDocumentPath path);
   // A position in the selection document under a window point.
   [[nodiscard]] TCustomPGFormattedData::TPosition SelectionPositionAtClientPoint(int x, int y, bool strict);
   [[nodiscard]] TPGFSaveArgs SaveArgs(const TPGTextRange* selection, TPGLayoutInfo& layout) const;
@@ -403,9 +404,9 @@ private:
   bool lineSelecting_ = false;
   bool ignoreNextRelease_ = false;  // a double click selected a word
   std::unique_ptr<TPGSelectingInfo> selectingInfo_;
-  // The chosen held document, as (item number, document index) steps from the main
-  // document inwards: found again on every use, so a cell removed since is never touched.
-  mutable std::vector<std::pair<int, int>> chosenPath_;
+  // The chosen held document, found again by its path on every use, so a cell removed
+  // since is never touched.
+  mutable TPGDocumentPath chosenPath_;
   // The document the path led to, while the main document's revision is the one it was
   // found at: a cell can only go through a change the main document hears of.
   mutable TCustomPGFormattedData* chosenData_ = nullptr;

@@ -59,7 +59,7 @@ TPGClickedWord TCustomPagora::WordAtClientPoint(int x, int y) {
   TPGClickedWord result;
   if (!data_->IsFormatted()) return result;
   // Within a table, the word is looked for in the cell under the point.
-  std::vector<std::pair<int, int>> path;
+  TPGDocumentPath path;
   const TPoint doc = ClientToDocument({x, y});
   TCustomPGFormattedData& data = DocumentAtPoint(doc, path);
   const TPoint origin = data.Origin();
@@ -362,7 +362,7 @@ void TCustomPagora::MouseDown(TMouseButton button, TShiftState shift, int x, int
   // A press in a table cell selects in the cell's document; Shift extends where the
   // selection already is.
   if (!shift.Contains(ssShift)) {
-    std::vector<std::pair<int, int>> path;
+    TPGDocumentPath path;
     (void)DocumentAtPoint(p, path);
     ChooseSelectionData(std::move(path));
   }

@@ -7,32 +7,26 @@ namespace pagora {
 
 namespace {
 // Held documents nest no deeper than tables do; a path longer than this is not followed.
-constexpr std::size_t kMaxChosenDepth = 64;
+constexpr int kMaxChosenDepth = 64;
 }  // namespace
 
 TCustomPGFormattedData& TCustomPagora::SelectionData() const {
-  if (chosenPath_.empty()) return *data_;
+  if (chosenPath_.IsRoot()) return *data_;
   if (chosenData_ && chosenRevision_ == data_->Revision()) return *chosenData_;
-  TCustomPGFormattedData* d = data_.get();
-  for (const auto& [itemNo, index] : chosenPath_) {
-    TCustomPGFormattedData* next = nullptr;
-    if (itemNo >= 0 && itemNo < d->CountItems() && index >= 0 && index < d->ItemAt(itemNo).SubDocumentCount())
-      next = dynamic_cast<TCustomPGFormattedData*>(d->ItemAt(itemNo).SubDocument(index));
-    if (!next || !next->IsFormatted()) {
-      chosenPath_.clear();  // the document changed under the path
-      return *data_;
-    }
-    d = next;
+  auto* d = dynamic_cast<TCustomPGFormattedData*>(chosenPath_.Resolve(*data_));
+  if (!d || !d->IsFormatted()) {
+    chosenPath_ = {};  // the document changed under the path
+    return *data_;
   }
   chosenData_ = d;
   chosenRevision_ = data_->Revision();
   return *d;
 }
 
-TCustomPGFormattedData& TCustomPagora::DocumentAtPoint(TPoint p, std::vector<std::pair<int, int>>& path) const {
-  path.clear();
+TCustomPGFormattedData& TCustomPagora::DocumentAtPoint(TPoint p, TPGDocumentPath& path) const {
+  path = {};
   TCustomPGFormattedData* d = data_.get();
-  while (d->IsFormatted() && d->DrawItemCount() > 0 && path.size() < kMaxChosenDepth) {
+  while (d->IsFormatted() && d->DrawItemCount() > 0 && path.Depth() < kMaxChosenDepth) {
     const TPoint origin = d->Origin();
     const int x = p.X - origin.X, y = p.Y - origin.Y;
     const int drawItem = d->FindDrawItemUnderPoint(x, y);
@@ -42,13 +36,13 @@ TCustomPGFormattedData& TCustomPagora::DocumentAtPoint(TPoint p, std::vector<std
     if (!item.QueryTrait(pgitHasSubDocuments)) break;
     auto* sub = dynamic_cast<TCustomPGFormattedData*>(item.SubDocumentAt(x - di.Left, y - di.Top));
     if (!sub || !sub->IsFormatted()) break;
-    path.emplace_back(di.ItemNo, sub->HolderSubDocumentIndex());
+    path = path.Child(di.ItemNo, sub->HolderSubDocumentIndex());
     d = sub;
   }
   return *d;
 }
 
-void TCustomPagora::ChooseSelectionData(std::vector<std::pair<int, int>> path) {
+void TCustomPagora::ChooseSelectionData(TPGDocumentPath path) {
   TCustomPGFormattedData& before = SelectionData();
   if (path == chosenPath_) return;
   before.Deselect();
@@ -59,7 +53,7 @@ void TCustomPagora::ChooseSelectionData(std::vector<std::pair<int, int>> path) {
 void TCustomPagora::ForgetChosenSubDocument() {
   if (!SubDocumentChosen()) return;
   SelectionData().Deselect();
-  chosenPath_.clear();
+  chosenPath_ = {};
   if (Host()) Host()->InvalidateAll();
 }
 

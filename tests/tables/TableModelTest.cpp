@@ -2,8 +2,11 @@
 // text export.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "model/CPGData.h"
 #include "model/DataOwner.h"
+#include "model/DocumentPath.h"
 #include "model/PGMarker.h"
 #include "model/PGStyle.h"
 #include "platform/PagoraError.h"
@@ -175,6 +178,40 @@ TEST_F(TableModelTest, CellsAreSubDocumentsOfTheTableInItsHost) {
   EXPECT_EQ(c, 1);
   EXPECT_FALSE(table.GetCellPosition(&doc, r, c));
   EXPECT_EQ(r, -1);
+}
+
+TEST_F(TableModelTest, APathLeadsToANestedCellUntilTheTreeChangesUnderIt) {
+  doc.AppendText("before", 0, 0);
+  doc.AppendItem("", std::make_unique<TPGTableItemInfo>(2, 2, &doc));
+  auto& outer = dynamic_cast<TPGTableItemInfo&>(doc.MutableItemAt(1));
+  ASSERT_TRUE(outer.MergeCells(0, 0, 1, 2));  // cells: (0,0) spanning, (1,0), (1,1)
+  TPGTableCellData& host = *outer.GetCellAt(1, 1);
+  host.AppendItem("", std::make_unique<TPGTableItemInfo>(1, 2, &host));
+  auto& inner = dynamic_cast<TPGTableItemInfo&>(host.MutableItemAt(1));
+  const TCustomPGData& deep = *inner.GetCellAt(0, 1);
+
+  const TPGDocumentPath path = TPGDocumentPath::Of(deep);
+  EXPECT_EQ(path, TPGDocumentPath({{1, 2}, {1, 1}}));
+  EXPECT_EQ(path.Resolve(doc), &deep);
+  EXPECT_EQ(path.Parent().Resolve(doc), &host);
+  EXPECT_TRUE(path.IsWithin(path.Parent()));
+  EXPECT_FALSE(path.Parent().IsWithin(path));
+  EXPECT_TRUE(TPGDocumentPath::Of(doc).IsRoot());
+  EXPECT_LT(path.Parent(), path);  // a document before the documents inside it
+
+  // Steps that lead nowhere: no such item, an item holding no documents, no such document,
+  // hostile numbers.
+  const TPGDocumentPath nowhere[] = {
+      TPGDocumentPath({{2, 0}}), TPGDocumentPath({{0, 0}}), TPGDocumentPath({{1, 3}}),
+      TPGDocumentPath({{1, 2}, {0, 0}}), TPGDocumentPath({{-1, 0}}), TPGDocumentPath({{1, INT_MIN}}),
+      TPGDocumentPath({{INT_MAX, INT_MAX}}),
+  };
+  for (const TPGDocumentPath& p : nowhere) EXPECT_EQ(p.Resolve(doc), nullptr);
+
+  // The nested table goes: the path no longer leads anywhere rather than to freed memory.
+  host.RemoveItems(1, 1);
+  EXPECT_EQ(path.Resolve(doc), nullptr);
+  EXPECT_EQ(path.Parent().Resolve(doc), &host);
 }
 
 TEST_F(TableModelTest, CopiesAreDeepAndNestedTablesKnowTheirLevel) {
