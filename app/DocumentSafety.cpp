@@ -178,8 +178,7 @@ bool TDocumentSafety::Recover(const TPGRecoveryRecord& record) {
   // A document that had a file saves back to it; a never-saved one stays new.
   if (record.FileName.empty())
     save.SetDocumentInfo(editor, ActionSettings().DefaultFileName, false, false, false, 0, ffePGF);
-  else
-    save.SetDocumentInfo(editor, record.FileName, false, false, true, 0, SaveFormatOf(record.FileName));
+  else save.SetDocumentInfo(editor, record.FileName, false, false, true, 0, SaveFormatOf(record.FileName));
   store_.Track(id_, editor, fileName_);
   window_.activateWindow();
   window_.EditorWidget().setFocus();
@@ -204,12 +203,14 @@ bool TDocumentSafety::OfferRecovery() {
       kept += "\r" + DocumentName(record);
       continue;
     }
-    const bool wanted = AskRecover ? AskRecover(DocumentName(record)) : AskWithMessageBox(&window_, DocumentName(record));
+    const bool wanted = AskRecover ? AskRecover(DocumentName(record))
+                                   : AskWithMessageBox(&window_, DocumentName(record));
     if (!wanted) store_.Delete(record);
     else recovered = Recover(record);
   }
   if (!kept.empty() && ui)
-    ui->MessageBox(kProgramName, "These documents' unsaved changes are kept and offered again at the next start:" + kept,
+    ui->MessageBox(kProgramName,
+                   "These documents' unsaved changes are kept and offered again at the next start:" + kept,
                    TPGMessageKind::Information, TPGMessageButtons::Ok);
   return recovered;
 }

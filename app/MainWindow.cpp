@@ -28,8 +28,8 @@
 #include "app/FontBoxes.h"
 #include "app/Icons.h"
 #include "app/LanguageDialog.h"
-#include "app/ZoomBox.h"
 #include "app/StatusBarFigures.h"
+#include "app/ZoomBox.h"
 #include "editing/EditorOptions.h"
 #include "editing/PagoraEdit.h"
 #include "platform/PagoraError.h"
@@ -172,9 +172,7 @@ TMainWindow::~TMainWindow() {
   delete editorWidget_;  // before the style sheet it uses
 }
 
-TCustomPagoraEdit& TMainWindow::Editor() const {
-  return static_cast<TCustomPagoraEdit&>(editorWidget_->Core());
-}
+TCustomPagoraEdit& TMainWindow::Editor() const { return static_cast<TCustomPagoraEdit&>(editorWidget_->Core()); }
 
 void TMainWindow::SetUpEditor() {
   editorWidget_ = new TQtPagoraWidget(std::make_unique<TPagoraEdit>(), this);
@@ -184,13 +182,13 @@ void TMainWindow::SetUpEditor() {
   editor.SetStyle(&style_);
   editor.SetEditorOptions(TPGEditorOptions{pgoCtrlJumps, pgoWantTabs});
   editor.SetUndoGroupMode(pgugWords);  // Ctrl+Z takes back a word or a burst of typing
-  editor.Options = TPGOptions{pgoAllowSelection,      pgoScrollToEnd,       pgoShowCheckpoints, pgoShowPageBreaks,
-                              pgoTagsArePChars,       pgoAutoCopyText,      pgoAutoCopyUnicodeText,
-                              pgoAutoCopyPGF,         pgoAutoCopyImage,     pgoAutoCopyRTF,     pgoFormatInvalidate,
-                              pgoDblClickSelectsWord, pgoRClickDeselects};
-  editor.PGFOptions = TPGFOptions{pgfoSavePicturesBody, pgfoSaveControlsBody, pgfoSaveBinary,     pgfoSaveBack,
-                                  pgfoLoadBack,         pgfoSaveTextStyles,   pgfoSaveParaStyles, pgfoSaveLayout,
-                                  pgfoLoadLayout};
+  editor.Options = TPGOptions{pgoAllowSelection, pgoScrollToEnd,  pgoShowCheckpoints,     pgoShowPageBreaks,
+                              pgoTagsArePChars,  pgoAutoCopyText, pgoAutoCopyUnicodeText, pgoAutoCopyPGF,
+                              pgoAutoCopyImage,  pgoAutoCopyRTF,  pgoFormatInvalidate,    pgoDblClickSelectsWord,
+                              pgoRClickDeselects};
+  editor.PGFOptions = TPGFOptions{pgfoSavePicturesBody, pgfoSaveControlsBody, pgfoSaveBinary,
+                                  pgfoSaveBack,         pgfoLoadBack,         pgfoSaveTextStyles,
+                                  pgfoSaveParaStyles,   pgfoSaveLayout,       pgfoLoadLayout};
   // RTF pasted, dropped, opened or inserted keeps its formatting in styles added as needed.
   UseWordProcessorRTFSettings(rtfReading_, style_);
   // Indents and spacing in twips become pixels of this screen, as the editor lays them out.
@@ -416,8 +414,8 @@ void TMainWindow::OpenRecent(const QString& fileName) {
     recentFiles_.Remove(fileName);
     ShowRecentFiles();
     if (IPGUiServices* ui = UiServices())
-      ui->MessageBox(kProgramName, "This file no longer exists and leaves the list of recent files:\r" +
-                                       fileName.toStdString(),
+      ui->MessageBox(kProgramName,
+                     "This file no longer exists and leaves the list of recent files:\r" + fileName.toStdString(),
                      TPGMessageKind::Warning, TPGMessageButtons::Ok);
     return;
   }
@@ -442,7 +440,8 @@ void TMainWindow::ShowRecentFiles() {
     action->setStatusTip(files[i]);
     const QString name = files[i];
     // Queued: opening may replace this very menu entry while it is being triggered.
-    connect(action, &QAction::triggered, this, [this, name] { OpenRecent(name); }, Qt::QueuedConnection);
+    connect(
+        action, &QAction::triggered, this, [this, name] { OpenRecent(name); }, Qt::QueuedConnection);
     file->insertAction(exit_, action);
     recentActions_.push_back(action);
   }

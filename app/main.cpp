@@ -19,8 +19,8 @@
 #include "app/MainWindow.h"
 #include "app/ReadmeLocation.h"
 #include "graphics/Pictures.h"
-#include "tables/TableRegistration.h"
 #include "qt/QtSystemColors.h"
+#include "tables/TableRegistration.h"
 
 namespace {
 

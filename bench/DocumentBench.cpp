@@ -28,7 +28,8 @@ std::string Paragraph8(int i) {
 std::u16string ParagraphW(int i) {
   std::u16string p;
   static const char16_t words[] = u"быстрая лиса прыгает через ленивую собаку, 日本語のテキスト too ";
-  for (int k = 0; static_cast<int>(p.size()) < kParagraphChars; ++k) p.push_back(words[(i + k) % (std::size(words) - 1)]);
+  for (int k = 0; static_cast<int>(p.size()) < kParagraphChars; ++k)
+    p.push_back(words[(i + k) % (std::size(words) - 1)]);
   return p;
 }
 

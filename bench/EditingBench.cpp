@@ -170,9 +170,7 @@ void BM_DeleteAllUndoRedo(benchmark::State& state) {
   state.counters["undo_ms"] = undoing.Percentile(0.5) * 1e3;
   state.counters["redo_ms"] = redoing.Percentile(0.5) * 1e3;
 }
-BENCHMARK(BM_DeleteAllUndoRedo)
-    ->Arg(1)->Arg(3)->Arg(10)
-    ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteAllUndoRedo)->Arg(1)->Arg(3)->Arg(10)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Bold over the whole document, and off again: each toggle timed.
 void BM_BoldEverything(benchmark::State& state) {
@@ -290,8 +288,12 @@ void BM_SelectToEndAndOfferPrimary(benchmark::State& state) {
   state.counters["offer_ms"] = offering.Percentile(0.5) * 1e3;
 }
 BENCHMARK(BM_SelectToEndAndOfferPrimary)
-    ->Arg(1)->Arg(3)->Arg(10)
-    ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pagora::bench

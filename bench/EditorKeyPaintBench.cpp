@@ -121,7 +121,8 @@ void BM_KeyToPaint(benchmark::State& state) {
     }
     const TRect after = d.CaretRect();
     // The caret reaches a pixel below its line: the letter's cell is the line's height.
-    const QRect letter(before.Left, before.Top, std::max(after.Left - before.Left, 1), std::max(before.Height() - 2, 1));
+    const QRect letter(before.Left, before.Top, std::max(after.Left - before.Left, 1),
+                       std::max(before.Height() - 2, 1));
     if (!QRegion(letter).subtracted(w.paints.Painted).isEmpty()) {
       state.SkipWithError("the typed letter was not repainted: the widget was not told the text changed");
       break;
@@ -143,7 +144,9 @@ void BM_KeyToPaint(benchmark::State& state) {
   state.counters["p99_us"] = Percentile(times, 0.99) * 1e6;
   // How much of the 800 x 600 window a keystroke repaints, on average.
   state.counters["painted_px"] = static_cast<double>(pixels) / static_cast<double>(times.size());
-  state.SetLabel(std::string(state.range(0) == 0 ? "start" : state.range(0) == 1 ? "middle" : "end") +
+  state.SetLabel(std::string(state.range(0) == 0   ? "start"
+                             : state.range(0) == 1 ? "middle"
+                                                   : "end") +
                  (forced ? ", line repainted" : ", as invalidated"));
 }
 BENCHMARK(BM_KeyToPaint)->ArgsProduct({{0, 1, 2}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -32,8 +32,7 @@ inline const char* Name(TBenchText t) {
 
 // 100 characters of words, varied by paragraph so that no two lines are alike.
 inline std::string BenchParagraph(int i) {
-  static const char words[] =
-      "the quick brown fox jumps over a lazy dog while the bakers count their loaves and sing ";
+  static const char words[] = "the quick brown fox jumps over a lazy dog while the bakers count their loaves and sing ";
   std::string p;
   p.reserve(kParagraphChars);
   for (int k = 0; static_cast<int>(p.size()) < kParagraphChars; ++k)
@@ -86,7 +85,9 @@ inline void TimeKeystrokes(benchmark::State& state, TCustomPGFormattedData& doc)
     times.push_back(seconds);
   }
   std::sort(times.begin(), times.end());
-  auto percentile = [&](double p) { return times[static_cast<std::size_t>(p * static_cast<double>(times.size() - 1))]; };
+  auto percentile = [&](double p) {
+    return times[static_cast<std::size_t>(p * static_cast<double>(times.size() - 1))];
+  };
   state.counters["median_us"] = percentile(0.5) * 1e6;
   state.counters["p99_us"] = percentile(0.99) * 1e6;
   state.SetLabel(state.range(0) == 0 ? "start" : state.range(0) == 1 ? "middle" : "end");

@@ -60,11 +60,12 @@ std::vector<std::u16string> Words(std::u16string_view sentence) {
 const std::vector<TScriptText>& Scripts() {
   static const std::vector<TScriptText> scripts = [] {
     std::vector<TScriptText> s;
-    s.push_back({"latin-decomposed",
-                 Words(Normalized(u"Le café déjà bu, Hänsel et Grétel mangèrent des crêpes à Noël près du château; señor, "
-                                  u"ça m'est égal. Über die Brücke gehen Mädchen und Jungen, während öffentliche Räume "
-                                  u"grün blühen, naïve façade, résumé, São Paulo, Łódź, Ærøskøbing.",
-                                  QString::NormalizationForm_D))});
+    s.push_back(
+        {"latin-decomposed",
+         Words(Normalized(u"Le café déjà bu, Hänsel et Grétel mangèrent des crêpes à Noël près du château; señor, "
+                          u"ça m'est égal. Über die Brücke gehen Mädchen und Jungen, während öffentliche Räume "
+                          u"grün blühen, naïve façade, résumé, São Paulo, Łódź, Ærøskøbing.",
+                          QString::NormalizationForm_D))});
     s.push_back({"greek", Words(u"Η γρήγορη καφέ αλεπού πηδά πάνω από τον τεμπέλη σκύλο, ενώ οι φούρνοι ψήνουν ψωμί "
                                 u"και τα παιδιά τραγουδούν στην πλατεία του χωριού κάθε απόγευμα του καλοκαιριού.")});
     s.push_back({"cyrillic", Words(u"Съешь же ещё этих мягких французских булок, да выпей чаю; быстрая лиса прыгает "
@@ -84,11 +85,11 @@ const std::vector<TScriptText>& Scripts() {
                  {u"敏捷的棕色狐狸跳过了懒狗。", u"面包师们数着他们的面包并唱着歌。", u"日本語の文章も少し混ぜます。",
                   u"漢字とかなの混在した文を書きます。", u"春眠不觉晓，处处闻啼鸟。", u"夜来风雨声，花落知多少。"},
                  u""});
-    s.push_back({"emoji",
-                 Words(u"Hi \U0001F44B\U0001F3FD family \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 "
-                       u"flags \U0001F1EB\U0001F1F7\U0001F1EF\U0001F1F5 love \u2764\uFE0F yes \U0001F44D\U0001F3FF "
-                       u"star \u2B50 cat \U0001F408\u200D\u2B1B party \U0001F389\U0001F973 rocket \U0001F680 "
-                       u"\U0001F600\U0001F602\U0001F60D\U0001F914 world \U0001F30D\U0001F308")});
+    s.push_back(
+        {"emoji", Words(u"Hi \U0001F44B\U0001F3FD family \U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 "
+                        u"flags \U0001F1EB\U0001F1F7\U0001F1EF\U0001F1F5 love \u2764\uFE0F yes \U0001F44D\U0001F3FF "
+                        u"star \u2B50 cat \U0001F408\u200D\u2B1B party \U0001F389\U0001F973 rocket \U0001F680 "
+                        u"\U0001F600\U0001F602\U0001F60D\U0001F914 world \U0001F30D\U0001F308")});
     return s;
   }();
   return scripts;
@@ -143,7 +144,8 @@ std::vector<std::u16string> VariedParagraphs(const TScriptText& script, std::siz
   const auto nextWord = [&] {
     if (words.empty()) return makeWord();
     const auto at = std::lower_bound(cumulative.begin(), cumulative.end(), uniform(random));
-    return words[static_cast<std::size_t>(std::min<std::ptrdiff_t>(at - cumulative.begin(), static_cast<std::ptrdiff_t>(words.size()) - 1))];
+    return words[static_cast<std::size_t>(
+        std::min<std::ptrdiff_t>(at - cumulative.begin(), static_cast<std::ptrdiff_t>(words.size()) - 1))];
   };
   std::vector<std::u16string> paragraphs;
   for (std::size_t total = 0; total < units;) {
@@ -222,7 +224,8 @@ void CompareWithQTextDocument(benchmark::State& state, const TScriptText& script
 // repeated.
 void BM_ScriptFormat(benchmark::State& state) {
   const TScriptText& script = Scripts()[static_cast<std::size_t>(state.range(1))];
-  CompareWithQTextDocument(state, script, Paragraphs(script, static_cast<std::size_t>(state.range(0)) * 1000000), false);
+  CompareWithQTextDocument(state, script, Paragraphs(script, static_cast<std::size_t>(state.range(0)) * 1000000),
+                           false);
 }
 BENCHMARK(BM_ScriptFormat)
     ->ArgsProduct({{1, 3}, benchmark::CreateDenseRange(0, 9, 1)})
@@ -235,7 +238,8 @@ BENCHMARK(BM_ScriptFormat)
 void BM_ScriptFormatVaried(benchmark::State& state) {
   const TScriptText& script = Scripts()[static_cast<std::size_t>(state.range(1))];
   const std::size_t units = static_cast<std::size_t>(state.range(0)) * 1000000;
-  CompareWithQTextDocument(state, script, VariedParagraphs(script, units, static_cast<std::size_t>(state.range(2))), true);
+  CompareWithQTextDocument(state, script, VariedParagraphs(script, units, static_cast<std::size_t>(state.range(2))),
+                           true);
 }
 BENCHMARK(BM_ScriptFormatVaried)
     ->ArgsProduct({{1, 3}, benchmark::CreateDenseRange(0, 9, 1), {30000, 0}})
@@ -252,7 +256,7 @@ std::u16string LongWord(int kind) {
     word.append(kUnits - 1, u'\u0301');
     return word;
   }
-  const std::u16string unit = kind == 0   ? u"สุนัขจิ้งจอกสีน้ำตาลกระโดดข้าม"
+  const std::u16string unit = kind == 0 ? u"สุนัขจิ้งจอกสีน้ำตาลกระโดดข้าม"
                               : kind == 1 ? u"مرحبابالعالمالمتصلة"
                                           : Normalized(u"다람쥐헌쳇바퀴에타고파", QString::NormalizationForm_D);
   while (word.size() + unit.size() <= kUnits) word += unit;

@@ -99,7 +99,8 @@ void BM_RTFReadIntoDocument(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rtf.size()));
   state.counters["items"] = static_cast<double>(items);
   state.counters["chars"] = static_cast<double>(characters);
-  state.counters["heap_per_char"] = static_cast<double>(held) / static_cast<double>(std::max<std::size_t>(characters, 1));
+  state.counters["heap_per_char"] =
+      static_cast<double>(held) / static_cast<double>(std::max<std::size_t>(characters, 1));
   state.counters["text_styles"] = static_cast<double>(styles);
   state.SetLabel(format ? "read and format" : "read");
 }

@@ -24,7 +24,7 @@ inline std::string GenerateStyledRTF(std::size_t targetBytes) {
       "{\\levelnumbers\\'01;}\\fi-360\\li720}{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}"
       "\\fi-360\\li1440}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}\r\n"
       "\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\r\n";
-  static const char* const kWords[] = {"the",  "quick", "brown",   "fox",      "jumps", "over",  "lazy",
+  static const char* const kWords[] = {"the",  "quick", "brown",   "fox",      "jumps", "over",   "lazy",
                                        "dog",  "while", "bakers",  "count",    "fresh", "loaves", "in",
                                        "each", "long",  "morning", "sentence", "of",    "text"};
   std::uint32_t seed = 12345;
@@ -44,12 +44,13 @@ inline std::string GenerateStyledRTF(std::size_t targetBytes) {
       for (int row = 0; row < 3; ++row) {
         out += "\\trowd\\trgaph108\\trleft-108";
         for (int c = 1; c <= 4; ++c)
-          out += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx" +
-                 std::to_string(c * 2200);
+          out +=
+              "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx" +
+              std::to_string(c * 2200);
         out += "\r\n";
         for (int c = 0; c < 4; ++c)
-          out += "\\pard\\intbl\\plain\\f0\\fs20 " + std::string(kWords[next(20)]) + " " +
-                 std::to_string(row * 4 + c) + "\\cell ";
+          out += "\\pard\\intbl\\plain\\f0\\fs20 " + std::string(kWords[next(20)]) + " " + std::to_string(row * 4 + c) +
+                 "\\cell ";
         out += "\\row\r\n";
       }
       out += "\\pard\\plain\r\n";
@@ -71,7 +72,7 @@ inline std::string GenerateStyledRTF(std::size_t targetBytes) {
         case 1: out += "{\\i " + text + "}"; break;
         case 2: out += "{\\f1\\fs20\\cf3 " + text + "}"; break;
         case 3: out += "{\\f2\\fs18 " + text + "}"; break;
-        case 4: out += "{\\f3\\fs24 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 }"; break;  // Cyrillic in 1251
+        case 4: out += "{\\f3\\fs24 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 }"; break;      // Cyrillic in 1251
         case 5: out += "{\\uc1\\u1605?\\u1585?\\u1581?\\u1576?\\u1575? }"; break;  // Arabic through \u
         case 6: out += "caf\\'e9 na\\'efve "; break;
         default: out += text; break;

@@ -115,9 +115,9 @@ struct TReadDocument {
 
 void BM_ReadVerticalMerge(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  const std::string rtf = "{\\rtf1\\ansi\\trowd\\clvmgf\\cellx2000\\cellx4000\\pard\\intbl top\\cell a\\cell\\row" +
-                          Repeated("", "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\intbl\\cell b\\cell\\row", rows - 1,
-                                   "\\pard\\par}");
+  const std::string rtf =
+      "{\\rtf1\\ansi\\trowd\\clvmgf\\cellx2000\\cellx4000\\pard\\intbl top\\cell a\\cell\\row" +
+      Repeated("", "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\intbl\\cell b\\cell\\row", rows - 1, "\\pard\\par}");
   for (auto _ : state) {
     TReadDocument doc(rtf);
     if (!doc.ok) state.SkipWithError("the document did not read");
@@ -145,8 +145,9 @@ void Write(benchmark::State& state, const std::string& rtf, std::int64_t units) 
 void BM_WriteTableRTF(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   Write(state,
-        Repeated("{\\rtf1\\ansi", "\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl one\\cell two\\cell three\\cell\\row",
-                 rows, "\\pard\\par}"),
+        Repeated("{\\rtf1\\ansi",
+                 "\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl one\\cell two\\cell three\\cell\\row", rows,
+                 "\\pard\\par}"),
         rows);
 }
 BENCHMARK(BM_WriteTableRTF)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -125,10 +125,7 @@ void BM_TableKeystroke(benchmark::State& state) {
   state.counters["p99_us"] = Percentile(times, 0.99) * 1e6;
   state.SetLabel(PlaceName(state));
 }
-BENCHMARK(BM_TableKeystroke)
-    ->ArgsProduct({{100, 1000}, {0, 1, 2}})
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableKeystroke)->ArgsProduct({{100, 1000}, {0, 1, 2}})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One character typed in a cell as a person types it: through the editor into the open cell
 // editor, which lays the cell out, the table and the host again and repaints; then taken

@@ -37,7 +37,8 @@ void CheckStructure(TCustomPGData& data) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   // The first byte chooses the format and whether the file replaces or is inserted.
-  static constexpr TpgFileOpenFilter kFormats[] = {ffiPGF, ffiRTF, ffiTextAuto, ffiTextANSI, ffiTextUnicode, ffiTextUTF8};
+  static constexpr TpgFileOpenFilter kFormats[] = {ffiPGF,      ffiRTF,         ffiTextAuto,
+                                                   ffiTextANSI, ffiTextUnicode, ffiTextUTF8};
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   const TpgFileOpenFilter format = RecognizeFileFormat(bytes, kFormats[data[0] % 6]);
   const bool insert = (data[0] & 0x80) != 0;

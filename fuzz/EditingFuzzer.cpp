@@ -37,15 +37,29 @@ constexpr int kMaxOperations = 200;
 // What each keystroke of "type" may be: Latin, accented, other scripts, a surrogate pair,
 // combining marks alone and after a letter, a zero-width joiner, a tab. UTF-8.
 const char* const kTypedTexts[] = {
-    "a", "Z", " ", "7", ".", "\t", "\xC3\xA9" /* é */, "\xC3\x9F" /* ß */, "\xD0\xB6" /* ж */,
-    "\xE4\xB8\xAD" /* 中 */, "\xD8\xB9" /* ع */, "\xD7\xA9" /* ש */, "\xF0\x9F\x98\x80" /* U+1F600 */,
-    "\xF0\x9D\x90\x80" /* U+1D400 */, "\xCC\x81" /* combining acute */, "e\xCC\x88" /* e + diaeresis */,
-    "\xE2\x80\x8D" /* ZWJ */, "\xE2\x82\xAC" /* € */,
+    "a",
+    "Z",
+    " ",
+    "7",
+    ".",
+    "\t",
+    "\xC3\xA9" /* é */,
+    "\xC3\x9F" /* ß */,
+    "\xD0\xB6" /* ж */,
+    "\xE4\xB8\xAD" /* 中 */,
+    "\xD8\xB9" /* ع */,
+    "\xD7\xA9" /* ש */,
+    "\xF0\x9F\x98\x80" /* U+1F600 */,
+    "\xF0\x9D\x90\x80" /* U+1D400 */,
+    "\xCC\x81" /* combining acute */,
+    "e\xCC\x88" /* e + diaeresis */,
+    "\xE2\x80\x8D" /* ZWJ */,
+    "\xE2\x82\xAC" /* € */,
 };
 // Pasted text: line breaks of every kind and scripts the style may lack.
 const char16_t* const kPastedTexts[] = {u"one\r\ntwo", u"\n", u"a\rb\nc", u"\u00E9\u4E2D\r\n\r\n\U0001F600x", u""};
-const char* const kKeys[] = {"Left", "Right", "Up", "Down", "Home", "End", "PageUp", "PageDown",
-                             "Enter", "Backspace", "Delete", "Tab"};
+const char* const kKeys[] = {"Left",   "Right",    "Up",    "Down",      "Home",   "End",
+                             "PageUp", "PageDown", "Enter", "Backspace", "Delete", "Tab"};
 const char* const kFontStyles[] = {"bold", "italic", "underline"};
 
 // The built-in document (see TEditorFixture::Load): styles of every kind, protected text,
@@ -95,17 +109,19 @@ std::string DecodeOperation(TReader& in) {
     }
   }
   switch (kind % 15) {
-    case 0: case 1: case 2:
-      return std::string("type ") + kTypedTexts[in.Byte() % std::size(kTypedTexts)];
-    case 3: case 4: {
+    case 0:
+    case 1:
+    case 2: return std::string("type ") + kTypedTexts[in.Byte() % std::size(kTypedTexts)];
+    case 3:
+    case 4: {
       const std::uint8_t k = in.Byte();
       return std::string("key ") + ((k & 0x40) ? "Shift+" : "") + ((k & 0x80) ? "Ctrl+" : "") +
              kKeys[(k & 0x3F) % std::size(kKeys)];
     }
     case 5: return "caret " + std::to_string(in.Word()) + " " + std::to_string(in.Byte());
     case 6:
-      return "select " + std::to_string(in.Word()) + " " + std::to_string(in.Byte()) + " " +
-             std::to_string(in.Word()) + " " + std::to_string(in.Byte());
+      return "select " + std::to_string(in.Word()) + " " + std::to_string(in.Byte()) + " " + std::to_string(in.Word()) +
+             " " + std::to_string(in.Byte());
     case 7: return "selectall";
     case 8: return kFontStyles[in.Byte() % std::size(kFontStyles)];
     case 9: return "parastyle " + std::to_string(in.Byte() % 6);
@@ -142,8 +158,8 @@ std::string Snapshot(const TCustomPGData& d) {
   std::string s;
   for (int i = 0; i < d.CountItems(); ++i) {
     const TCustomPGItemInfo& item = d.ItemAt(i);
-    s += std::to_string(item.StyleNo) + "/" + std::to_string(item.ParaNo) + "/" +
-         std::to_string(item.Flags().Raw()) + ":";
+    s += std::to_string(item.StyleNo) + "/" + std::to_string(item.ParaNo) + "/" + std::to_string(item.Flags().Raw()) +
+         ":";
     if (item.IsText()) s += d.TextOf(i);
     s += '\n';
     // Documents held in the item (table cells), each in braces.
@@ -154,8 +170,8 @@ std::string Snapshot(const TCustomPGData& d) {
 }
 
 bool IsTableOperation(const std::string& op) {
-  for (const char* name : {"table ", "cell ", "selectcells ", "merge", "split ", "insertrow ", "insertcol ",
-                           "deleterows", "deletecols"})
+  for (const char* name :
+       {"table ", "cell ", "selectcells ", "merge", "split ", "insertrow ", "insertcol ", "deleterows", "deletecols"})
     if (op.starts_with(name)) return true;
   return false;
 }
@@ -255,7 +271,8 @@ void CheckUndoRedo(test::TEditorFixture& f, const std::string& before, bool limi
   }
   f.editor.CloseInplaceEditor();
   script.push_back("# undo all (" + std::to_string(undone) + ")");
-  if (!limited && Snapshot(d) != before) Fail(which, "undoing everything does not give back the document\n" + Snapshot(d), script);
+  if (!limited && Snapshot(d) != before)
+    Fail(which, "undoing everything does not give back the document\n" + Snapshot(d), script);
   for (int redone = 0; redone < undone && f.editor.RedoAvailable(); ++redone) {
     f.editor.RedoLastGroup();
     Check(d, which, script);
@@ -278,8 +295,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t separator = input.find(kSeparator);
   const std::string_view pgf = separator == std::string_view::npos ? std::string_view() : input.substr(0, separator);
-  const std::string_view ops =
-      separator == std::string_view::npos ? input : input.substr(separator + kSeparator.size());
+  const std::string_view ops = separator == std::string_view::npos ? input
+                                                                   : input.substr(separator + kSeparator.size());
 
   test::TEditorFixture builtIn;
   builtIn.Load(kBuiltIn);

@@ -19,7 +19,8 @@ namespace pagora::fuzz {
 }
 
 template <class T>
-int FuzzPicture(const std::uint8_t* data, std::size_t size, TPictureFormat wanted, TPictureFormat also = TPictureFormat::None) {
+int FuzzPicture(const std::uint8_t* data, std::size_t size, TPictureFormat wanted,
+                TPictureFormat also = TPictureFormat::None) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   // Each target stays on its own reader; the others have targets of their own.
   const TPictureFormat format = SniffPictureFormat(bytes);
@@ -36,14 +37,16 @@ int FuzzPicture(const std::uint8_t* data, std::size_t size, TPictureFormat wante
     // Only a JPEG over the pixel limit decodes smaller than its header says.
     const bool reduced = g.Format() == TPictureFormat::JPEG && std::int64_t{g.Width()} * g.Height() > kMaxImagePixels &&
                          r.Width <= g.Width() && r.Height <= g.Height();
-    if (!g.IsMetafile() && !reduced && (r.Width != g.Width() || r.Height != g.Height())) Broken("raster and header disagree");
+    if (!g.IsMetafile() && !reduced && (r.Width != g.Width() || r.Height != g.Height()))
+      Broken("raster and header disagree");
     if (std::int64_t{r.Width} * r.Height > kMaxImagePixels) Broken("a raster over the pixel limit");
   } else if (g.LastError().empty()) {
     Broken("an empty raster without a reason");
   }
   if (g.PictureCache()->UsedBytes() > g.PictureCache()->Budget()) Broken("the picture cache over its budget");
   const auto copy = g.Clone();
-  if (copy->SaveToBytes() != bytes || copy->Width() != g.Width() || copy->Height() != g.Height()) Broken("clone differs");
+  if (copy->SaveToBytes() != bytes || copy->Width() != g.Width() || copy->Height() != g.Height())
+    Broken("clone differs");
   return 0;
 }
 

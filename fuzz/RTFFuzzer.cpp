@@ -28,12 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)r.CurrentCodePage();
   };
   if (mode & 0x10)
-    reader.OnNewUnicodeText = [&](TPGRTFReader&, const std::u16string& text, TPGRTFPosition) { textBytes += text.size(); };
+    reader.OnNewUnicodeText = [&](TPGRTFReader&, const std::u16string& text, TPGRTFPosition) {
+      textBytes += text.size();
+    };
   reader.OnTable = [&](TPGRTFReader& r, TPGRTFTableEventKind k) {
     if (k == pgf_tbl_TableStart) ++open;
     if (k == pgf_tbl_TableEnd) --open;
     if (open < 0 || open > kMaxRTFTableDepth) abort();
-    if (k == pgf_tbl_RowEnd && r.State().Row && r.State().Row->Cells.size() > static_cast<std::size_t>(kMaxRTFCellsPerRow))
+    if (k == pgf_tbl_RowEnd && r.State().Row &&
+        r.State().Row->Cells.size() > static_cast<std::size_t>(kMaxRTFCellsPerRow))
       abort();
   };
   if (mode & 0x20)

@@ -3,9 +3,9 @@
 // the mouse and by words, copies, scrolls and shrinks the window. Nothing may crash, hang
 // or leave the selection outside the document. A device of another resolution scales
 // every length, as printing does; scrolling to the ends of int paints nothing wrong.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>

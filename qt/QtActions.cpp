@@ -22,9 +22,7 @@ namespace {
 
 constexpr std::uint16_t kErrorCaption = 213;
 
-QString QStringOf(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
+QString QStringOf(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // The Qt keys of each virtual key, by running the input key table backwards over every
 // Qt key code it could hold; the first found (Return before Enter, Tab before Backtab) is
@@ -37,9 +35,9 @@ const std::map<int, std::vector<int>>& QtKeysByVirtualKey() {
         if (const std::optional<TKeyStroke> stroke = KeyStrokeOf(qtKey, Qt::NoModifier))
           byVk[stroke->Vk].push_back(qtKey);
     };
-    scan(0x20, 0x7E);               // printable keys: letters and digits
-    scan(0x01000000, 0x010000FF);   // function, editing and modifier keys
-    scan(0x01001100, 0x010011FF);   // AltGr and the other group keys
+    scan(0x20, 0x7E);              // printable keys: letters and digits
+    scan(0x01000000, 0x010000FF);  // function, editing and modifier keys
+    scan(0x01001100, 0x010011FF);  // AltGr and the other group keys
     return byVk;
   }();
   return keys;

@@ -15,12 +15,12 @@
 #include <stdexcept>
 
 #include "platform/IntMath.h"
+#include "platform/SymbolCharset.h"
 #include "platform/TextServices.h"
 #include "qt/QtMeasuredRun.h"
 #include "qt/QtShapedText.h"
-#include "qt/QtWordShaper.h"
 #include "qt/QtSystemColors.h"
-#include "platform/SymbolCharset.h"
+#include "qt/QtWordShaper.h"
 
 namespace pagora {
 
@@ -96,17 +96,15 @@ bool IsContextual(char16_t c) {
   switch (QChar::category(static_cast<char32_t>(c))) {
     case QChar::Mark_NonSpacing:
     case QChar::Mark_SpacingCombining:
-    case QChar::Mark_Enclosing:
-      return true;
-    default:
-      return false;
+    case QChar::Mark_Enclosing: return true;
+    default: return false;
   }
 }
 
 // Where the first character needing shaping is, or the length when there is none.
 std::size_t FirstContextual(const QChar* chars, std::size_t n) {
-  return static_cast<std::size_t>(
-      std::find_if(chars, chars + n, [](QChar c) { return IsContextual(c.unicode()); }) - chars);
+  return static_cast<std::size_t>(std::find_if(chars, chars + n, [](QChar c) { return IsContextual(c.unicode()); }) -
+                                  chars);
 }
 
 QFont Shaped(QFont font) {
@@ -122,10 +120,8 @@ bool MeasuresAlone(char16_t c) {
   switch (QChar::category(static_cast<char32_t>(c))) {
     case QChar::Other_Format:
     case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-      return false;
-    default:
-      return true;
+    case QChar::Separator_Paragraph: return false;
+    default: return true;
   }
 }
 
@@ -230,8 +226,7 @@ TRect DeviceRect(const QPaintDevice& device) { return {0, 0, device.width(), dev
 // Fonts
 
 TQtFontEntry::TQtFontEntry(const QFont& font, bool symbol, const QPaintDevice& device)
-    : Font(font), Metrics(font, &device), ShapedFont(Shaped(font)),
-      Symbol(symbol) {
+    : Font(font), Metrics(font, &device), ShapedFont(Shaped(font)), Symbol(symbol) {
   TextMetrics.Ascent = Metrics.ascent();
   TextMetrics.Descent = Metrics.descent();
   TextMetrics.Height = TextMetrics.Ascent + TextMetrics.Descent;
@@ -263,10 +258,10 @@ TQtWordShaper& TQtFontEntry::Words(bool shaped) const {
 
 bool TQtFontEntry::AdvancesAddUp() const {
   if (addsUp_ < 0) {
-    static const QString sample = QStringLiteral(
-        "The quick brown fox jumps over the lazy dog. THE QUICK BROWN FOX, 0123456789; "
-        "(a)[b]{c} \"d\" 'e' f-g/h\\i? j! k: l* m+n=o% p&q#r@s~t^u_v|w<x>y$z "
-        "\u00C0\u00C9\u00CE\u00D5\u00DC\u00E0\u00E9\u00EE\u00F5\u00FC\u00DF\u00E7\u00F1");
+    static const QString sample =
+        QStringLiteral("The quick brown fox jumps over the lazy dog. THE QUICK BROWN FOX, 0123456789; "
+                       "(a)[b]{c} \"d\" 'e' f-g/h\\i? j! k: l* m+n=o% p&q#r@s~t^u_v|w<x>y$z "
+                       "\u00C0\u00C9\u00CE\u00D5\u00DC\u00E0\u00E9\u00EE\u00F5\u00FC\u00DF\u00E7\u00F1");
     int sum = 0;
     for (QChar c : sample) sum += Advance(c.unicode());
     addsUp_ = sum == Metrics.horizontalAdvance(sample) ? 1 : 0;
@@ -431,7 +426,8 @@ TSize TQtCanvas::TextExtent(std::u16string_view text) {
     for (QChar c : run) sum += f.Advance(c.unicode());
     return {sum, f.TextMetrics.Height};
   }
-  if (const TQtMeasuredRun* before = MeasuredBefore(text)) return {before->PrefixWidth(text.size()), f.TextMetrics.Height};
+  if (const TQtMeasuredRun* before = MeasuredBefore(text))
+    return {before->PrefixWidth(text.size()), f.TextMetrics.Height};
   return {Measure(text, run).Width(), f.TextMetrics.Height};
 }
 
@@ -479,9 +475,7 @@ void TQtCanvas::SetBrush(const TBrushSpec& brush) {
   state_.QtBrush = MakeBrush(brush);
 }
 
-int TQtCanvas::PenWidth() const noexcept {
-  return state_.QtPen.style() == Qt::NoPen ? 0 : state_.QtPen.width();
-}
+int TQtCanvas::PenWidth() const noexcept { return state_.QtPen.style() == Qt::NoPen ? 0 : state_.QtPen.width(); }
 
 void TQtCanvas::UsePenAndBrush() {
   painter_->setPen(state_.QtPen);
@@ -514,15 +508,15 @@ void TQtCanvas::DrawSegment(TPoint from, TPoint to) {
   const std::int64_t dy = std::int64_t{to.Y} - from.Y;
   const std::int64_t major = std::max(std::abs(dx), std::abs(dy));
   if (major == 0) return;
-  if (dx != 0 && dy != 0 && painter_->pen().width() == 1 && major <= kMaxPlottedLine)
-    return DrawThinDiagonal(from, to);
+  if (dx != 0 && dy != 0 && painter_->pen().width() == 1 && major <= kMaxPlottedLine) return DrawThinDiagonal(from, to);
   QLineF line(from.X, from.Y, to.X, to.Y);
   // Going left or up the start is the larger coordinate, which Qt leaves out: moved one
   // step back along itself, the line takes its start instead of its end. Exact for
   // horizontal and vertical lines; thick slanted ones may shift by a pixel.
   const bool backwards = std::abs(dx) >= std::abs(dy) ? dx < 0 : dy < 0;
   if (backwards)
-    line.translate(-static_cast<qreal>(dx) / static_cast<qreal>(major), -static_cast<qreal>(dy) / static_cast<qreal>(major));
+    line.translate(-static_cast<qreal>(dx) / static_cast<qreal>(major),
+                   -static_cast<qreal>(dy) / static_cast<qreal>(major));
   painter_->drawLine(line);
 }
 

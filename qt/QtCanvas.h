@@ -48,7 +48,7 @@ public:
   [[nodiscard]] TQtWordShaper& Words(bool shaped) const;
 
 private:
-  mutable int addsUp_ = -1;  // unknown until asked
+  mutable int addsUp_ = -1;       // unknown until asked
   mutable std::vector<int> low_;  // the first code units, -1 until measured
   mutable std::unordered_map<char16_t, int> high_;
   mutable std::unique_ptr<TQtWordShaper> shapedWords_, plainWords_;

@@ -178,8 +178,7 @@ std::string TQtClipboard::GetData(TClipFormat format) const {
           if (QByteArray bytes = data->data(type); !bytes.isEmpty()) return ToStdString(bytes);
       return {};
     case TClipFormat::HTML: return ToStdString(data->data(kHTMLMimeType));
-    case TClipFormat::Text:
-      return OffersText(*data) ? UTF16ToCodePage(CP_ACP, ToU16(data->text())) : std::string();
+    case TClipFormat::Text: return OffersText(*data) ? UTF16ToCodePage(CP_ACP, ToU16(data->text())) : std::string();
     case TClipFormat::UnicodeText: {
       if (!OffersText(*data)) return {};
       std::string bytes = BytesFromU16(ToU16(data->text()));

@@ -89,10 +89,10 @@ void TQtColorPicker::showEvent(QShowEvent* e) {
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
   const TRect bounds{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
   const TSize size{width(), height()};
-  const TPoint p = model_.UnderCaller
-                       ? L::PlaceUnder({model_.CallerLeft, model_.CallerTop, model_.CallerRight, model_.CallerBottom},
-                                       size, bounds)
-                       : L::PlaceAt({QCursor::pos().x(), QCursor::pos().y()}, size, bounds);
+  const TPoint p =
+      model_.UnderCaller
+          ? L::PlaceUnder({model_.CallerLeft, model_.CallerTop, model_.CallerRight, model_.CallerBottom}, size, bounds)
+          : L::PlaceAt({QCursor::pos().x(), QCursor::pos().y()}, size, bounds);
   move(p.X, p.Y);
 }
 

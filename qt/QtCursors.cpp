@@ -33,10 +33,12 @@ QCursor SelectArrow(bool down) {
   p.setPen(Qt::white);
   p.setBrush(Qt::black);
   QPolygon arrow;
-  if (down) arrow << QPoint(4, 0) << QPoint(11, 0) << QPoint(11, 8) << QPoint(15, 8) << QPoint(7, 15) << QPoint(0, 8)
-                  << QPoint(4, 8);
-  else arrow << QPoint(0, 4) << QPoint(8, 4) << QPoint(8, 0) << QPoint(15, 7) << QPoint(8, 15) << QPoint(8, 11)
-             << QPoint(0, 11);
+  if (down)
+    arrow << QPoint(4, 0) << QPoint(11, 0) << QPoint(11, 8) << QPoint(15, 8) << QPoint(7, 15) << QPoint(0, 8)
+          << QPoint(4, 8);
+  else
+    arrow << QPoint(0, 4) << QPoint(8, 4) << QPoint(8, 0) << QPoint(15, 7) << QPoint(8, 15) << QPoint(8, 11)
+          << QPoint(0, 11);
   p.drawPolygon(arrow);
   p.end();
   return down ? QCursor(pixmap, 7, 15) : QCursor(pixmap, 15, 7);

@@ -35,7 +35,8 @@ TQtFaceShaper::~TQtFaceShaper() { hb_buffer_destroy(buffer_); }
 
 bool TQtFaceShaper::Shape(const QFont& font, int faceKey, bool rightToLeft, const QString& text,
                           std::span<int> advances) {
-  if (advances.size() < static_cast<std::size_t>(text.size()) || !hb_buffer_allocation_successful(buffer_)) return false;
+  if (advances.size() < static_cast<std::size_t>(text.size()) || !hb_buffer_allocation_successful(buffer_))
+    return false;
   QFontEngine* engine = EngineOf(font, faceKey);
   if (!engine) return false;
   auto* hbFont = static_cast<hb_font_t*>(engine->harfbuzzFont());

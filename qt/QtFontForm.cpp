@@ -29,12 +29,23 @@ QString Message(std::uint16_t n) { return QString::fromStdString(LanguageMessage
 
 // The character sets a style may name; "(Default)" first.
 constexpr std::pair<TFontCharset, const char*> kCharsets[] = {
-    {DEFAULT_CHARSET, nullptr},       {ANSI_CHARSET, "Western"},      {EASTEUROPE_CHARSET, "Central European"},
-    {RUSSIAN_CHARSET, "Cyrillic"},    {GREEK_CHARSET, "Greek"},       {TURKISH_CHARSET, "Turkish"},
-    {BALTIC_CHARSET, "Baltic"},       {HEBREW_CHARSET, "Hebrew"},     {ARABIC_CHARSET, "Arabic"},
-    {VIETNAMESE_CHARSET, "Vietnamese"}, {THAI_CHARSET, "Thai"},       {SHIFTJIS_CHARSET, "Japanese"},
-    {HANGEUL_CHARSET, "Korean"},      {GB2312_CHARSET, "Chinese (Simplified)"},
-    {CHINESEBIG5_CHARSET, "Chinese (Traditional)"}, {SYMBOL_CHARSET, "Symbol"}, {OEM_CHARSET, "OEM"},
+    {DEFAULT_CHARSET, nullptr},
+    {ANSI_CHARSET, "Western"},
+    {EASTEUROPE_CHARSET, "Central European"},
+    {RUSSIAN_CHARSET, "Cyrillic"},
+    {GREEK_CHARSET, "Greek"},
+    {TURKISH_CHARSET, "Turkish"},
+    {BALTIC_CHARSET, "Baltic"},
+    {HEBREW_CHARSET, "Hebrew"},
+    {ARABIC_CHARSET, "Arabic"},
+    {VIETNAMESE_CHARSET, "Vietnamese"},
+    {THAI_CHARSET, "Thai"},
+    {SHIFTJIS_CHARSET, "Japanese"},
+    {HANGEUL_CHARSET, "Korean"},
+    {GB2312_CHARSET, "Chinese (Simplified)"},
+    {CHINESEBIG5_CHARSET, "Chinese (Traditional)"},
+    {SYMBOL_CHARSET, "Symbol"},
+    {OEM_CHARSET, "OEM"},
 };
 
 // A spin box that may be empty: its lowest value shows as nothing and means undetermined.
@@ -72,7 +83,8 @@ TQtFontForm::TQtFontForm(QWidget* parent) : QDialog(parent) {
   size_->setEditable(true);
   for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) size_->addItem(QString::number(s));
   charset_ = new QComboBox;
-  for (const auto& [charset, name] : kCharsets) charset_->addItem(name ? QString::fromUtf8(name) : Message(306), charset);
+  for (const auto& [charset, name] : kCharsets)
+    charset_->addItem(name ? QString::fromUtf8(name) : Message(306), charset);
   color_ = new QPushButton;
   connect(color_, &QPushButton::clicked, this, &TQtFontForm::ChooseColor);
   auto addRow = [&](std::uint16_t message, QWidget* field) {

@@ -19,8 +19,8 @@ void TQtPageImageCache::Render(TSize size, const std::function<void(ICanvas& can
   picture_.Height = size.cy;
   picture_.Pixels.assign(static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy), 0xFFFFFFFFu);
   // Painted in place: the image only wraps the picture's pixels.
-  QImage image(reinterpret_cast<uchar*>(picture_.Pixels.data()), size.cx, size.cy,
-               static_cast<qsizetype>(size.cx) * 4, QImage::Format_ARGB32);
+  QImage image(reinterpret_cast<uchar*>(picture_.Pixels.data()), size.cx, size.cy, static_cast<qsizetype>(size.cx) * 4,
+               QImage::Format_ARGB32);
   image.setDotsPerMeterX(kScreenDotsPerMeter);
   image.setDotsPerMeterY(kScreenDotsPerMeter);
   QPainter painter(&image);

@@ -58,8 +58,10 @@ TQtPageSetupDialog::TQtPageSetupDialog(TfrmPGPageSetup& model, QWidget* parent)
   tabs->addTab(HeaderFooterTab(), Text(T::HeaderFooterTab));
   layout->addWidget(tabs);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  for (const auto& [button, message] : {std::pair{QDialogButtonBox::Ok, kMsgOk}, {QDialogButtonBox::Cancel, kMsgCancel}})
-    if (const std::string caption = LanguageMessage(message); !caption.empty()) buttons->button(button)->setText(Q(caption));
+  for (const auto& [button, message] :
+       {std::pair{QDialogButtonBox::Ok, kMsgOk}, {QDialogButtonBox::Cancel, kMsgCancel}})
+    if (const std::string caption = LanguageMessage(message); !caption.empty())
+      buttons->button(button)->setText(Q(caption));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
@@ -159,7 +161,8 @@ QWidget* TQtPageSetupDialog::HeaderFooterTab() {
 void TQtPageSetupDialog::Load() {
   for (const TfrmPGPageSetup::TEntry& paper : model_.PaperSizes) paperSize_->addItem(Q(paper.Name), paper.Number);
   paperSize_->setCurrentIndex(model_.PaperSizeIndex);
-  for (const TfrmPGPageSetup::TEntry& source : model_.PaperSources) paperSource_->addItem(Q(source.Name), source.Number);
+  for (const TfrmPGPageSetup::TEntry& source : model_.PaperSources)
+    paperSource_->addItem(Q(source.Name), source.Number);
   paperSource_->setCurrentIndex(model_.PaperSourceIndex);
   (model_.Orientation == TPrinterOrientation::Landscape ? landscape_ : portrait_)->setChecked(true);
   const int margins[4] = {model_.LeftMarginMM, model_.TopMarginMM, model_.RightMarginMM, model_.BottomMarginMM};

@@ -50,8 +50,7 @@ private:
   [[nodiscard]] QWidget* HeaderFooterBox(bool header);
   void Load();
   void LoadTab(const TfrmPGPageSetup::THFTab& tab, const THFControls& controls);
-  void StoreTab(const THFControls& controls, const TfrmPGPageSetup::THFTab& loaded,
-                TfrmPGPageSetup::THFTab& tab) const;
+  void StoreTab(const THFControls& controls, const TfrmPGPageSetup::THFTab& loaded, TfrmPGPageSetup::THFTab& tab) const;
   // The font dialog on a tab's font copy; the text box shows the font chosen.
   void ChooseFont(bool header);
 

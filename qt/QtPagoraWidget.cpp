@@ -29,10 +29,10 @@
 #include "platform/PagoraError.h"
 #include "qt/QtCanvas.h"
 #include "qt/QtClipboard.h"
+#include "qt/QtCoreGuard.h"
 #include "qt/QtCursors.h"
 #include "qt/QtInput.h"
 #include "qt/QtInputMethod.h"
-#include "qt/QtCoreGuard.h"
 #include "qt/QtScrollBars.h"
 
 namespace pagora {
@@ -100,9 +100,9 @@ struct TQtPagoraWidget::TState {
   bool caretBlinkOn = true;
   QRect caret;  // in the viewport
   QBasicTimer caretTimer;
-  QRect inputMethodCursor;  // in the viewport
-  bool composing = false;   // the core shows a preedit
-  QElapsedTimer clock;      // started with the widget: the core's tick count
+  QRect inputMethodCursor;              // in the viewport
+  bool composing = false;               // the core shows a preedit
+  QElapsedTimer clock;                  // started with the widget: the core's tick count
   std::unique_ptr<TCustomPagora> core;  // last: it goes first, after DetachHost
 };
 
@@ -309,10 +309,8 @@ void TQtPagoraWidget::UpdateCaret(bool restartBlink) {
   // less means no blinking.
   d_->caretBlinkOn = true;
   const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
-  if (flashTime > 0)
-    d_->caretTimer.start(flashTime / 2, this);
-  else
-    d_->caretTimer.stop();
+  if (flashTime > 0) d_->caretTimer.start(flashTime / 2, this);
+  else d_->caretTimer.stop();
 }
 
 void TQtPagoraWidget::EnableInputMethod(bool on) {
@@ -437,7 +435,8 @@ void TQtPagoraWidget::mousePressEvent(QMouseEvent* e) {
   const std::optional<TMouseButton> button = MouseButtonOf(e->button());
   if (!button) return QAbstractScrollArea::mousePressEvent(e);
   const QPoint p = e->position().toPoint();
-  GuardedCoreCall([&] { d_->core->MousePress(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y(), e->timestamp()); });
+  GuardedCoreCall(
+      [&] { d_->core->MousePress(*button, ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y(), e->timestamp()); });
 }
 
 void TQtPagoraWidget::mouseReleaseEvent(QMouseEvent* e) {
@@ -492,12 +491,9 @@ void TQtPagoraWidget::keyPressEvent(QKeyEvent* e) {
   const TShiftState shift = key ? key->Shift : ShiftStateOf(e->modifiers());
   // Qt gives the key and the text it types in one event; the core takes them in turn and
   // decides whether the keys held let the text in.
-  const bool used =
-      GuardedCoreCall([&] { return d_->core->PressKey(key ? key->Vk : 0, shift, Utf16Of(e->text())); });
-  if (used)
-    e->accept();
-  else
-    e->ignore();
+  const bool used = GuardedCoreCall([&] { return d_->core->PressKey(key ? key->Vk : 0, shift, Utf16Of(e->text())); });
+  if (used) e->accept();
+  else e->ignore();
 }
 
 void TQtPagoraWidget::keyReleaseEvent(QKeyEvent* e) {
@@ -518,8 +514,7 @@ void TQtPagoraWidget::InputMethodEventGuarded(QInputMethodEvent& event) {
   // An input method may first take back characters around the caret (a correction).
   if (e->replacementLength() > 0 || e->replacementStart() != 0)
     d_->core->ReplaceAroundCaret(e->replacementStart(), e->replacementLength(), Utf16Of(e->commitString()));
-  else if (!e->commitString().isEmpty())
-    d_->core->CommitComposition(Utf16Of(e->commitString()));
+  else if (!e->commitString().isEmpty()) d_->core->CommitComposition(Utf16Of(e->commitString()));
   const TPreedit preedit = PreeditOf(*e);
   if (!preedit.Text.empty()) {
     d_->composing = true;
@@ -543,7 +538,7 @@ QVariant TQtPagoraWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
       if (!font) return QAbstractScrollArea::inputMethodQuery(query);
       const TPGStyle* sheet = d_->core->Style;
       const int resolution = sheet && sheet->TextStyles.FontResolution != 0 ? sheet->TextStyles.FontResolution
-                                                                              : d_->measureCanvas->FontPixelsPerInch();
+                                                                            : d_->measureCanvas->FontPixelsPerInch();
       return CompositionQFont(*font, resolution, d_->fonts, d_->measureImage);
     }
     case Qt::ImSurroundingText:

@@ -27,7 +27,9 @@ constexpr double kScreenShare = 0.8;  // of the screen the window takes
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-QIcon ThemeIcon(const char* name, const QIcon& fallback) { return QIcon::fromTheme(QString::fromLatin1(name), fallback); }
+QIcon ThemeIcon(const char* name, const QIcon& fallback) {
+  return QIcon::fromTheme(QString::fromLatin1(name), fallback);
+}
 
 }  // namespace
 
@@ -54,7 +56,8 @@ TQtPreviewForm::~TQtPreviewForm() {
   form_.OnChanged = nullptr;
   // The boxes lose the focus as the window's children go, after this part of the window is
   // gone: what they would then apply must not reach it.
-  for (QObject* box : {static_cast<QObject*>(page_), static_cast<QObject*>(zoom_), static_cast<QObject*>(zoom_->lineEdit())})
+  for (QObject* box :
+       {static_cast<QObject*>(page_), static_cast<QObject*>(zoom_), static_cast<QObject*>(zoom_->lineEdit())})
     box->disconnect(this);
 }
 
@@ -62,8 +65,8 @@ void TQtPreviewForm::BuildToolBar() {
   const TPreviewFormTexts& texts = form_.Texts();
   bar_ = new QToolBar(this);
   bar_->setObjectName(QStringLiteral("ToolBar1"));
-  const auto addButton = [this](const QString& name, const QIcon& icon, const THintParts& hint,
-                                const QKeySequence& key, bool withText) {
+  const auto addButton = [this](const QString& name, const QIcon& icon, const THintParts& hint, const QKeySequence& key,
+                                bool withText) {
     auto* action = new QAction(icon, Q(hint.Short), this);
     action->setObjectName(name);
     action->setToolTip(Q(hint.Short));
@@ -98,13 +101,13 @@ void TQtPreviewForm::BuildToolBar() {
   // Chosen from the list (or typed as an entry of it and Enter pressed); typed and Enter
   // pressed or the box left.
   connect(zoom_, &QComboBox::activated, this, [this](int index) { ApplyZoomText(zoom_->itemText(index), false); });
-  connect(zoom_->lineEdit(), &QLineEdit::editingFinished, this,
-          [this] { ApplyZoomText(zoom_->currentText(), true); });
+  connect(zoom_->lineEdit(), &QLineEdit::editingFinished, this, [this] { ApplyZoomText(zoom_->currentText(), true); });
   bar_->addWidget(zoom_);
   bar_->addSeparator();
 
-  QAction* first = addButton(QStringLiteral("First"), ThemeIcon("go-first", s->standardIcon(QStyle::SP_MediaSkipBackward)),
-                             texts.FirstPageHint, QKeySequence(Qt::CTRL | Qt::Key_Home), false);
+  QAction* first = addButton(QStringLiteral("First"),
+                             ThemeIcon("go-first", s->standardIcon(QStyle::SP_MediaSkipBackward)), texts.FirstPageHint,
+                             QKeySequence(Qt::CTRL | Qt::Key_Home), false);
   connect(first, &QAction::triggered, this, [this] { form_.FirstPage(); });
   QAction* prior = addButton(QStringLiteral("Prior"), ThemeIcon("go-previous", s->standardIcon(QStyle::SP_ArrowBack)),
                              texts.PriorPageHint, QKeySequence(Qt::Key_PageUp), false);
@@ -133,7 +136,8 @@ void TQtPreviewForm::BuildToolBar() {
   connect(last, &QAction::triggered, this, [this] { form_.LastPage(); });
   bar_->addSeparator();
 
-  QAction* close = addButton(QStringLiteral("Close"), ThemeIcon("window-close", s->standardIcon(QStyle::SP_DialogCloseButton)),
+  QAction* close = addButton(QStringLiteral("Close"),
+                             ThemeIcon("window-close", s->standardIcon(QStyle::SP_DialogCloseButton)),
                              THintParts{form_.Texts().Close, form_.Texts().Close}, QKeySequence(Qt::Key_Escape), true);
   connect(close, &QAction::triggered, this, &QDialog::reject);
 }

@@ -13,10 +13,10 @@
 #include <exception>
 
 #include "printing/PrintPreview.h"
+#include "qt/QtCoreGuard.h"
 #include "qt/QtCursors.h"
 #include "qt/QtInput.h"
 #include "qt/QtPreviewCanvas.h"
-#include "qt/QtCoreGuard.h"
 #include "qt/QtScrollBars.h"
 
 namespace pagora {

@@ -110,11 +110,18 @@ std::string PaperNameOf(const QPageSize& size) {
 
 // Sources by Qt's names; their numbers are Qt's values plus one (0 stays "none").
 constexpr std::pair<QPrinter::PaperSource, const char*> kSources[] = {
-    {QPrinter::Auto, "Automatic"},         {QPrinter::Upper, "Upper tray"},      {QPrinter::Lower, "Lower tray"},
-    {QPrinter::Middle, "Middle tray"},     {QPrinter::Manual, "Manual feed"},    {QPrinter::Envelope, "Envelope"},
-    {QPrinter::EnvelopeManual, "Envelope, manual feed"},                          {QPrinter::Tractor, "Tractor"},
-    {QPrinter::SmallFormat, "Small format"}, {QPrinter::LargeFormat, "Large format"},
-    {QPrinter::LargeCapacity, "Large capacity"}, {QPrinter::Cassette, "Cassette"},
+    {QPrinter::Auto, "Automatic"},
+    {QPrinter::Upper, "Upper tray"},
+    {QPrinter::Lower, "Lower tray"},
+    {QPrinter::Middle, "Middle tray"},
+    {QPrinter::Manual, "Manual feed"},
+    {QPrinter::Envelope, "Envelope"},
+    {QPrinter::EnvelopeManual, "Envelope, manual feed"},
+    {QPrinter::Tractor, "Tractor"},
+    {QPrinter::SmallFormat, "Small format"},
+    {QPrinter::LargeFormat, "Large format"},
+    {QPrinter::LargeCapacity, "Large capacity"},
+    {QPrinter::Cassette, "Cassette"},
     {QPrinter::FormSource, "Form source"},
 };
 
@@ -131,7 +138,6 @@ bool TQtPrinterDevice::SetPaperName(std::string_view name) {
   if (Printing() || !PageSizeByName(name, size)) return false;
   return printer_.setPageSize(size);
 }
-
 
 std::vector<TPrinterPaper> TQtPrinterDevice::Papers() const {
   QList<QPageSize> sizes;
@@ -171,7 +177,7 @@ bool TQtPrinterDevice::SetPaperSource(int number) {
 
 TPrinterOrientation TQtPrinterDevice::Orientation() const {
   return printer_.pageLayout().orientation() == QPageLayout::Landscape ? TPrinterOrientation::Landscape
-                                                                        : TPrinterOrientation::Portrait;
+                                                                       : TPrinterOrientation::Portrait;
 }
 
 void TQtPrinterDevice::SetOrientation(TPrinterOrientation orientation) {

@@ -40,13 +40,13 @@ const QString& EmojiFamily() {
 // inside the emoji blocks are shown as emoji too.
 bool PresentsAsEmoji(char32_t c) {
   static constexpr char32_t kRanges[][2] = {
-      {0x231A, 0x231B}, {0x23E9, 0x23EC}, {0x23F0, 0x23F0}, {0x23F3, 0x23F3}, {0x25FD, 0x25FE},
-      {0x2614, 0x2615}, {0x2648, 0x2653}, {0x267F, 0x267F}, {0x2693, 0x2693}, {0x26A1, 0x26A1},
-      {0x26AA, 0x26AB}, {0x26BD, 0x26BE}, {0x26C4, 0x26C5}, {0x26CE, 0x26CE}, {0x26D4, 0x26D4},
-      {0x26EA, 0x26EA}, {0x26F2, 0x26F3}, {0x26F5, 0x26F5}, {0x26FA, 0x26FA}, {0x26FD, 0x26FD},
-      {0x2705, 0x2705}, {0x270A, 0x270B}, {0x2728, 0x2728}, {0x274C, 0x274C}, {0x274E, 0x274E},
-      {0x2753, 0x2755}, {0x2757, 0x2757}, {0x2795, 0x2797}, {0x27B0, 0x27B0}, {0x27BF, 0x27BF},
-      {0x2B1B, 0x2B1C}, {0x2B50, 0x2B50}, {0x2B55, 0x2B55}, {0x1F004, 0x1F004}, {0x1F0CF, 0x1F0CF},
+      {0x231A, 0x231B},   {0x23E9, 0x23EC},   {0x23F0, 0x23F0},   {0x23F3, 0x23F3},   {0x25FD, 0x25FE},
+      {0x2614, 0x2615},   {0x2648, 0x2653},   {0x267F, 0x267F},   {0x2693, 0x2693},   {0x26A1, 0x26A1},
+      {0x26AA, 0x26AB},   {0x26BD, 0x26BE},   {0x26C4, 0x26C5},   {0x26CE, 0x26CE},   {0x26D4, 0x26D4},
+      {0x26EA, 0x26EA},   {0x26F2, 0x26F3},   {0x26F5, 0x26F5},   {0x26FA, 0x26FA},   {0x26FD, 0x26FD},
+      {0x2705, 0x2705},   {0x270A, 0x270B},   {0x2728, 0x2728},   {0x274C, 0x274C},   {0x274E, 0x274E},
+      {0x2753, 0x2755},   {0x2757, 0x2757},   {0x2795, 0x2797},   {0x27B0, 0x27B0},   {0x27BF, 0x27BF},
+      {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55},   {0x1F004, 0x1F004}, {0x1F0CF, 0x1F0CF},
       {0x1F18E, 0x1F18E}, {0x1F191, 0x1F19A}, {0x1F1E6, 0x1F1FF}, {0x1F201, 0x1F201}, {0x1F21A, 0x1F21A},
       {0x1F22F, 0x1F22F}, {0x1F232, 0x1F236}, {0x1F238, 0x1F23A}, {0x1F250, 0x1F251}, {0x1F300, 0x1F64F},
       {0x1F680, 0x1F6FF}, {0x1F7E0, 0x1F7F0}, {0x1F90C, 0x1F9FF}, {0x1FA70, 0x1FAFF}};
@@ -62,13 +62,14 @@ QString FaceFor(const QString& text, int from, int to, QFontEngine* engine, cons
   const QFontEngine* base = FaceOf(engine, glyphs.glyphs[first]);
   const QChar* chars = text.constData();
   const char32_t lead = QChar::isHighSurrogate(chars[from].unicode()) && from + 1 < to
-                             ? QChar::surrogateToUcs4(chars[from], chars[from + 1])
-                             : chars[from].unicode();
+                            ? QChar::surrogateToUcs4(chars[from], chars[from + 1])
+                            : chars[from].unicode();
   const bool emoji = std::find(chars + from, chars + to, QChar(0xFE0F)) != chars + to ||
                      (PresentsAsEmoji(lead) && std::find(chars + from, chars + to, QChar(0xFE0E)) == chars + to);
   if (emoji && !EmojiFamily().isEmpty() && !base->fontDef.families.contains(EmojiFamily())) return EmojiFamily();
   for (int g = first + 1; g < last; ++g)
-    if (FaceOf(engine, glyphs.glyphs[g]) != base && !base->fontDef.families.isEmpty()) return base->fontDef.families.first();
+    if (FaceOf(engine, glyphs.glyphs[g]) != base && !base->fontDef.families.isEmpty())
+      return base->fontDef.families.first();
   return {};
 }
 
@@ -134,7 +135,8 @@ void TQtShapedText::Measure(const QString& face) {
           if (static_cast<int>(glyphs.glyphs[g] >> 24) != fallback) fallback = -1;
         }
         if (pass == 0 && face.isEmpty() && fallback >= 0 && (fe->type() == QFontEngine::Multi || fallback == 0))
-          for (int k = i; k < end; ++k) faces_[static_cast<std::size_t>(si.position + k)] = FaceKey(si.analysis.script, fallback);
+          for (int k = i; k < end; ++k)
+            faces_[static_cast<std::size_t>(si.position + k)] = FaceKey(si.analysis.script, fallback);
         if (pass == 0) {
           const QString family = FaceFor(text, si.position + i, si.position + end, fe, glyphs, from, to);
           if (!family.isEmpty()) {

@@ -6,8 +6,8 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDir>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -30,9 +30,9 @@
 #include "qt/QtColorPicker.h"
 #include "qt/QtFontForm.h"
 #include "qt/QtPageSetupDialog.h"
-#include "qt/QtPrinterDevice.h"
 #include "qt/QtPreviewForm.h"
 #include "qt/QtPrintServices.h"
+#include "qt/QtPrinterDevice.h"
 #include "qt/QtProgress.h"
 #include "qt/QtSystemColors.h"
 
@@ -86,7 +86,8 @@ public:
     list_ = new QListWidget(this);
     label->setBuddy(list_);
     for (const std::string& entry : model.Entries) list_->addItem(QStringOf(entry));
-    if (list_->count() > 0) list_->setCurrentRow(model.Selected >= 0 && model.Selected < list_->count() ? model.Selected : 0);
+    if (list_->count() > 0)
+      list_->setCurrentRow(model.Selected >= 0 && model.Selected < list_->count() ? model.Selected : 0);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     LocalizeButtons(*this);
     layout->addWidget(label);
@@ -163,8 +164,7 @@ TPGMessageResult TQtUiServices::MessageBox(const std::string& caption, const std
   Localize(box.button(QMessageBox::Cancel), kCancelCaption);
   if (buttons == TPGMessageButtons::YesNoCancel || buttons == TPGMessageButtons::OkCancel)
     box.setEscapeButton(QMessageBox::Cancel);
-  else if (buttons == TPGMessageButtons::YesNo)
-    box.setEscapeButton(QMessageBox::No);
+  else if (buttons == TPGMessageButtons::YesNo) box.setEscapeButton(QMessageBox::No);
   box.exec();
   return ResultOf(box.result(), buttons);
 }
@@ -298,12 +298,14 @@ std::unique_ptr<IPGProgress> TQtUiServices::BeginProgress(const std::string& cap
 std::int64_t TQtUiServices::Now() const { return QDateTime::currentSecsSinceEpoch(); }
 
 std::string TQtUiServices::FormatShortDate(std::int64_t secondsSinceEpoch) const {
-  return QLocale::system().toString(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).date(), QLocale::ShortFormat)
+  return QLocale::system()
+      .toString(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).date(), QLocale::ShortFormat)
       .toStdString();
 }
 
 std::string TQtUiServices::FormatShortTime(std::int64_t secondsSinceEpoch) const {
-  return QLocale::system().toString(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).time(), QLocale::ShortFormat)
+  return QLocale::system()
+      .toString(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).time(), QLocale::ShortFormat)
       .toStdString();
 }
 

@@ -27,10 +27,8 @@ bool ChoosesFaceAlone(QChar c) {
     case QChar::Mark_NonSpacing:
     case QChar::Mark_SpacingCombining:
     case QChar::Mark_Enclosing:
-    case QChar::Other_Format:
-      return false;
-    default:
-      return true;
+    case QChar::Other_Format: return false;
+    default: return true;
   }
 }
 
@@ -40,23 +38,23 @@ bool ChoosesFaceAlone(QChar c) {
 // is measured cluster by cluster, so that a word never seen before costs no shaping when
 // its clusters were.
 bool ShapesByCluster(char16_t c) {
-  if (c < 0x0590) return true;                   // Latin, Greek, Cyrillic, Armenian, marks
-  if (c <= 0x05FF) return true;                  // Hebrew
-  if (c >= 0x0900 && c <= 0x09FF) return true;   // Devanagari, Bengali
-  if (c >= 0x0A80 && c <= 0x0B7F) return true;   // Gujarati, Oriya
-  if (c >= 0x0C00 && c <= 0x0C7F) return true;   // Telugu
-  if (c >= 0x0D00 && c <= 0x0D7F) return true;   // Malayalam
-  if (c >= 0x0E00 && c <= 0x0E7F) return true;   // Thai
-  if (c >= 0x1100 && c <= 0x11FF) return true;   // Hangul jamo
-  if (c >= 0x1E00 && c <= 0x1FFF) return true;   // Latin and Greek extended
-  if (c >= 0x2000 && c <= 0x2BFF) return true;   // punctuation and symbols, joiners
-  if (c >= 0x3000 && c <= 0x9FFF) return true;   // CJK, kana, Hangul compatibility jamo
-  if (c >= 0xA960 && c <= 0xA97F) return true;   // Hangul jamo extended A
-  if (c >= 0xAC00 && c <= 0xD7FF) return true;   // Hangul syllables, jamo extended B
-  if (c >= 0xD800 && c <= 0xDFFF) return true;   // emoji and the other supplementary planes' symbols
-  if (c >= 0xF900 && c <= 0xFAFF) return true;   // CJK compatibility
-  if (c >= 0xFE00 && c <= 0xFE0F) return true;   // variation selectors
-  return c >= 0xFF00 && c <= 0xFFEF;             // full and half width forms
+  if (c < 0x0590) return true;                  // Latin, Greek, Cyrillic, Armenian, marks
+  if (c <= 0x05FF) return true;                 // Hebrew
+  if (c >= 0x0900 && c <= 0x09FF) return true;  // Devanagari, Bengali
+  if (c >= 0x0A80 && c <= 0x0B7F) return true;  // Gujarati, Oriya
+  if (c >= 0x0C00 && c <= 0x0C7F) return true;  // Telugu
+  if (c >= 0x0D00 && c <= 0x0D7F) return true;  // Malayalam
+  if (c >= 0x0E00 && c <= 0x0E7F) return true;  // Thai
+  if (c >= 0x1100 && c <= 0x11FF) return true;  // Hangul jamo
+  if (c >= 0x1E00 && c <= 0x1FFF) return true;  // Latin and Greek extended
+  if (c >= 0x2000 && c <= 0x2BFF) return true;  // punctuation and symbols, joiners
+  if (c >= 0x3000 && c <= 0x9FFF) return true;  // CJK, kana, Hangul compatibility jamo
+  if (c >= 0xA960 && c <= 0xA97F) return true;  // Hangul jamo extended A
+  if (c >= 0xAC00 && c <= 0xD7FF) return true;  // Hangul syllables, jamo extended B
+  if (c >= 0xD800 && c <= 0xDFFF) return true;  // emoji and the other supplementary planes' symbols
+  if (c >= 0xF900 && c <= 0xFAFF) return true;  // CJK compatibility
+  if (c >= 0xFE00 && c <= 0xFE0F) return true;  // variation selectors
+  return c >= 0xFF00 && c <= 0xFFEF;            // full and half width forms
 }
 
 bool IsMark(QChar c) {
@@ -73,10 +71,8 @@ bool ShapesDirectly(QChar c) {
     case QChar::Other_Control:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
-    case QChar::Separator_Space:
-      return false;
-    default:
-      return true;
+    case QChar::Separator_Space: return false;
+    default: return true;
   }
 }
 
@@ -111,9 +107,9 @@ void TQtWordShaper::LearnFace(const QString& text, const QString& face) {
 }
 
 std::vector<int> TQtWordShaper::Advances(const QString& text, const std::vector<bool>& boundaries,
-                                         const QPaintDevice& device, bool rightToLeft,
-                                         std::vector<bool>* cuts) {
-  const std::u16string_view units(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size()));
+                                         const QPaintDevice& device, bool rightToLeft, std::vector<bool>* cuts) {
+  const std::u16string_view units(reinterpret_cast<const char16_t*>(text.constData()),
+                                  static_cast<std::size_t>(text.size()));
   // A word is the characters up to and with the spaces after them; marks after a space
   // stay with it.
   // Words of scripts that shape cluster by cluster are measured as their clusters.
@@ -121,7 +117,8 @@ std::vector<int> TQtWordShaper::Advances(const QString& text, const std::vector<
   for (qsizetype from = 0; from < text.size();) {
     qsizetype to = from;
     while (to < text.size() && units[static_cast<std::size_t>(to)] != u' ') ++to;
-    while (to < text.size() && (units[static_cast<std::size_t>(to)] == u' ' || !boundaries[static_cast<std::size_t>(to)]))
+    while (to < text.size() &&
+           (units[static_cast<std::size_t>(to)] == u' ' || !boundaries[static_cast<std::size_t>(to)]))
       ++to;
     const std::u16string_view word = units.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
     // The spaces after a word of a joining script are measured as clusters of their own.
@@ -262,7 +259,8 @@ void TQtWordShaper::ShapeDirectly(const QString& text, std::vector<TWord>& words
       ++directChecks_;
       const TQtShapedText expected(batch.Text, font_, device, batch.RightToLeft);
       for (qsizetype i = 0; i < batch.Text.size(); ++i)
-        if (batch.Text[i] != QLatin1Char(' ') && expected.Advances()[static_cast<std::size_t>(i)] != shaped[static_cast<std::size_t>(i)])
+        if (batch.Text[i] != QLatin1Char(' ') &&
+            expected.Advances()[static_cast<std::size_t>(i)] != shaped[static_cast<std::size_t>(i)])
           direct_ = false;
       if (!direct_) return;
     }

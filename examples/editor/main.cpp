@@ -15,7 +15,6 @@
 
 #include "editing/PagoraEdit.h"
 #include "graphics/Pictures.h"
-#include "tables/TableRegistration.h"
 #include "model/PGFFormat.h"
 #include "model/PGStyle.h"
 #include "model/PlainText.h"
@@ -24,6 +23,7 @@
 #include "rtfexport/RTFViewerWriting.h"
 #include "rtfimport/RTFEditorReading.h"
 #include "rtfimport/RTFReaderProperties.h"
+#include "tables/TableRegistration.h"
 
 namespace {
 
@@ -66,9 +66,9 @@ public:
 protected:
   void closeEvent(QCloseEvent* e) override {
     if (editor_.Modified) {
-      const auto answer =
-          QMessageBox::question(this, windowTitle(), "Save the changes?",
-                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+      const auto answer = QMessageBox::question(this, windowTitle(), "Save the changes?",
+                                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                                QMessageBox::Save);
       if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !Save())) {
         e->ignore();
         return;
@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
   editor.Options.Include(pgoAutoCopyPGF);
   editor.Options.Include(pgoAutoCopyRTF);
   // Saved PGF is text with its styles, so that it opens with them anywhere.
-  editor.PGFOptions = TPGFOptions{pgfoSavePicturesBody, pgfoSaveControlsBody, pgfoSaveTextStyles, pgfoSaveParaStyles,
-                                  pgfoSaveDocProperties, pgfoLoadDocProperties};
+  editor.PGFOptions = TPGFOptions{pgfoSavePicturesBody, pgfoSaveControlsBody,  pgfoSaveTextStyles,
+                                  pgfoSaveParaStyles,   pgfoSaveDocProperties, pgfoLoadDocProperties};
 
   TPGRTFReaderProperties rtf;
   UseWordProcessorRTFSettings(rtf, style);

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "graphics/Pictures.h"
-#include "tables/TableRegistration.h"
 #include "layout/Pagora.h"
 #include "model/PGStyle.h"
 #include "qt/QtPagoraWidget.h"
 #include "qt/QtSystemColors.h"
 #include "rtfimport/RTFEditorReading.h"
 #include "rtfimport/RTFReaderProperties.h"
+#include "tables/TableRegistration.h"
 
 namespace {
 

@@ -128,8 +128,7 @@ void TpgAction::SelectionScanRange(const TCustomPagoraEdit& innermost, int& firs
   lastItem = std::max(start.Item, end.Item);
 }
 
-void TpgAction::ScanSelection(TCustomPGData& data, TCustomPagoraEdit& editor, int& state, int lastItem,
-                              int firstItem) {
+void TpgAction::ScanSelection(TCustomPGData& data, TCustomPagoraEdit& editor, int& state, int lastItem, int firstItem) {
   // Tables and their cell selections come with tables; until then every item is visited.
   firstItem = std::max(firstItem, 0);
   lastItem = std::min(lastItem, data.CountItems() - 1);

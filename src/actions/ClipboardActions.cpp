@@ -14,9 +14,8 @@ namespace pagora {
 namespace {
 
 // Message numbers of the paste special form.
-constexpr std::uint16_t kMsgPasteSpecialCaption = 414, kMsgPasteAs = 415, kMsgPagoraFormat = 212,
-                        kMsgRichText = 416, kMsgHTML = 417, kMsgText = 418, kMsgUnicodeText = 419,
-                        kMsgBitmap = 420;
+constexpr std::uint16_t kMsgPasteSpecialCaption = 414, kMsgPasteAs = 415, kMsgPagoraFormat = 212, kMsgRichText = 416,
+                        kMsgHTML = 417, kMsgText = 418, kMsgUnicodeText = 419, kMsgBitmap = 420;
 
 }  // namespace
 

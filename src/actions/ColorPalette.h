@@ -9,7 +9,7 @@
 namespace pagora {
 
 struct TPGPaletteEntry {
-  TColor Color;  // 0x00BBGGRR
+  TColor Color;           // 0x00BBGGRR
   std::uint16_t Message;  // the name's number in the message table
 };
 

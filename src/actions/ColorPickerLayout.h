@@ -15,7 +15,7 @@ public:
   static constexpr int kColumns = 8;
   static constexpr int kMoreColors = kFirstPalette + kPaletteCount;
   static constexpr int kButtonCount = kMoreColors + 1;
-  static constexpr int kCell = 18;    // a palette button, square
+  static constexpr int kCell = 18;  // a palette button, square
   static constexpr int kMargin = 6;
   static constexpr int kClientWidth = kColumns * kCell + 2 * kMargin;  // 156
 

@@ -228,8 +228,8 @@ bool InsertDocument(TCustomPagoraEdit& editor, std::string_view bytes, TpgFileIm
     if (format == ffiPGF) return !bytes.empty() && editor.LoadPGFAtCaret(bytes);
     if (format == ffiRTF)
       return !bytes.empty() && WithRTFSettings(editor, [&](TPGRTFReaderProperties& properties) {
-               return InsertRTFAtCaret(editor, bytes, properties, folder);
-             });
+        return InsertRTFAtCaret(editor, bytes, properties, folder);
+      });
     if (!IsTextFormat(format)) return false;
     const TPGTextFileEncoding encoding = EncodingOf(format, bytes);
     if (encoding == TPGTextFileEncoding::EightBit) return bytes.empty() || editor.InsertPlainText(bytes);

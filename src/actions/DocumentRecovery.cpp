@@ -36,7 +36,7 @@ constexpr std::size_t kMaxHeaderLine = 40;
 
 // What a record keeps: styles with the text so that it reads back as it was written, and the
 // binary form, which is the smaller and the quicker to write every minute.
-constexpr TPGFOptions kRecordSaveOptions{pgfoSavePicturesBody, pgfoSaveControlsBody, pgfoSaveTextStyles,
+constexpr TPGFOptions kRecordSaveOptions{pgfoSavePicturesBody, pgfoSaveControlsBody,  pgfoSaveTextStyles,
                                          pgfoSaveParaStyles,   pgfoSaveDocProperties, pgfoSaveBinary};
 
 std::string ErrnoText() { return std::strerror(errno); }
@@ -291,8 +291,8 @@ bool TPGDocumentRecovery::WriteRecord(const std::string& id, const std::string& 
   }
   if (fileName.size() > kMaxFileNameBytes) return Failed(id, "the document's file name is too long");
   if (!Prepare()) return Failed(id, lastError_);
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-      std::chrono::system_clock::now().time_since_epoch());
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
   std::string bytes;
   bytes.reserve(pgf.size() + fileName.size() + 128);
   bytes += kMagicLine;

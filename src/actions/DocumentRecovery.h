@@ -17,8 +17,8 @@ class TCustomPGData;
 
 // A record left in the folder, as Pending lists it.
 struct TPGRecoveryRecord {
-  std::string Path;      // the record's file
-  std::string FileName;  // the document's own file; empty for a document never saved
+  std::string Path;          // the record's file
+  std::string FileName;      // the document's own file; empty for a document never saved
   std::int64_t SavedAt = 0;  // when the record was written, in seconds since 1970
   std::string Problem;       // why the record cannot be read; empty when it can
   [[nodiscard]] bool Damaged() const noexcept { return !Problem.empty(); }

@@ -60,9 +60,8 @@ std::string FolderOf(const std::string& fileName) {
 std::string NameForWritableFormat(const std::string& fileName) {
   const std::size_t slash = fileName.find_last_of('/');
   const std::size_t dot = fileName.find_last_of('.');
-  const std::string stem = dot == std::string::npos || (slash != std::string::npos && dot < slash)
-                               ? fileName
-                               : fileName.substr(0, dot);
+  const std::string stem =
+      dot == std::string::npos || (slash != std::string::npos && dot < slash) ? fileName : fileName.substr(0, dot);
   const std::string& ext = ActionSettings().DefaultExt;
   return ext.empty() ? stem : stem + "." + ext;
 }
@@ -83,7 +82,8 @@ void ShowLoadError(const std::string& fileName, const std::string& why) {
 
 void TellReadWithLosses(const std::string& fileName) {
   if (IPGUiServices* ui = UiServices())
-    ui->MessageBox(WithoutFolder(fileName), FormatMessage(LanguageMessage(kMsgReadWithLosses), {WithoutFolder(fileName)}),
+    ui->MessageBox(WithoutFolder(fileName),
+                   FormatMessage(LanguageMessage(kMsgReadWithLosses), {WithoutFolder(fileName)}),
                    TPGMessageKind::Warning, TPGMessageButtons::Ok);
 }
 
@@ -143,7 +143,9 @@ void UpdateForDocument(TpgAction& action, TCustomPagora* target) {
 // that cannot be read leaves them as they were.
 struct TEditorLook {
   explicit TEditorLook(TCustomPagoraEdit& editor)
-      : Layout(editor.LayoutInfo()), Color(editor.Color), BackgroundStyle(editor.Background().Style),
+      : Layout(editor.LayoutInfo()),
+        Color(editor.Color),
+        BackgroundStyle(editor.Background().Style),
         BackgroundPicture(std::move(editor.Background().Picture)) {}
   void RestoreTo(TCustomPagoraEdit& editor) {
     editor.ApplyLayoutInfo(Layout);
@@ -202,9 +204,7 @@ TpgActionSave& TpgActionNew::SaveCompanion() const {
   return *save;
 }
 
-bool TpgActionNew::CanReplaceDocument(TCustomPagoraEdit& editor) {
-  return SaveCompanion().CanCloseDocument(editor);
-}
+bool TpgActionNew::CanReplaceDocument(TCustomPagoraEdit& editor) { return SaveCompanion().CanCloseDocument(editor); }
 
 void TpgActionNew::ResetEditor(TCustomPagoraEdit& editor) {
   const TPGASettings& settings = ActionSettings();
@@ -379,9 +379,8 @@ bool TpgActionSave::SaveDocument(int index, bool noWarning) {
   return saved;
 }
 
-int TpgActionSave::SetDocumentInfo(TCustomPagoraEdit& editor, const std::string& fileName, bool saveNow,
-                                   bool noWarning, bool defined, int customFilterIndex,
-                                   TpgFileSaveFilter fileFormat) {
+int TpgActionSave::SetDocumentInfo(TCustomPagoraEdit& editor, const std::string& fileName, bool saveNow, bool noWarning,
+                                   bool defined, int customFilterIndex, TpgFileSaveFilter fileFormat) {
   int index = documents_.FindOrCreate(editor);
   TpgaDocumentInfo& record = documents_[index];
   record.FileName = fileName;
@@ -466,8 +465,8 @@ void TpgActionExport::ExecuteTarget(TCustomPagora* target) {
     FileName = args.FileName;
 }
 
-bool TpgActionExport::ExportToFile(TCustomPagoraEdit& editor, const std::string& fileName,
-                                   TpgFileExportFilter format, int customFilterIndex) {
+bool TpgActionExport::ExportToFile(TCustomPagoraEdit& editor, const std::string& fileName, TpgFileExportFilter format,
+                                   int customFilterIndex) {
   TBusyCursor busy;
   bool saved = false;
   if (format == ffeCustom) {
@@ -501,8 +500,8 @@ void TpgActionInsertFile::ExecuteTarget(TCustomPagora* target) {
   InsertFile(*editor, args.FileName, static_cast<TpgFileImportFilter>(chosen.Format), chosen.CustomFilterIndex);
 }
 
-bool TpgActionInsertFile::InsertFile(TCustomPagoraEdit& editor, const std::string& fileName,
-                                     TpgFileImportFilter format, int customFilterIndex) {
+bool TpgActionInsertFile::InsertFile(TCustomPagoraEdit& editor, const std::string& fileName, TpgFileImportFilter format,
+                                     int customFilterIndex) {
   TBusyCursor busy;
   bool inserted = false;
   if (format == ffiCustom) {

@@ -75,8 +75,7 @@ TPGFilterList BuildList(TSet<TFormat, std::uint16_t> formats, TFormat customForm
                         std::span<const TFilterRow> rows, std::span<const TFilterRow> rowsAfterCustom) {
   TPGFilterList list;
   AddRows(list, formats, rows);
-  if (formats.Contains(customFormat) && !customFilter.empty())
-    AddCustomRows(list, customFilter);
+  if (formats.Contains(customFormat) && !customFilter.empty()) AddCustomRows(list, customFilter);
   AddRows(list, formats, rowsAfterCustom);
   // Office converters add their lines here, without codes, when they come.
   return list;
@@ -92,8 +91,8 @@ std::vector<std::string> SplitFilterPairs(std::string_view customFilter) {
     const std::size_t firstBar = customFilter.find('|', start);
     if (firstBar == std::string_view::npos) break;
     const std::size_t secondBar = customFilter.find('|', firstBar + 1);
-    lines.emplace_back(customFilter.substr(start, secondBar == std::string_view::npos ? std::string_view::npos
-                                                                                       : secondBar - start));
+    lines.emplace_back(
+        customFilter.substr(start, secondBar == std::string_view::npos ? std::string_view::npos : secondBar - start));
     if (secondBar == std::string_view::npos) break;
     start = secondBar + 1;
   }
@@ -114,8 +113,7 @@ TPGFilterList BuildExportFilterList(TpgFileExportFilterSet formats, std::string_
 
 TPGChosenFormat MapChosenFilter(const TPGFilterList& list, int filterIndex, int customFormat) {
   const std::size_t i = static_cast<std::size_t>(std::max(filterIndex - 1, 0));
-  if (i >= list.Codes.size())
-    return {ffiOfficeConverters, 0, static_cast<int>(i - list.Codes.size())};
+  if (i >= list.Codes.size()) return {ffiOfficeConverters, 0, static_cast<int>(i - list.Codes.size())};
   const int code = list.Codes[i];
   if (code < 0) return {customFormat, -code, 0};
   return {code, 0, 0};
@@ -130,8 +128,7 @@ std::string UTF8TextFilter() {
   const std::size_t open = description.rfind(" (");
   if (!description.empty() && description.back() == ')' && open != std::string::npos)
     description.insert(open, " - UTF-8");
-  else
-    description += " - UTF-8";
+  else description += " - UTF-8";
   return description + masks;
 }
 

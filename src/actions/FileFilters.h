@@ -50,8 +50,8 @@ inline constexpr TpgFileOpenFilterSet kAllOpenFilters{ffiPGF,         ffiRTF,   
                                                       ffiTextUnicode, ffiTextAuto, ffiCustom, ffiTextUTF8};
 inline constexpr TpgFileSaveFilterSet kAllSaveFilters{ffePGF,         ffeRTF,    ffeXML,     ffeTextANSI,
                                                       ffeTextUnicode, ffeCustom, ffeTextUTF8};
-inline constexpr TpgFileImportFilterSet kAllImportFilters =
-    kAllOpenFilters | TpgFileImportFilterSet{ffiHTML, ffiOfficeConverters};
+inline constexpr TpgFileImportFilterSet kAllImportFilters = kAllOpenFilters |
+                                                            TpgFileImportFilterSet{ffiHTML, ffiOfficeConverters};
 inline constexpr TpgFileExportFilterSet kAllExportFilters =
     kAllSaveFilters | TpgFileExportFilterSet{ffeHTMLCSS, ffeHTML, ffeOfficeConverters};
 

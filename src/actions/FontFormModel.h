@@ -38,9 +38,9 @@ struct TPGFontFormModel {
   TColor Color = clWindowText;
   TFontStyles Style;
   TPGFontStyles StyleEx;
-  int VShift = 0;       // percent of the height; negative: down
-  int CharScale = 100;  // percent
-  int CharSpacing = 0;  // pixels; negative: condensed
+  int VShift = 0;          // percent of the height; negative: down
+  int CharScale = 100;     // percent
+  int CharSpacing = 0;     // pixels; negative: condensed
   std::string SampleText;  // UTF-8, the selection up to its first line break
 };
 

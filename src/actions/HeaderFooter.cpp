@@ -38,7 +38,8 @@ bool HasRightToLeft(std::u16string_view text) {
 
 // A header is one line: line breaks and other control characters show as spaces.
 void FlattenControls(std::u16string& text) {
-  std::replace_if(text.begin(), text.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; }, u' ');
+  std::replace_if(
+      text.begin(), text.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; }, u' ');
 }
 
 }  // namespace
@@ -101,8 +102,8 @@ std::string ExpandHeaderFooterCodes(std::string_view text, int pageNo, int pageC
 void DrawPageHeaderFooter(const THFInfo& record, THFPlace place, ICanvas& canvas, const THFPage& page,
                           const TRect& printAreaRect) {
   if (record.Text.empty() || (page.PageNo == 1 && !record.PrintOnFirstPage)) return;
-  std::u16string text = UTF8ToUTF16(
-      ExpandHeaderFooterCodes(record.Text, page.PageNo, page.PageCount, page.FirstPageNumber, page.Now));
+  std::u16string text =
+      UTF8ToUTF16(ExpandHeaderFooterCodes(record.Text, page.PageNo, page.PageCount, page.FirstPageNumber, page.Now));
   FlattenControls(text);
 
   const TFontSpec savedFont = canvas.Font();
@@ -127,9 +128,7 @@ void DrawPageHeaderFooter(const THFInfo& record, THFPlace place, ICanvas& canvas
   switch (record.Alignment) {
     case taLeftJustify: break;
     case taRightJustify: x = CoordSum(printAreaRect.Right, -extent.cx); break;
-    case taCenter:
-      x = CoordSum(printAreaRect.Left, (std::int64_t{printAreaRect.Width()} - extent.cx) / 2);
-      break;
+    case taCenter: x = CoordSum(printAreaRect.Left, (std::int64_t{printAreaRect.Width()} - extent.cx) / 2); break;
   }
   canvas.TextOut(x, y, text);
 

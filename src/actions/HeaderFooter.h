@@ -42,8 +42,8 @@ struct THFMoment {
 // The text with its codes replaced: "&p" the page number counted from firstPageNumber,
 // "&P" the number of pages (not shifted), "&d" the date, "&t" the time, "&&" one "&"; any
 // other character after "&" keeps both.
-[[nodiscard]] std::string ExpandHeaderFooterCodes(std::string_view text, int pageNo, int pageCount,
-                                                  int firstPageNumber, const THFMoment& now);
+[[nodiscard]] std::string ExpandHeaderFooterCodes(std::string_view text, int pageNo, int pageCount, int firstPageNumber,
+                                                  const THFMoment& now);
 
 enum class THFPlace : std::uint8_t { Top, Bottom };
 

@@ -12,8 +12,12 @@ void RegisterLanguages(TPGLanguageRegistry& registry) {
   // native names, each in its own script.
   const auto add = [&registry](const char* name, TFontCharset charset, const TPGMessageTable& messages,
                                const char* locale, const char* native) {
-    registry.AddLanguage(
-        {.Name = name, .Charset = charset, .Messages = &messages, .HelpFile = {}, .LocaleName = locale, .NativeName = native});
+    registry.AddLanguage({.Name = name,
+                          .Charset = charset,
+                          .Messages = &messages,
+                          .HelpFile = {},
+                          .LocaleName = locale,
+                          .NativeName = native});
   };
   add("Ukrainian", RUSSIAN_CHARSET, Ukrainian(), "uk_UA", "Українська");
   add("Spanish", ANSI_CHARSET, Spanish(), "es_ES", "Español");

@@ -99,7 +99,9 @@ TFontCharset CurrentLanguageCharset() noexcept { return LanguageRegistry().Curre
 std::string CurrentLanguageHelpFile() { return LanguageRegistry().CurrentLanguageHelpFile(); }
 std::string LanguageMessage(std::uint16_t number) { return LanguageRegistry().LanguageMessage(number); }
 std::string LanguageMessagePadded(std::uint16_t number) { return LanguageRegistry().LanguageMessagePadded(number); }
-const char* LanguageMessagePChar(std::uint16_t number) noexcept { return LanguageRegistry().LanguageMessagePChar(number); }
+const char* LanguageMessagePChar(std::uint16_t number) noexcept {
+  return LanguageRegistry().LanguageMessagePChar(number);
+}
 void ListLanguages(std::vector<std::string>& strings) { LanguageRegistry().ListLanguages(strings); }
 
 }  // namespace pagora

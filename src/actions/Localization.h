@@ -16,7 +16,7 @@ struct TPGALanguageInfo {
   std::string Name;  // UTF-8; also the key it is selected by, compared exactly
   TFontCharset Charset = ANSI_CHARSET;
   const TPGMessageTable* Messages = nullptr;  // never null; tables live for the whole run
-  std::string HelpFile;  // relative to the program's folder; empty when there is none
+  std::string HelpFile;                       // relative to the program's folder; empty when there is none
   // The locale its texts are written for, POSIX style ("pt_BR"): what a desktop's locale is
   // matched against, and whose translations Qt's own texts take. Empty when unknown.
   std::string LocaleName;

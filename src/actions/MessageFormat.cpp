@@ -8,7 +8,8 @@ std::string FormatMessage(std::string_view message, std::span<const TMessageArgu
   result.reserve(message.size());
   auto next = arguments.begin();
   for (std::size_t i = 0; i < message.size(); ++i) {
-    const bool placeholder = message[i] == '%' && i + 1 < message.size() && (message[i + 1] == 's' || message[i + 1] == 'd');
+    const bool placeholder = message[i] == '%' && i + 1 < message.size() &&
+                             (message[i + 1] == 's' || message[i + 1] == 'd');
     if (!placeholder) {
       result += message[i];
       continue;

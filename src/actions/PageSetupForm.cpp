@@ -87,7 +87,7 @@ void TfrmPGPageSetup::Store() {
     print_->MirrorMargins = MirrorMargins;
   }
   printer_->SetOrientation(Orientation == TPrinterOrientation::Landscape ? TPrinterOrientation::Landscape
-                                                                        : TPrinterOrientation::Portrait);
+                                                                         : TPrinterOrientation::Portrait);
   if (ValidIndex(PaperSizeIndex, PaperSizes.size()))
     printer_->SetPaperName(PaperSizes[static_cast<std::size_t>(PaperSizeIndex)].Name);
   if (ValidIndex(PaperSourceIndex, PaperSources.size()))

@@ -8,7 +8,6 @@
 
 #include "actions/ControlPanel.h"
 #include "actions/FileActions.h"
-#include "actions/ViewActions.h"
 #include "actions/HeaderFooter.h"
 #include "actions/HintsAndFilters.h"
 #include "actions/Localization.h"
@@ -16,6 +15,7 @@
 #include "actions/PageSetupForm.h"
 #include "actions/PreviewForm.h"
 #include "actions/UiServices.h"
+#include "actions/ViewActions.h"
 #include "editing/PagoraEdit.h"
 #include "platform/ReplacementFile.h"
 #include "printing/PGPrint.h"
@@ -358,15 +358,10 @@ bool TpgActionExportPDF::ExportToFile(TCustomPagoraEdit& editor, const std::stri
   // The document's title inside the file: Title, else the file's own name.
   const std::string title = Title.empty() ? fileName.substr(fileName.find_last_of('/') + 1) : Title;
   switch (WritePdfPages(*ui, editor, file.TemporaryPath(), title)) {
-    case TPdfOutcome::Written:
-      return file.Commit(why) || fail();
-    case TPdfOutcome::Empty:
-      Beep();
-      return false;
-    case TPdfOutcome::Stopped:
-      return false;  // the user's own choice: nothing to tell
-    case TPdfOutcome::Failed:
-      break;
+    case TPdfOutcome::Written: return file.Commit(why) || fail();
+    case TPdfOutcome::Empty: Beep(); return false;
+    case TPdfOutcome::Stopped: return false;  // the user's own choice: nothing to tell
+    case TPdfOutcome::Failed: break;
   }
   return fail();
 }

@@ -16,11 +16,11 @@ namespace pagora {
 namespace {
 
 // Labels with a colon read right whatever the number, in every language.
-constexpr std::uint16_t kMsgPageOf = 597;             // "Page %d of %d"
-constexpr std::uint16_t kMsgWords = 598;              // "Words: %d"
-constexpr std::uint16_t kMsgSelectedWords = 599;      // "Words: %d of %d"
-constexpr std::uint16_t kMsgCharacters = 600;         // "Characters: %d"
-constexpr std::uint16_t kMsgSelectedCharacters = 601; // "Characters: %d of %d"
+constexpr std::uint16_t kMsgPageOf = 597;              // "Page %d of %d"
+constexpr std::uint16_t kMsgWords = 598;               // "Words: %d"
+constexpr std::uint16_t kMsgSelectedWords = 599;       // "Words: %d of %d"
+constexpr std::uint16_t kMsgCharacters = 600;          // "Characters: %d"
+constexpr std::uint16_t kMsgSelectedCharacters = 601;  // "Characters: %d of %d"
 
 // A pagination that took t waits this many times t of rest before the next one.
 constexpr std::uint64_t kPaginationPauseFactor = 5;
@@ -128,8 +128,7 @@ void TPGStatusFigures::FollowCaret() {
   if (pages_.HasPagination()) {
     if (const IPGInplaceEditor* cell = editor_.InplaceEditorLink())
       page = pages_.PageOf(cell->HostItemNo(), 0, cell->PartPosition());
-    else
-      page = pages_.PageOf(editor_.EditData().Caret().Item, editor_.EditData().Caret().Offset);
+    else page = pages_.PageOf(editor_.EditData().Caret().Item, editor_.EditData().Caret().Offset);
     // A document with nothing to print is one empty page.
     page = std::max(page, 1);
     pages = std::max(pages_.PageCount(), 1);

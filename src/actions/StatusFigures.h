@@ -42,7 +42,7 @@ public:
   void Localize();
 
   struct TFigures {
-    int Page = 0;   // 0 before the first pagination
+    int Page = 0;  // 0 before the first pagination
     int Pages = 0;
     bool Counted = false;  // the counts below were made at least once
     TPGTextCounts Document;

@@ -55,7 +55,8 @@ void TpgActionTextStyles::ExecuteTarget(TCustomPagora* target) {
 
 void RunTextStyleConversion(TpgAction& sender, TCustomPagoraEdit& editor, int userData,
                             const TPGTextStyleChange& change) {
-  auto handler = [&sender, &change](TCustomPagoraEdit& edit, int styleNo, int data, bool appliedToText, int& newStyleNo) {
+  auto handler = [&sender, &change](TCustomPagoraEdit& edit, int styleNo, int data, bool appliedToText,
+                                    int& newStyleNo) {
     TPGStyle* sheet = edit.Style;
     if (!sheet || !sheet->TextStyles.IsValidIndex(styleNo)) return;
     const TFontInfo& original = sheet->TextStyles[styleNo];
@@ -134,7 +135,9 @@ void TpgActionTextBiDi::UpdateTarget(TCustomPagora* target) {
   UpdateToggle(target, [this](const TFontInfo& f) { return f.BiDiMode == Mode; });
 }
 
-void TpgActionTextBiDi::ConvertTextStyle(TCustomPagoraEdit&, TFontInfo& styleInfo, int, int) { styleInfo.BiDiMode = Mode; }
+void TpgActionTextBiDi::ConvertTextStyle(TCustomPagoraEdit&, TFontInfo& styleInfo, int, int) {
+  styleInfo.BiDiMode = Mode;
+}
 
 // ---------------------------------------------------------------- fonts
 
@@ -217,7 +220,7 @@ void TpgActionFonts::ConvertTextStyle(TCustomPagoraEdit&, TFontInfo& styleInfo, 
   if (v.Contains(pgfeCharset)) styleInfo.Charset = Font.Charset;
   if (v.Contains(pgfeColor)) styleInfo.Color = Font.Color;
   for (const auto& [property, bit] : {std::pair{pgfeBold, fsBold}, std::pair{pgfeItalic, fsItalic},
-                                     std::pair{pgfeUnderline, fsUnderline}, std::pair{pgfeStrikeOut, fsStrikeOut}})
+                                      std::pair{pgfeUnderline, fsUnderline}, std::pair{pgfeStrikeOut, fsStrikeOut}})
     if (v.Contains(property)) styleInfo.Style.Set(bit, Font.Style.Contains(bit));
 }
 

@@ -125,7 +125,6 @@ protected:
   std::optional<TPGFontExProperties> changed_;
 };
 
-
 // The advanced font: every property of the font form, mixed values included.
 class TpgActionFontEx : public TpgActionFonts {
 public:

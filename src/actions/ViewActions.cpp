@@ -38,8 +38,7 @@ void TpgActionWebLayout::ExecuteTarget(TCustomPagora* target) {
   editor->SetPageView(editor->PageView().On ? TPGPageView{} : PageViewFor(*editor));
 }
 
-TpgActionZoom::TpgActionZoom(TPGActionList* owner, int steps, std::uint16_t message)
-    : TpgAction(owner), Steps(steps) {
+TpgActionZoom::TpgActionZoom(TPGActionList* owner, int steps, std::uint16_t message) : TpgAction(owner), Steps(steps) {
   MessageIndex = message;
 }
 

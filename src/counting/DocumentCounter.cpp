@@ -151,8 +151,7 @@ TPGTextCounts TPGDocumentCounter::CountNested(int n) {
     std::unique_ptr<TPGDocumentCounter> counter;
     if (const auto found = oldIndex.find(d); found != oldIndex.end() && old[found->second])
       counter = std::move(old[found->second]);
-    else
-      counter = std::make_unique<TPGDocumentCounter>(*d);
+    else counter = std::make_unique<TPGDocumentCounter>(*d);
     counter->Update();
     sum += counter->Counts();
     nested->Counters.push_back(std::move(counter));

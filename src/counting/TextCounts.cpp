@@ -30,6 +30,7 @@ bool IsHebrewLetter(char32_t c) noexcept { return c >= 0x05D0 && c <= 0x05F2; }
 enum class TJoins { Nothing, LettersOrDigits, Digits, HebrewLetters };
 
 TJoins JoinsWithin(char32_t c) noexcept {
+  // clang-format off
   switch (c) {
     case u'\'': case u'\u2019':                // apostrophes: don't, l'homme
     case u'-': case u'\u2010': case u'\u2011':  // hyphens: well-known, COVID-19
@@ -44,6 +45,7 @@ TJoins JoinsWithin(char32_t c) noexcept {
     default:
       return TJoins::Nothing;
   }
+  // clang-format on
 }
 
 bool IsWordCharacter(TWordClass k) noexcept { return k == TWordClass::Letter || k == TWordClass::Digit; }
@@ -77,8 +79,7 @@ std::int64_t CountWords(std::u16string_view t) {
         last = c;
         lastClass = k;
         break;
-      case TWordClass::Extend:
-        break;  // belongs to what it follows, a word or not
+      case TWordClass::Extend: break;  // belongs to what it follows, a word or not
       case TWordClass::Ideograph:
         ++words;
         inWord = false;

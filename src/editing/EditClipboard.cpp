@@ -38,19 +38,15 @@ bool TCustomPagoraEdit::GuardedPaste(const std::function<bool()>& insert) {
   return done;
 }
 
-bool TCustomPagoraEdit::ClipboardHasPGFData() const {
-  return Clipboard() && Clipboard()->HasFormat(TClipFormat::PGF);
-}
+bool TCustomPagoraEdit::ClipboardHasPGFData() const { return Clipboard() && Clipboard()->HasFormat(TClipFormat::PGF); }
 
-bool TCustomPagoraEdit::ClipboardHasRTFData() const {
-  return Clipboard() && Clipboard()->HasFormat(TClipFormat::RTF);
-}
+bool TCustomPagoraEdit::ClipboardHasRTFData() const { return Clipboard() && Clipboard()->HasFormat(TClipFormat::RTF); }
 
 bool TCustomPagoraEdit::ClipboardHasPastable() const {
   const IClipboard* clipboard = Clipboard();
   if (!clipboard) return false;
-  for (TClipFormat f : {TClipFormat::PGF, TClipFormat::RTF, TClipFormat::UnicodeText, TClipFormat::Text,
-                        TClipFormat::Bitmap})
+  for (TClipFormat f :
+       {TClipFormat::PGF, TClipFormat::RTF, TClipFormat::UnicodeText, TClipFormat::Text, TClipFormat::Bitmap})
     if (clipboard->HasFormat(f)) return true;
   return false;
 }

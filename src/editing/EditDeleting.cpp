@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "editing/EditPGData.h"
-#include "model/ParagraphRules.h"
 #include "model/PGStyle.h"
+#include "model/ParagraphRules.h"
 #include "platform/TextServices.h"
 
 namespace pagora {
@@ -21,7 +21,8 @@ bool TPGEditPGData::CanDeleteSelectedContent() const {
     const bool whole = from.Offset == FirstOffset(from.Item) && to.Offset == EndOffset(to.Item);
     if (!endAllowed(from.Item, whole)) return false;
   } else {
-    if (from.Offset < EndOffset(from.Item) && !endAllowed(from.Item, from.Offset == FirstOffset(from.Item))) return false;
+    if (from.Offset < EndOffset(from.Item) && !endAllowed(from.Item, from.Offset == FirstOffset(from.Item)))
+      return false;
     if (to.Offset > FirstOffset(to.Item) && !endAllowed(to.Item, to.Offset == EndOffset(to.Item))) return false;
   }
   // A read-only paragraph may be touched only at its boundaries.
@@ -73,7 +74,7 @@ bool TPGEditPGData::DeleteRange(TPGItemPosition from, TPGItemPosition to) {
 
   // The items on either side of the cut, and whether each kept a part of its paragraph.
   const int removed = std::max(0, removeLast - removeFirst + 1);
-  const int left = aWhole ? a - 1 : a;                 // -1: none
+  const int left = aWhole ? a - 1 : a;  // -1: none
   const int right = left + 1 < CountItems() ? left + 1 : -1;
   const int rightOriginal = right < 0 ? -1 : right + removed;
   const bool fromKept = left >= 0 && left >= aParaFirst;

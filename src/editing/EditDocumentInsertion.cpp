@@ -38,8 +38,7 @@ bool TPGEditPGData::InsertDocumentAtCaret(TCustomPGData& source) {
   std::vector<TPGItemEntry> entries = source.TakeItems(0, source.CountItems());
   const int count = static_cast<int>(entries.size());
   // The first paragraph read continues the caret's paragraph when the caret is inside one.
-  if (joinsBefore && !MustStartPara(&ItemAt(at - 1), *entries.front().Item) &&
-      !IsListMarker(*entries.front().Item)) {
+  if (joinsBefore && !MustStartPara(&ItemAt(at - 1), *entries.front().Item) && !IsListMarker(*entries.front().Item)) {
     TCustomPGItemInfo& first = *entries.front().Item;
     // At the start of a line inside the paragraph, the content takes over that line's start.
     const bool lineStart = beforeCaretItem && at < CountItems() && ItemAt(at).HasFlag(pgifLineBreakBefore);
@@ -73,7 +72,8 @@ bool TPGEditPGData::InsertDocumentAtCaret(TCustomPGData& source) {
   if (caretParaFollows && !MustStartPara(&ItemAt(after - 1), ItemAt(after)) && !IsMarker(after - 1)) {
     TPGItemProps props = PropsOf(after);
     // A page break before the caret's paragraph now goes before what was inserted.
-    if (props.Flags.Contains(pgifPageBreakBefore) && ItemAt(at).StartsPara() && !ItemAt(at).HasFlag(pgifPageBreakBefore)) {
+    if (props.Flags.Contains(pgifPageBreakBefore) && ItemAt(at).StartsPara() &&
+        !ItemAt(at).HasFlag(pgifPageBreakBefore)) {
       TPGItemProps first = PropsOf(at);
       first.Flags.Set(pgifPageBreakBefore, true);
       DoSetProps(at, first, pguaPageBreak);

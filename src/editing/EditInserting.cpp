@@ -5,8 +5,8 @@
 
 #include "editing/EditPGData.h"
 #include "editing/UndoRecords.h"
-#include "model/ParagraphRules.h"
 #include "model/PGStyle.h"
+#include "model/ParagraphRules.h"
 #include "platform/TextServices.h"
 
 namespace pagora {
@@ -44,7 +44,9 @@ bool TPGEditPGData::InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore) {
   const bool marker = item.StyleNo == pgsListMarker;
   const bool isText = item.IsText();
   const int length = isText ? static_cast<int>(entry.Text.size()) / (item.HasFlag(pgifUnicode) ? 2 : 1) : 1;
-  const auto sticks = [this](int n, TPGProtectOption option) { return n >= 0 && n < CountItems() && IsProtected(n, option); };
+  const auto sticks = [this](int n, TPGProtectOption option) {
+    return n >= 0 && n < CountItems() && IsProtected(n, option);
+  };
   int at = 0;
   if (IsEmptyText(i) && !marker) {
     // The empty item gives way; the new one takes its place in the paragraph.
@@ -62,7 +64,8 @@ bool TPGEditPGData::InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore) {
     item.ParaNo = ParaOf(i);
   } else if (p.Offset == FirstOffset(i) && !ItemAt(i).HasFlag(pgifContinuesPara)) {
     if (i == 0 && sticks(0, pgprStickToTop)) return false;
-    if (i > 0 && sticks(i - 1, pgprSticking) && sticks(i, pgprSticking) && ItemAt(i).HasFlag(pgifContinuesPara)) return false;
+    if (i > 0 && sticks(i - 1, pgprSticking) && sticks(i, pgprSticking) && ItemAt(i).HasFlag(pgifContinuesPara))
+      return false;
     // Before the first item of a line: the new item takes over the line's start.
     const TPGItemProps old = PropsOf(i);
     item.SetFlags(PlaceFlags(old.Flags, item));
@@ -75,7 +78,8 @@ bool TPGEditPGData::InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore) {
     at = i;
   } else {
     if (i + 1 == CountItems() && sticks(i, pgprStickToBottom)) return false;
-    if (sticks(i, pgprSticking) && sticks(i + 1, pgprSticking) && ItemAt(i + 1).HasFlag(pgifContinuesPara)) return false;
+    if (sticks(i, pgprSticking) && sticks(i + 1, pgprSticking) && ItemAt(i + 1).HasFlag(pgifContinuesPara))
+      return false;
     at = i + 1;
     item.SetFlags({});
     item.SetFlag(pgifContinuesPara, true);
@@ -87,8 +91,9 @@ bool TPGEditPGData::InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore) {
     item.SetFlag(pgifLineBreakBefore, false);
     item.ParaNo = activeParaStyle_;
   }
-  if (isText) item.SetFlag(pgifUnicode, GetStyle() && GetStyle()->TextStyles.IsValidIndex(item.StyleNo) &&
-                                            GetStyle()->TextStyles[item.StyleNo].Unicode);
+  if (isText)
+    item.SetFlag(pgifUnicode, GetStyle() && GetStyle()->TextStyles.IsValidIndex(item.StyleNo) &&
+                                  GetStyle()->TextStyles[item.StyleNo].Unicode);
   // After an item that stands on its own line, the new one starts a paragraph.
   if (!item.StartsPara() && MustStartPara(at > 0 ? &ItemAt(at - 1) : nullptr, item)) {
     item.SetFlag(pgifContinuesPara, false);
@@ -109,8 +114,7 @@ bool TPGEditPGData::InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore) {
     DoInsertItems(at, std::move(more));
     ++at;
   }
-  caret_ = anchor_ = caretBefore ? TPGItemPosition{at, FirstOffset(at)}
-                                 : TPGItemPosition{at, isText ? length + 1 : 1};
+  caret_ = anchor_ = caretBefore ? TPGItemPosition{at, FirstOffset(at)} : TPGItemPosition{at, isText ? length + 1 : 1};
   return true;
 }
 
@@ -317,18 +321,21 @@ int TPGEditPGData::SplitAtCaret(bool lineBreakOnly, bool byKey) {
     // The paragraph's start or end: a new empty item.
     if (IsProtected(i, pgprParaStartProtect)) return 0;
     int textStyle = ValidTextStyle(activeTextStyle_);
-    if (IsProtected(i, pgprModifyProtect) || (style && style->TextStyles[textStyle].Protection.Contains(pgprModifyProtect)))
+    if (IsProtected(i, pgprModifyProtect) ||
+        (style && style->TextStyles[textStyle].Protection.Contains(pgprModifyProtect)))
       textStyle = 0;
     const bool atParaEnd = atEnd || IsEmptyText(i);
     if (byKey && atParaEnd && ItemAt(i).IsText() && EffectiveStyleOf(i) == textStyle && style &&
-        style->TextStyles[textStyle].NextStyleNo >= 0 && style->TextStyles.IsValidIndex(style->TextStyles[textStyle].NextStyleNo)) {
+        style->TextStyles[textStyle].NextStyleNo >= 0 &&
+        style->TextStyles.IsValidIndex(style->TextStyles[textStyle].NextStyleNo)) {
       textStyle = style->TextStyles[textStyle].NextStyleNo;
       SetActiveTextStyleNo(textStyle);
     }
     int paraNo = ParaOf(i);
     if (byKey && !lineBreakOnly && atParaEnd && style && style->ParaStyles.IsValidIndex(paraNo)) {
       const TParaInfo& para = style->ParaStyles[paraNo];
-      if (para.NextParaNo >= 0 && style->ParaStyles.IsValidIndex(para.NextParaNo)) SetActiveParaStyleNo(para.NextParaNo);
+      if (para.NextParaNo >= 0 && style->ParaStyles.IsValidIndex(para.NextParaNo))
+        SetActiveParaStyleNo(para.NextParaNo);
       else if (para.Options.Contains(pgpaoReadOnly)) SetActiveParaStyleNo(0);
       paraNo = activeParaStyle_;
     }

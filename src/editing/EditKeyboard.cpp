@@ -18,14 +18,15 @@ bool IsNavigationKey(int vk) {
 // Keys that leave the selection as it is (modifiers, locks, function keys, keys an input
 // method is using).
 bool LeavesSelection(int vk) {
-  return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || vk == VK_PAUSE || vk == VK_CAPITAL ||
-         vk == VK_ESCAPE || vk == VK_SNAPSHOT || vk == VK_LWIN || vk == VK_RWIN || vk == VK_APPS ||
-         (vk >= VK_F1 && vk <= VK_F24) || vk == VK_NUMLOCK || vk == VK_SCROLL || (vk >= 160 && vk <= 183) ||
-         vk == VK_PROCESSKEY || (vk >= 246 && vk <= 255);
+  return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU || vk == VK_PAUSE || vk == VK_CAPITAL || vk == VK_ESCAPE ||
+         vk == VK_SNAPSHOT || vk == VK_LWIN || vk == VK_RWIN || vk == VK_APPS || (vk >= VK_F1 && vk <= VK_F24) ||
+         vk == VK_NUMLOCK || vk == VK_SCROLL || (vk >= 160 && vk <= 183) || vk == VK_PROCESSKEY ||
+         (vk >= 246 && vk <= 255);
 }
 
 bool IsCopyKey(int vk, TShiftState shift) {
-  return shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && !shift.Contains(ssShift) && (vk == VK_C || vk == VK_INSERT);
+  return shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && !shift.Contains(ssShift) &&
+         (vk == VK_C || vk == VK_INSERT);
 }
 bool IsCutKey(int vk, TShiftState shift) {
   return (shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && vk == VK_X) ||
@@ -51,8 +52,7 @@ bool TCustomPagoraEdit::WantsKey(int vk, TShiftState shift) const {
     return !EditorOptions().Contains(pgoDoNotWantReturns) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
   // Editing keys come here before the application's shortcuts.
   return IsNavigationKey(vk) || vk == VK_BACK || vk == VK_DELETE || vk == VK_INSERT || IsUndoRedoKey(vk, shift) ||
-         IsCopyKey(vk, shift) || IsCutKey(vk, shift) || IsPasteKey(vk, shift) ||
-         TCustomPagora::WantsKey(vk, shift);
+         IsCopyKey(vk, shift) || IsCutKey(vk, shift) || IsPasteKey(vk, shift) || TCustomPagora::WantsKey(vk, shift);
 }
 
 bool TCustomPagoraEdit::KeyDown(int vk, TShiftState shift) {
@@ -311,7 +311,8 @@ void TCustomPagoraEdit::PlaceCompositionCaret() {
   if (!composition_.empty() && Style && Host()) {
     ICanvas& canvas = Host()->MeasureCanvas();
     Style->ApplyFontToCanvas(canvas, EditData().ActiveTextStyleNo(), BiDiMode);
-    const int dx = canvas.TextExtent(std::u16string_view(composition_).substr(0, static_cast<std::size_t>(compositionCursor_))).cx;
+    const int dx =
+        canvas.TextExtent(std::u16string_view(composition_).substr(0, static_cast<std::size_t>(compositionCursor_))).cx;
     caret.Left += dx;
     caret.Right += dx;
   }

@@ -329,7 +329,8 @@ void TPGEditPGData::MoveToPoint(int x, int y, bool shift) {
   UndoStack.EndTypingRun();
   const TPosition pos = FindDrawItemAtPoint(x, y, false);
   int item = 0, offset = 0;
-  if (pos.DrawItem >= 0 && DrawToItemPosition(pos.DrawItem, pos.Offset, item, offset)) caret_ = Normalized({item, offset});
+  if (pos.DrawItem >= 0 && DrawToItemPosition(pos.DrawItem, pos.Offset, item, offset))
+    caret_ = Normalized({item, offset});
   StartOrCollapse(shift);
 }
 

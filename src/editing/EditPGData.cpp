@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "editing/UndoRecords.h"
-#include "model/ParagraphRules.h"
 #include "model/PGStyle.h"
+#include "model/ParagraphRules.h"
 #include "model/ValueRanges.h"
 #include "platform/CodePages.h"
 #include "platform/PagoraError.h"
@@ -23,9 +23,7 @@ int TPGEditPGData::CharBytes(int itemNo) const { return ItemAt(itemNo).HasFlag(p
 
 bool TPGEditPGData::IsMarker(int itemNo) const { return ItemAt(itemNo).StyleNo == pgsListMarker; }
 
-bool TPGEditPGData::IsFullLine(int itemNo) const {
-  return ItemAt(itemNo).QueryTrait(pgitFullWidth);
-}
+bool TPGEditPGData::IsFullLine(int itemNo) const { return ItemAt(itemNo).QueryTrait(pgitFullWidth); }
 
 bool TPGEditPGData::IsEmptyText(int itemNo) const { return ItemAt(itemNo).IsText() && TextOf(itemNo).empty(); }
 
@@ -161,7 +159,8 @@ void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
     int x = 0, top = 0, height = 0;
     if (!EmptyDocumentCaretGeometry(x, top, height)) return;
     const int y = top - VerticalScrollPosition();
-    caretRect_ = TRect{x - Control().DocumentLeftInWindow(), y, x - Control().DocumentLeftInWindow() + 1, y + std::min(height + 2, 1000)};
+    caretRect_ = TRect{x - Control().DocumentLeftInWindow(), y, x - Control().DocumentLeftInWindow() + 1,
+                       y + std::min(height + 2, 1000)};
     if (OnCaretMove) OnCaretMove();
     return;
   }
@@ -204,7 +203,8 @@ void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
     }
     // Placed where the window shows it after any scrolling above.
     const int y = top - VerticalScrollPosition();
-    caretRect_ = TRect{x - Control().DocumentLeftInWindow(), y, x - Control().DocumentLeftInWindow() + 1, y + caretHeight};
+    caretRect_ =
+        TRect{x - Control().DocumentLeftInWindow(), y, x - Control().DocumentLeftInWindow() + 1, y + caretHeight};
   }
   if (OnCaretMove) OnCaretMove();
 }
@@ -537,8 +537,8 @@ bool TPGEditPGData::MergeWithNext(int n) {
   // An empty item left here keeps a checkpoint: it takes the text only as its own run would.
   const TCustomPGItemInfo& a = ItemAt(n);
   const TCustomPGItemInfo& b = ItemAt(n + 1);
-  if (IsEmptyText(n) && (a.StyleNo != b.StyleNo || a.HasFlag(pgifUnicode) != b.HasFlag(pgifUnicode) || !(a.Tag == b.Tag) ||
-                         a.Hint() != b.Hint()))
+  if (IsEmptyText(n) && (a.StyleNo != b.StyleNo || a.HasFlag(pgifUnicode) != b.HasFlag(pgifUnicode) ||
+                         !(a.Tag == b.Tag) || a.Hint() != b.Hint()))
     return false;
   const std::string tail = TextOf(n + 1);
   DoInsertSubstring(n, ItemLength(n) + 1, tail);

@@ -52,9 +52,7 @@ void ToggleFontStyle(TPGEditPGData& data, TFontStyle fontStyle) {
   });
 }
 
-void AddEditScriptOperations(TEditScriptOperation operations) {
-  ExtraOperations().push_back(std::move(operations));
-}
+void AddEditScriptOperations(TEditScriptOperation operations) { ExtraOperations().push_back(std::move(operations)); }
 
 bool RunEditOperation(TCustomPagoraEdit& editor, std::string_view line, std::string& message) {
   // Inside a table cell the cell's editor edits; a caret line goes back to the document.
@@ -85,9 +83,9 @@ bool RunEditOperation(TCustomPagoraEdit& editor, std::string_view line, std::str
       else break;
     }
     static constexpr std::pair<std::string_view, int> kKeys[] = {
-        {"Left", VK_LEFT},       {"Right", VK_RIGHT}, {"Up", VK_UP},       {"Down", VK_DOWN},
-        {"Home", VK_HOME},       {"End", VK_END},     {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT},
-        {"Enter", VK_RETURN},    {"Backspace", VK_BACK}, {"Delete", VK_DELETE}, {"Tab", VK_TAB},
+        {"Left", VK_LEFT},    {"Right", VK_RIGHT},    {"Up", VK_UP},         {"Down", VK_DOWN},
+        {"Home", VK_HOME},    {"End", VK_END},        {"PageUp", VK_PRIOR},  {"PageDown", VK_NEXT},
+        {"Enter", VK_RETURN}, {"Backspace", VK_BACK}, {"Delete", VK_DELETE}, {"Tab", VK_TAB},
     };
     const auto key = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const auto& k) { return k.first == name; });
     if (key == std::end(kKeys)) {

@@ -16,7 +16,8 @@ std::int64_t TPGEditPGData::LinearOffset(int base, TPGItemPosition p) const {
 TPGItemPosition TPGEditPGData::PositionAtLinear(int base, std::int64_t n) const {
   for (int i = base; i < CountItems(); ++i) {
     const int length = ItemAt(i).IsText() ? ItemLength(i) : 1;
-    if (n <= length || i + 1 == CountItems()) return {i, FirstOffset(i) + static_cast<int>(std::min<std::int64_t>(n, length))};
+    if (n <= length || i + 1 == CountItems())
+      return {i, FirstOffset(i) + static_cast<int>(std::min<std::int64_t>(n, length))};
     n -= length;
   }
   return {CountItems() - 1, EndOffset(CountItems() - 1)};

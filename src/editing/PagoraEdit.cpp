@@ -160,7 +160,8 @@ bool TCustomPagoraEdit::AddBulletAtCaret(std::string name, int imageIndex, TPGIm
   return AddItemAtCaret(std::move(name), std::move(item));
 }
 
-bool TCustomPagoraEdit::AddHotspotAtCaret(std::string name, int imageIndex, int hotImageIndex, TPGImageList* imageList) {
+bool TCustomPagoraEdit::AddHotspotAtCaret(std::string name, int imageIndex, int hotImageIndex,
+                                          TPGImageList* imageList) {
   auto item = std::make_unique<TPGHotspotItemInfo>(&EditData());
   item->ImageIndex = imageIndex;
   item->HoverImageIndex = hotImageIndex;
@@ -252,7 +253,8 @@ bool TCustomPagoraEdit::LoadTextFileAtCaretW(const std::string& fileName) {
   if (!ReadWholeFile(fileName, bytes)) return false;
   std::size_t start = 0;
   bool swap = false;
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
     start = 2;
   } else if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE &&
              static_cast<unsigned char>(bytes[1]) == 0xFF) {
@@ -437,8 +439,9 @@ bool TCustomPagoraEdit::ChangeItemText(int itemNo, std::u16string_view text) {
   TCustomPGData::NormalizeTextUTF16(clean);
   const TCustomPGItemInfo& item = data.ItemAt(itemNo);
   std::string stored = !item.IsText() ? UTF16ToUTF8(clean)
-                       : item.HasFlag(pgifUnicode) ? BytesFromU16(clean)
-                                                   : UTF16ToCodePage(data.StyleCodePage(data.EffectiveStyleOf(itemNo)), clean);
+                       : item.HasFlag(pgifUnicode)
+                           ? BytesFromU16(clean)
+                           : UTF16ToCodePage(data.StyleCodePage(data.EffectiveStyleOf(itemNo)), clean);
   const TPGItemPosition anchor = data.SelectionAnchor(), caret = data.Caret();
   return data.RunOperation(pgukModifyItem, [&] {
     data.DoChangeText(itemNo, std::move(stored));

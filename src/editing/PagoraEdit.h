@@ -156,8 +156,7 @@ public:
   // Replaces a break or picture by a new one of the same class; other items raise
   // "Can't get or set this kind of information for this item".
   bool ChangeBreakItem(int itemNo, int width, std::uint8_t style, TColor color, TPGTag tag);
-  bool ChangePictureItem(int itemNo, std::string name, std::unique_ptr<TGraphic> graphic, TPGVAlign vAlign,
-                         TPGTag tag);
+  bool ChangePictureItem(int itemNo, std::string name, std::unique_ptr<TGraphic> graphic, TPGVAlign vAlign, TPGTag tag);
   bool MakePictureHot(int itemNo);
   bool MakeHotPicturePlain(int itemNo);
   // The item at the caret.

@@ -96,9 +96,7 @@ TPGUndoInfos& TPGUndoList::NewTypingGroup(int caretItem, int caretOffset) {
   return group;
 }
 
-TPGTypingRun* TPGUndoList::OpenTypingRun() {
-  return groups_.empty() ? nullptr : groups_.back().TypingRun.get();
-}
+TPGTypingRun* TPGUndoList::OpenTypingRun() { return groups_.empty() ? nullptr : groups_.back().TypingRun.get(); }
 
 void TPGUndoList::EndTypingRun() noexcept {
   if (!groups_.empty()) groups_.back().TypingRun.reset();

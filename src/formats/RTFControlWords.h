@@ -22,8 +22,22 @@ enum class TRTFPropertyClass { None, Character, Paragraph };
 
 // Which handler takes a property word.
 enum class TRTFWordGroup {
-  None, Destination, Text, Char, Para, Border, Section, Document, Font, Color, Style,
-  Picture, Object, Numbering, List, Table,
+  None,
+  Destination,
+  Text,
+  Char,
+  Para,
+  Border,
+  Section,
+  Document,
+  Font,
+  Color,
+  Style,
+  Picture,
+  Object,
+  Numbering,
+  List,
+  Table,
 };
 
 struct TRTFControlWord {

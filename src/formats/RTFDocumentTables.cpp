@@ -36,8 +36,7 @@ void TPGRTFFontList::StripCharsetSuffixes() {
     int Charset;
     const char* Text;
   };
-  static constexpr Suffix kSuffixes[] = {
-      {161, " greek"}, {162, " tur"}, {186, " baltic"}, {204, " cyr"}, {238, " ce"}};
+  static constexpr Suffix kSuffixes[] = {{161, " greek"}, {162, " tur"}, {186, " baltic"}, {204, " cyr"}, {238, " ce"}};
   for (TPGRTFFont& f : fonts_) {
     for (const Suffix& s : kSuffixes) {
       const std::string suffix = s.Text;

@@ -21,8 +21,6 @@ bool TRTFGroupStack::Pop() {
   return true;
 }
 
-TPGRTFReaderState* TRTFGroupStack::Parent() {
-  return states_.size() >= 2 ? &states_[states_.size() - 2] : nullptr;
-}
+TPGRTFReaderState* TRTFGroupStack::Parent() { return states_.size() >= 2 ? &states_[states_.size() - 2] : nullptr; }
 
 }  // namespace pagora

@@ -11,10 +11,31 @@
 namespace pagora {
 
 enum TRTFDestination {
-  rtdNormal, rtdSkip, rtdFontTable, rtdStyleSheet, rtdStyleEntry, rtdColorTable, rtdShapePicture,
-  rtdPicture, rtdObject, rtdObjectData, rtdField, rtdFieldInstruction, rtdParaNumbering,
-  rtdNumberTextAfter, rtdNumberTextBefore, rtdSectionNumbering, rtdListTable, rtdList, rtdListName,
-  rtdListLevel, rtdLevelText, rtdLevelNumbers, rtdListOverrideTable, rtdListOverride, rtdOverrideLevel,
+  rtdNormal,
+  rtdSkip,
+  rtdFontTable,
+  rtdStyleSheet,
+  rtdStyleEntry,
+  rtdColorTable,
+  rtdShapePicture,
+  rtdPicture,
+  rtdObject,
+  rtdObjectData,
+  rtdField,
+  rtdFieldInstruction,
+  rtdParaNumbering,
+  rtdNumberTextAfter,
+  rtdNumberTextBefore,
+  rtdSectionNumbering,
+  rtdListTable,
+  rtdList,
+  rtdListName,
+  rtdListLevel,
+  rtdLevelText,
+  rtdLevelNumbers,
+  rtdListOverrideTable,
+  rtdListOverride,
+  rtdOverrideLevel,
 };
 
 enum TPGRTFHeaderFooterType { rtf_hf_MainText, rtf_hf_Header, rtf_hf_Footer };
@@ -40,7 +61,7 @@ struct TPGRTFReaderState {
   std::shared_ptr<TPGRTFRowProperties> Row;
   TRTFBorderTarget BorderTarget = rtf_bt_Paragraph;
   std::shared_ptr<TPGRTFFieldState> Field;  // nullptr outside fields
-  int DefFont = 0;  // \deff: a font number
+  int DefFont = 0;                          // \deff: a font number
   int DefLanguage = 0;
   TPGRTFHeaderFooterType HeaderFooter = rtf_hf_MainText;
   int UnicodeSkip = 1;  // \uc: fallback units after each \u (scoped to the group)

@@ -36,6 +36,7 @@ struct TRTFRangeEntry {
 };
 
 // Every property word whose value comes from the file.
+// clang-format off
 constexpr TRTFRangeEntry kRanges[] = {
     // Characters.
     {TRTFWord::b, kSwitch}, {TRTFWord::i, kSwitch}, {TRTFWord::ul, kSwitch}, {TRTFWord::strike, kSwitch},
@@ -99,6 +100,7 @@ constexpr TRTFRangeEntry kRanges[] = {
     {TRTFWord::clpadfr, kUnit}, {TRTFWord::clpadfb, kUnit}, {TRTFWord::cellx, kOffset},
     {TRTFWord::pagoracbw, kBestSize}, {TRTFWord::pagoracbh, kBestSize}, {TRTFWord::pagoratbw, kBestSize},
 };
+// clang-format on
 
 constexpr std::size_t kWordCount = static_cast<std::size_t>(TRTFWord::star) + 1;
 

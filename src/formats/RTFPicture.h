@@ -10,9 +10,9 @@ enum class TPGRTFPictureKind { None, EMF, PNG, JPEG, MacPict, PMMetafile, WMF, D
 struct TPGRTFPicture {
   TPGRTFPictureKind Kind = TPGRTFPictureKind::None;
   int MetafileMapMode = 0;
-  int PicWidth = 0, PicHeight = 0;    // \picw \pich
-  int GoalWidth = 0, GoalHeight = 0;  // \picwgoal \pichgoal, twips
-  int ScaleX = 100, ScaleY = 100;     // percent
+  int PicWidth = 0, PicHeight = 0;                   // \picw \pich
+  int GoalWidth = 0, GoalHeight = 0;                 // \picwgoal \pichgoal, twips
+  int ScaleX = 100, ScaleY = 100;                    // percent
   int WidthBytes = 0, BitsPerPixel = 1, Planes = 1;  // \wbitmap
   std::string Data;
   bool InShapePicture = false;

@@ -11,8 +11,8 @@
 namespace pagora {
 
 struct TPGRTFCharProperties {
-  int FontIndex = -1;  // into the font table; -1 before the table is known
-  int Size = 12;       // points
+  int FontIndex = -1;           // into the font table; -1 before the table is known
+  int Size = 12;                // points
   TColor Color = clWindowText;  // automatic
   TColor BackColor = clNone;
   bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
@@ -46,14 +46,14 @@ struct TPGRTFParaBorder {
 
 // Old-style paragraph numbering (\pn).
 struct TPGRTFMarkerProperties {
-  int Level = 0;  // 1..9, 10 body (\pnlvlbody), 11 bullet (\pnlvlblt); 0 none
-  int NumberType = 0;  // 0 decimal, 1 upper letter, 2 upper roman, 3 lower letter, 4 lower roman
+  int Level = 0;               // 1..9, 10 body (\pnlvlbody), 11 bullet (\pnlvlblt); 0 none
+  int NumberType = 0;          // 0 decimal, 1 upper letter, 2 upper roman, 3 lower letter, 4 lower roman
   bool HasNumberType = false;  // one of the number type words was given
   bool Hanging = false;
   int Underline = 0;  // 0 none, else the \pnul... kind
   bool Bold = false, Italic = false, StrikeOut = false;
-  int Color = -1;  // \pncf index, -1 none
-  int Font = -1;   // \pnf number, -1 none
+  int Color = -1;    // \pncf index, -1 none
+  int Font = -1;     // \pnf number, -1 none
   int FontSize = 0;  // half points, 0 none
   int Indent = 0, Space = 0;
   int Alignment = 0;  // 0 left, 1 right, 2 center
@@ -88,7 +88,7 @@ struct TPGRTFSectionProperties {
   int Columns = 1;
   int PageNumberX = 720, PageNumberY = 720;
   int HeaderY = 720, FooterY = 720;
-  int BreakKind = 4;  // 0 none, 1 column, 2 even, 3 odd, 4 page
+  int BreakKind = 4;         // 0 none, 1 column, 2 even, 3 odd, 4 page
   int PageNumberFormat = 0;  // 0 decimal, 1 upper roman, 2 lower roman, 3 upper letter, 4 lower letter
 };
 
@@ -122,8 +122,8 @@ struct TPGRTFRowProperties {
   std::array<bool, 4> PaddingUnit{}, SpacingUnit{};
   int PreferredWidth = 0;
   TPGRTFParaBorder Border;
-  TPGRTFCellPropsList Cells;          // the finished cell definitions (\cellx)
-  TPGRTFCellProperties CurrentCell;   // the one being defined
+  TPGRTFCellPropsList Cells;         // the finished cell definitions (\cellx)
+  TPGRTFCellProperties CurrentCell;  // the one being defined
   int BestWidth = 0;
   bool OwnWords = false;  // written by this system (its own control words were present)
 };

@@ -98,7 +98,8 @@ void TPGRTFReader::Run(std::istream& stream) {
   const bool progress = size > 20480;
   if (progress) Fire(OnProgress, pgprtfprStarting, std::uint8_t{0});
   TRTFScanner scanner(stream, [&](std::uint64_t read) {
-    if (progress) Fire(OnProgress, pgprtfprRunning, static_cast<std::uint8_t>(std::min<std::uint64_t>(read * 100 / size, 100)));
+    if (progress)
+      Fire(OnProgress, pgprtfprRunning, static_cast<std::uint8_t>(std::min<std::uint64_t>(read * 100 / size, 100)));
   });
   scanner_ = &scanner;
   // Anything else (a native document opened with the RTF filter, say) would read as an
@@ -111,8 +112,7 @@ void TPGRTFReader::Run(std::istream& stream) {
         if (groups_.Depth() > 0) throw TStop{rteUnclosedGroup};
         done = true;
         break;
-      case TRTFTokenKind::Truncated:
-        throw TStop{rteEndOfFile};
+      case TRTFTokenKind::Truncated: throw TStop{rteEndOfFile};
       case TRTFTokenKind::GroupStart:
         // A second document after the first one's end is not read.
         if (groups_.Depth() == 0 && rootClosed_) {
@@ -197,9 +197,8 @@ void TPGRTFReader::GroupEnd() {
   const TPGRTFReaderState& inner = S();
   const TPGRTFReaderState& outer = *groups_.Parent();
   // Text of the closing group is delivered with the closing group's properties.
-  if (inner.Destination == rtdNormal &&
-      (inner.Char != outer.Char || inner.Field != outer.Field || inner.HeaderFooter != outer.HeaderFooter ||
-       outer.Destination != rtdNormal))
+  if (inner.Destination == rtdNormal && (inner.Char != outer.Char || inner.Field != outer.Field ||
+                                         inner.HeaderFooter != outer.HeaderFooter || outer.Destination != rtdNormal))
     Flush(TFlush::Split);
   TPGRTFReaderState closed = std::move(S());
   groups_.Pop();

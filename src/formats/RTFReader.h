@@ -36,8 +36,7 @@ public:
       std::function<void(TPGRTFReader& sender, const std::u16string& text, TPGRTFPosition)>;
   // picture is nullptr for a linked picture (a field). The handler may take the graphic.
   using TPGRTFNewPictureEvent = std::function<void(TPGRTFReader& sender, const TPGRTFPicture* picture,
-                                                   std::unique_ptr<TGraphic>& graphic, TPGRTFPosition,
-                                                   bool& inserted)>;
+                                                   std::unique_ptr<TGraphic>& graphic, TPGRTFPosition, bool& inserted)>;
   using TPGRTFNewObjectEvent =
       std::function<void(TPGRTFReader& sender, const TPGRTFObject& object, TPGRTFPosition, bool& inserted)>;
   using TNotifyEvent = std::function<void(TPGRTFReader& sender)>;
@@ -195,7 +194,7 @@ private:
   bool pictureTooLarge_ = false;
   TPGRTFObject object_;
   bool objectInserted_ = false;
-  bool shapePictureTaken_ = false;  // skip the next \nonshppict
+  bool shapePictureTaken_ = false;    // skip the next \nonshppict
   TPGRTFMarkerProperties numbering_;  // the \pn group being read
   int red_ = 0, green_ = 0, blue_ = 0;
   bool colorGiven_ = false;

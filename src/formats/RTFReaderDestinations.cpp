@@ -67,9 +67,9 @@ void TPGRTFReader::Destination(TRTFWord word) {
     case TRTFWord::field: StartField(); break;
     case TRTFWord::fldinst: inside(rtdField, rtdFieldInstruction); break;
     case TRTFWord::fldrslt:
-      s.Destination = d != rtdField ? rtdNormal
+      s.Destination = d != rtdField                                                    ? rtdNormal
                       : (s.Field && (s.Field->PictureInserted || s.Field->SkipResult)) ? rtdSkip
-                                                                                        : rtdNormal;
+                                                                                       : rtdNormal;
       break;
     case TRTFWord::nesttableprops: s.Destination = rtdNormal; break;
     case TRTFWord::header: HeaderFooter(rtf_hf_Header); break;
@@ -123,7 +123,8 @@ void TPGRTFReader::Destination(TRTFWord word) {
       break;
     case TRTFWord::lfolevel:
       if (d == rtdListOverride && s.Override >= 0 &&
-          overrides_[static_cast<std::size_t>(s.Override)].Levels.size() < static_cast<std::size_t>(kMaxRTFListLevels)) {
+          overrides_[static_cast<std::size_t>(s.Override)].Levels.size() <
+              static_cast<std::size_t>(kMaxRTFListLevels)) {
         auto& levels = overrides_[static_cast<std::size_t>(s.Override)].Levels;
         levels.emplace_back();
         s.Destination = rtdOverrideLevel;
@@ -179,8 +180,9 @@ void TPGRTFReader::ColorWord(TRTFWord word, int value) {
 void TPGRTFReader::ColorTableCharacter(unsigned char c) {
   if (c != ';') return;
   if (colors_.size() < kMaxRTFTableEntries)
-    colors_.push_back(colorGiven_ ? RGB(static_cast<unsigned>(red_), static_cast<unsigned>(green_), static_cast<unsigned>(blue_))
-                                  : clWindowText);
+    colors_.push_back(
+        colorGiven_ ? RGB(static_cast<unsigned>(red_), static_cast<unsigned>(green_), static_cast<unsigned>(blue_))
+                    : clWindowText);
   red_ = green_ = blue_ = 0;
   colorGiven_ = false;
 }

@@ -44,7 +44,8 @@ std::string FirstArgument(std::string_view args, std::string_view* rest = nullpt
 // A linked name is loaded only when it stays inside the base folder: relative, without
 // a scheme, a drive or a ".." step.
 bool IsConfinedName(const std::string& name) {
-  if (name.empty() || name.front() == '/' || name.find("://") != std::string::npos || name.find(':') != std::string::npos)
+  if (name.empty() || name.front() == '/' || name.find("://") != std::string::npos ||
+      name.find(':') != std::string::npos)
     return false;
   std::size_t start = 0;
   while (start <= name.size()) {

@@ -116,8 +116,8 @@ void TPGRTFReader::BorderWord(TRTFWord word, int value) {
     return;
   }
   TPGRTFParaBorder& border = s.BorderTarget == rtf_bt_Paragraph ? s.Para.Border
-                             : s.BorderTarget == rtf_bt_Row    ? MutableRow().Border
-                                                               : MutableRow().CurrentCell.Border;
+                             : s.BorderTarget == rtf_bt_Row     ? MutableRow().Border
+                                                                : MutableRow().CurrentCell.Border;
   if (border.CurrentSide < 0 || border.CurrentSide > 3) return;
   TPGRTFBorderSide& side = border.Sides[static_cast<std::size_t>(border.CurrentSide)];
   switch (word) {

@@ -19,10 +19,10 @@ void TPGRTFReader::ListWord(TRTFWord word, int value) {
   if (d == rtdListOverride || d == rtdOverrideLevel) {
     if (s.Override < 0 || s.Override >= static_cast<int>(overrides_.size())) return;
     TPGRTFListOverride97& o = overrides_[static_cast<std::size_t>(s.Override)];
-    TPGRTFListOverrideLevel97* level =
-        d == rtdOverrideLevel && s.OverrideLevel >= 0 && s.OverrideLevel < static_cast<int>(o.Levels.size())
-            ? &o.Levels[static_cast<std::size_t>(s.OverrideLevel)]
-            : nullptr;
+    TPGRTFListOverrideLevel97* level = d == rtdOverrideLevel && s.OverrideLevel >= 0 &&
+                                               s.OverrideLevel < static_cast<int>(o.Levels.size())
+                                           ? &o.Levels[static_cast<std::size_t>(s.OverrideLevel)]
+                                           : nullptr;
     switch (word) {
       case TRTFWord::listid: o.ListId = value; break;
       case TRTFWord::ls: o.Number = value; break;

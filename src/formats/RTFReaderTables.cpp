@@ -102,7 +102,9 @@ void TPGRTFReader::TableWord(TRTFWord word, int value) {
     case TRTFWord::trpaddfl:
     case TRTFWord::trpaddft:
     case TRTFWord::trpaddfr:
-    case TRTFWord::trpaddfb: row.PaddingUnit[static_cast<std::size_t>(side(word, TRTFWord::trpaddfl))] = value == 3; break;
+    case TRTFWord::trpaddfb:
+      row.PaddingUnit[static_cast<std::size_t>(side(word, TRTFWord::trpaddfl))] = value == 3;
+      break;
     case TRTFWord::trspdl:
     case TRTFWord::trspdt:
     case TRTFWord::trspdr:
@@ -110,7 +112,9 @@ void TPGRTFReader::TableWord(TRTFWord word, int value) {
     case TRTFWord::trspdfl:
     case TRTFWord::trspdft:
     case TRTFWord::trspdfr:
-    case TRTFWord::trspdfb: row.SpacingUnit[static_cast<std::size_t>(side(word, TRTFWord::trspdfl))] = value == 3; break;
+    case TRTFWord::trspdfb:
+      row.SpacingUnit[static_cast<std::size_t>(side(word, TRTFWord::trspdfl))] = value == 3;
+      break;
     case TRTFWord::trwWidth: row.PreferredWidth = value; break;
     case TRTFWord::trftsWidth: applyUnit(row.PreferredWidth, value); break;
     case TRTFWord::clvmgf: cell.VMergeFirst = true; break;

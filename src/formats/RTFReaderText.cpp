@@ -35,7 +35,8 @@ void TPGRTFReader::Character(unsigned char c) {
     case rtdPicture: DataCharacter(c, picture_.Data, pictureTooLarge_); break;
     case rtdObjectData: DataCharacter(c, object_.Data, object_.DataTooLarge); break;
     case rtdFieldInstruction:
-      if (s.Field && s.Field->Instruction.size() < kMaxRTFFieldInstructionBytes) s.Field->Instruction.push_back(static_cast<char>(c));
+      if (s.Field && s.Field->Instruction.size() < kMaxRTFFieldInstructionBytes)
+        s.Field->Instruction.push_back(static_cast<char>(c));
       break;
     case rtdNumberTextAfter:
     case rtdNumberTextBefore: {
@@ -134,8 +135,7 @@ void TPGRTFReader::TextWord(TRTFWord word, int value, bool hasParam) {
       if (s.Destination == rtdNormal && OnRequiredPageBreak) {
         // A break where no paragraph has begun (after a paragraph end or a table) goes
         // before the next paragraph: ending an empty paragraph there would add one.
-        const bool nothingBegun =
-            pendingText_.empty() && pendingUnicode_.empty() && pendingPosition_ == rtf_ts_NewPara;
+        const bool nothingBegun = pendingText_.empty() && pendingUnicode_.empty() && pendingPosition_ == rtf_ts_NewPara;
         if (nothingBegun) SyncTableDepth(true);
         else Flush(TFlush::ParagraphEnd);
         Fire(OnRequiredPageBreak);

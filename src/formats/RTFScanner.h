@@ -48,8 +48,8 @@ public:
   [[nodiscard]] std::uint64_t Consumed() const noexcept { return consumed_ + pos_; }
 
 private:
-  int Get();   // the next byte, or -1 at the end
-  int Peek();  // the next byte without taking it
+  int Get();                                       // the next byte, or -1 at the end
+  int Peek();                                      // the next byte without taking it
   void Unget(int c) noexcept { pushedBack_ = c; }  // one byte at most
   bool Fill();
   TRTFToken ReadControl();

@@ -9,8 +9,8 @@ namespace pagora {
 
 std::string EncodeBMP(const TRasterImage& raster) {
   if (raster.Empty()) return {};
-  const bool opaque = std::all_of(raster.Pixels.begin(), raster.Pixels.end(),
-                                  [](std::uint32_t p) { return AlphaOf(p) == 255; });
+  const bool opaque =
+      std::all_of(raster.Pixels.begin(), raster.Pixels.end(), [](std::uint32_t p) { return AlphaOf(p) == 255; });
   const std::uint32_t headerSize = opaque ? 40 : 108;
   const std::uint32_t bpp = opaque ? 24 : 32;
   const std::uint32_t stride = (static_cast<std::uint32_t>(raster.Width) * bpp + 31) / 32 * 4;
@@ -39,7 +39,7 @@ std::string EncodeBMP(const TRasterImage& raster) {
     AppendLE32(s, 0x000000FF);
     AppendLE32(s, 0xFF000000);
     AppendLE32(s, 0x73524742);  // LCS_sRGB
-    s.append(48, '\0');    // endpoints and gamma, unused with sRGB
+    s.append(48, '\0');         // endpoints and gamma, unused with sRGB
   }
   for (int y = raster.Height - 1; y >= 0; --y) {
     const std::size_t rowStart = s.size();

@@ -54,9 +54,7 @@ std::unique_ptr<TGraphic> CreateGraphic(std::string_view className) {
   return it->second();
 }
 
-bool IsGraphicClassRegistered(std::string_view className) {
-  return Registry().find(className) != Registry().end();
-}
+bool IsGraphicClassRegistered(std::string_view className) { return Registry().find(className) != Registry().end(); }
 
 std::vector<std::string> RegisteredGraphicClasses() {
   std::vector<std::string> names;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "graphics/PictureFormat.h"
-#include "platform/RasterImage.h"
 #include "platform/Colors.h"
+#include "platform/RasterImage.h"
 
 namespace pagora {
 

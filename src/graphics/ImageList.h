@@ -15,7 +15,10 @@ public:
   [[nodiscard]] virtual int Height() const = 0;
   [[nodiscard]] virtual int Count() const = 0;
   // The pixels of image index, Width x Height; nothing when the list cannot show it.
-  [[nodiscard]] virtual const TRasterImage* Image(int index) const { (void)index; return nullptr; }
+  [[nodiscard]] virtual const TRasterImage* Image(int index) const {
+    (void)index;
+    return nullptr;
+  }
   // Identifies the list in stored documents, which ask the application for it by tag.
   std::int32_t Tag = 0;
 };

@@ -60,7 +60,9 @@ bool TCodedGraphic::LoadFromBytes(std::string_view bytes) {
 
 std::string TCodedGraphic::SaveToBytes() const { return bytes_ ? *bytes_ : std::string(); }
 
-std::string_view TCodedGraphic::Bytes() const noexcept { return bytes_ ? std::string_view(*bytes_) : std::string_view(); }
+std::string_view TCodedGraphic::Bytes() const noexcept {
+  return bytes_ ? std::string_view(*bytes_) : std::string_view();
+}
 
 bool TCodedGraphic::ReadInfo(std::string_view bytes, TPictureFormat format, TPictureInfo& info, std::string& error) {
   return codec::ReadRasterInfo(bytes, format, info, error);
@@ -90,8 +92,8 @@ const TRasterImage& TCodedGraphic::Pixels() const {
     if (pixels <= 0) {
       // Checked before anything is allocated: the picture alone is more than we allow.
       error_ = std::string(PictureFormatName(info_.Format)) + ": " + std::to_string(Width()) + " x " +
-               std::to_string(Height()) + " pixels do not fit the memory for pictures (" +
-               std::to_string(maxPixels) + " pixels)";
+               std::to_string(Height()) + " pixels do not fit the memory for pictures (" + std::to_string(maxPixels) +
+               " pixels)";
       slot.Hold(InvalidPicturePixels(), true);
       return *slot.Raster();
     }
@@ -209,8 +211,16 @@ bool TMetafile::LoadFromWMFBits(std::string_view records, int mmWidth, int mmHei
   }
   const int right = std::max(0, std::min(32767, MulDiv(mmWidth, inch, 2540)));
   const int bottom = std::max(0, std::min(32767, MulDiv(mmHeight, inch, 2540)));
-  std::uint16_t words[10] = {0xCDD7, 0x9AC6, 0, 0, 0, static_cast<std::uint16_t>(right),
-                             static_cast<std::uint16_t>(bottom), static_cast<std::uint16_t>(inch), 0, 0};
+  std::uint16_t words[10] = {0xCDD7,
+                             0x9AC6,
+                             0,
+                             0,
+                             0,
+                             static_cast<std::uint16_t>(right),
+                             static_cast<std::uint16_t>(bottom),
+                             static_cast<std::uint16_t>(inch),
+                             0,
+                             0};
   std::uint16_t checksum = 0;
   for (const std::uint16_t w : words) checksum ^= w;
   std::string bytes;

@@ -76,8 +76,8 @@ protected:
   // be decoded that small.
   [[nodiscard]] virtual std::int64_t DecodedPixels(std::int64_t maxPixels) const;
   // Decodes to at most maxPixels pixels (DecodedPixels said how many).
-  virtual bool Decode(std::string_view bytes, const TPictureInfo& info, std::int64_t maxPixels,
-                      TRasterImage& raster, std::string& error) const;
+  virtual bool Decode(std::string_view bytes, const TPictureInfo& info, std::int64_t maxPixels, TRasterImage& raster,
+                      std::string& error) const;
   // Empties the graphic (bytes, size, pixels, error); the transparency settings and the
   // cache stay.
   virtual void Clear() noexcept;

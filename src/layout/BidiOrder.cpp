@@ -29,7 +29,8 @@ void ReorderBidi(TCustomPGFormattedData& data, const TPGStyle* style, TPGParaBlo
   // The first-line indent lies on the right of a right-to-left paragraph.
   if (mode == pgbdRightToLeft) {
     bool firstLine = false;
-    for (int i = first; i <= last && !firstLine; ++i) firstLine = block.Draw[static_cast<std::size_t>(i)].ItemNo == 0 && i == block.FirstDraw[0];
+    for (int i = first; i <= last && !firstLine; ++i)
+      firstLine = block.Draw[static_cast<std::size_t>(i)].ItemNo == 0 && i == block.FirstDraw[0];
     if (firstLine) {
       int indent = scale.ScaleX(ClampLength(style->ParaStyles[data.ItemAt(paraFirst).ParaNo].FirstIndent));
       if (const auto* marker = dynamic_cast<const TPGMarkerItemInfo*>(&data.ItemAt(paraFirst)))
@@ -50,7 +51,9 @@ void ReorderBidi(TCustomPGFormattedData& data, const TPGStyle* style, TPGParaBlo
   for (int i = first; i <= last; ++i) {
     const TPGDrawLineInfo& di = block.Draw[static_cast<std::size_t>(i)];
     const int itemNo = paraFirst + di.ItemNo;
-    Run r{di, paraDir, paraDir, i == first ? 0 : CoordSum(di.Left, -std::int64_t{runs.back().Item.Left}, -std::int64_t{runs.back().Item.Width})};
+    Run r{di, paraDir, paraDir,
+          i == first ? 0
+                     : CoordSum(di.Left, -std::int64_t{runs.back().Item.Left}, -std::int64_t{runs.back().Item.Width})};
     const TCustomPGItemInfo& item = data.ItemAt(itemNo);
     if (item.IsText() && di.Length > 0) {
       const std::u16string& text = textOf(itemNo);

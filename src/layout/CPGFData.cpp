@@ -269,12 +269,14 @@ void TCustomPGFormattedData::CollectLinks(TPGParaBlock& block, int firstItem) co
       block.Links.push_back({i, -3, crJump});
       continue;
     }
-    const TCursor cursor = it.IsText() ? style->TextStyles[EffectiveStyleOf(firstItem + i)].JumpCursor : style->JumpCursor;
+    const TCursor cursor = it.IsText() ? style->TextStyles[EffectiveStyleOf(firstItem + i)].JumpCursor
+                                       : style->JumpCursor;
     block.Links.push_back({i, block.LinkCount++, cursor});
   }
 }
 
-std::vector<const TCustomPGFormattedData*> TCustomPGFormattedData::FormattedSubDocuments(const TCustomPGItemInfo& item) {
+std::vector<const TCustomPGFormattedData*> TCustomPGFormattedData::FormattedSubDocuments(
+    const TCustomPGItemInfo& item) {
   std::vector<TCustomPGData*> all;
   item.AppendSubDocuments(all);
   std::vector<const TCustomPGFormattedData*> out;
@@ -318,7 +320,8 @@ public:
     next_.assign(start_.begin(), start_.end() - 1);
     for (std::size_t k = 0; k < block.Draw.size(); ++k) {
       const int i = block.Draw[k].ItemNo;
-      if (i >= 0 && i < block.ItemCount) draws_[static_cast<std::size_t>(next_[static_cast<std::size_t>(i)]++)] = static_cast<int>(k);
+      if (i >= 0 && i < block.ItemCount)
+        draws_[static_cast<std::size_t>(next_[static_cast<std::size_t>(i)]++)] = static_cast<int>(k);
     }
   }
   // The drawing items (indexes into the block's Draw) of item i of the paragraph.
@@ -358,8 +361,8 @@ std::vector<TPGJumpInfo> TCustomPGFormattedData::Jumps() const {
       if (link.Number < 0) continue;
       if (link.Nested > 0) {
         for (int local = 0; local < link.Nested; ++local)
-          for (const TPGJumpInfo& a : NestedJumpAreas(ItemAt(place.FirstItem + link.Item), local,
-                                                      place.FirstLink + link.Number + local))
+          for (const TPGJumpInfo& a :
+               NestedJumpAreas(ItemAt(place.FirstItem + link.Item), local, place.FirstLink + link.Number + local))
             out.push_back(a);
         continue;
       }
@@ -389,7 +392,8 @@ std::vector<TPGJumpInfo> TCustomPGFormattedData::JumpAreas(int jumpIndex) const 
 std::optional<TPGJumpInfo> TCustomPGFormattedData::JumpAtPoint(int x, int y) const {
   if (JumpCount() == 0) return std::nullopt;
   const TPoint origin = Origin();
-  const int d = FindDrawItemUnderPoint(SaturateToInt(std::int64_t{x} - origin.X), SaturateToInt(std::int64_t{y} - origin.Y));
+  const int d =
+      FindDrawItemUnderPoint(SaturateToInt(std::int64_t{x} - origin.X), SaturateToInt(std::int64_t{y} - origin.Y));
   if (d < 0) return std::nullopt;
   const TPGParaBlocks::TPlace place = blocks_.PlaceOfDraw(d);
   const int k = d - place.FirstDraw;
@@ -435,8 +439,7 @@ void TCustomPGFormattedData::ItemsChanged(const TPGDocumentChange& change) {
   // Items that came or went may reuse an address: every print copy is made again.
   if (change.Kind == TPGChangeKind::ItemsInserted || change.Kind == TPGChangeKind::ItemsTakenOut)
     DropPrintCopies(-1, 0);
-  else
-    DropPrintCopies(change.FirstItem, change.CountAfter);
+  else DropPrintCopies(change.FirstItem, change.CountAfter);
   switch (change.Kind) {
     case TPGChangeKind::ItemsInserted: ItemsInserted(change.FirstItem, change.CountAfter); break;
     case TPGChangeKind::ItemsTakenOut: ItemsRemoved(change.FirstItem, change.CountBefore); break;
@@ -563,8 +566,9 @@ void TCustomPGFormattedData::NoteChangedBlocks(int first, int count, bool height
   const int from = std::max(first - 1, 0);
   changedTop_ = std::min<std::int64_t>(changedTop_, std::int64_t{TopMargin()} + blocks_.TopOf(from));
   changedBottom_ = heightChanged ? INT64_MAX
-                                 : std::max<std::int64_t>(changedBottom_, std::int64_t{TopMargin()} +
-                                                                              blocks_.TopOf(std::min(first + count, blocks_.Count())));
+                                 : std::max<std::int64_t>(changedBottom_,
+                                                          std::int64_t{TopMargin()} +
+                                                              blocks_.TopOf(std::min(first + count, blocks_.Count())));
 }
 
 void TCustomPGFormattedData::TakeChangedRows(int& top, int& bottom) {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -136,7 +136,9 @@ public:
   [[nodiscard]] const TPGParaBlocks& Blocks() const noexcept { return blocks_; }
   // The margins as formatted, in device pixels.
   [[nodiscard]] int LeftMarginPixels() const noexcept { return leftMarginPx_; }
-  [[nodiscard]] int RightMarginPixels() const { return ClampCoord(scale_.ScaleX(ClampSize(LayoutSettings().RightMargin))); }
+  [[nodiscard]] int RightMarginPixels() const {
+    return ClampCoord(scale_.ScaleX(ClampSize(LayoutSettings().RightMargin)));
+  }
   // The top margin as formatted (not scaled, as the original did).
   [[nodiscard]] int TopMargin() const { return ClampSize(LayoutSettings().TopMargin); }
   [[nodiscard]] int BottomMargin() const { return ClampSize(LayoutSettings().BottomMargin); }
@@ -204,7 +206,8 @@ private:
   // The formatted documents an item holds, in order.
   [[nodiscard]] static std::vector<const TCustomPGFormattedData*> FormattedSubDocuments(const TCustomPGItemInfo& item);
   // The hot areas of link number local among those of an item's documents, numbered jumpIndex.
-  [[nodiscard]] static std::vector<TPGJumpInfo> NestedJumpAreas(const TCustomPGItemInfo& item, int local, int jumpIndex);
+  [[nodiscard]] static std::vector<TPGJumpInfo> NestedJumpAreas(const TCustomPGItemInfo& item, int local,
+                                                                int jumpIndex);
   [[nodiscard]] TPGJumpInfo HotArea(const TPGParaBlocks::TPlace& place, int k, int number) const;
   // Selects the font of a text item for measuring; true when it reads right to left.
   bool ApplyRunFont(ICanvas& canvas, int itemNo, TPGBiDiMode mode);
@@ -226,7 +229,7 @@ private:
   TPGParaBlocks blocks_;
   bool formatted_ = false;
   std::int64_t changedTop_ = INT64_MAX, changedBottom_ = INT64_MIN;
-  TPGDirtyBlocks dirty_;  // blocks waiting to be laid out again
+  TPGDirtyBlocks dirty_;         // blocks waiting to be laid out again
   int markersChangedFrom_ = -1;  // the first item whose list markers may be renumbered, or -1
   int documentWidth_ = 0;
   int wrapWidth_ = 0;
@@ -237,7 +240,8 @@ private:
   TPGDeviceScale scale_;
   int canvasStyle_ = -1;
   // The selection, and while a format keeps the position, the same in item coordinates.
-  int selAnchorDraw_ = -1, selAnchorOffset_ = 0, selEndDraw_ = -1, selEndOffset_ = 0;  // the text style selected into the canvas, -1 when unknown
+  int selAnchorDraw_ = -1, selAnchorOffset_ = 0, selEndDraw_ = -1,
+      selEndOffset_ = 0;  // the text style selected into the canvas, -1 when unknown
   int passDepth_ = 0;
   bool fullReformat_ = false;  // the pass in progress redoes nested layouts whole
 };

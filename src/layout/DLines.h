@@ -14,7 +14,7 @@ struct TPGDrawLineInfo {
   int JustifyExtra = 0;  // width added in front of the text by justification
   int Left = 0;
   int Top = 0;
-  int Width = 0;         // includes JustifyExtra
+  int Width = 0;  // includes JustifyExtra
   int Height = 0;
   int ItemNo = 0;
   int Offset = 0;        // 1-based first character of a text run; 0 for non-text items
@@ -40,8 +40,8 @@ struct TPGJumpInfo {
 
 struct TPGSoftPageBreakInfo {
   int ItemNo = 0;
-  int Offset = 0;         // character offset of the break inside a text item
-  int ExtraData = -1;     // -1 between lines; else a position inside the item (tables)
+  int Offset = 0;      // character offset of the break inside a text item
+  int ExtraData = -1;  // -1 between lines; else a position inside the item (tables)
 };
 
 // The selection in drawing-item coordinates, normalised (start before end). Offsets in a

@@ -8,8 +8,8 @@ namespace pagora {
 void TPGDirtyBlocks::Add(int first, int last) {
   if (last < first) return;
   // Ranges that overlap or touch [first, last] are merged into it.
-  auto from = std::lower_bound(ranges_.begin(), ranges_.end(), first,
-                               [](const TRange& r, int f) { return r.Last + 1 < f; });
+  auto from =
+      std::lower_bound(ranges_.begin(), ranges_.end(), first, [](const TRange& r, int f) { return r.Last + 1 < f; });
   auto to = from;
   while (to != ranges_.end() && to->First <= last + 1) {
     first = std::min(first, to->First);

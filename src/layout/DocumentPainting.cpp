@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "model/ParaInfo.h"
 #include "model/PGStyle.h"
+#include "model/ParaInfo.h"
 #include "model/ValueRanges.h"
 #include "platform/Canvas.h"
 
@@ -297,9 +297,9 @@ private:
       if (z == di.Length) state.Include(pgtsDrawItemEnd);
       if (di.Offset + a == 1) state.Include(pgtsItemStart);
       if (di.Offset - 1 + z == itemLength) state.Include(pgtsItemEnd);
-      style_.PaintStyleText(text.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(z - a)), c_,
-                            di.ItemNo, di.Offset + a, &d_, styleNo, spaceBefore, left, Y(di.Top), width, di.Height,
-                            state, s_.ColorMode, s_.ColorMode != pgcmColor);
+      style_.PaintStyleText(text.substr(static_cast<std::size_t>(a), static_cast<std::size_t>(z - a)), c_, di.ItemNo,
+                            di.Offset + a, &d_, styleNo, spaceBefore, left, Y(di.Top), width, di.Height, state,
+                            s_.ColorMode, s_.ColorMode != pgcmColor);
       if (style_.OnDrawStyleText) {
         fontStyle_ = -1;  // a handler may have selected another font
         SelectTextFont(styleNo);
@@ -326,11 +326,11 @@ private:
     for (int k = 0; k < n; ++k) {
       const TPiece& p = pieces[k];
       const int spaceBefore = k == 0 ? di.JustifyExtra : 0;
-      const int width =
-          k + 1 == n ? CoordSum(left, di.Width, -std::int64_t{x})
-                     : ClampExtent(std::int64_t{spaceBefore} +
-                                   c_.TextExtent(text.substr(static_cast<std::size_t>(p.From),
-                                                             static_cast<std::size_t>(p.To - p.From))).cx);
+      const int width = k + 1 == n ? CoordSum(left, di.Width, -std::int64_t{x})
+                                   : ClampExtent(std::int64_t{spaceBefore} +
+                                                 c_.TextExtent(text.substr(static_cast<std::size_t>(p.From),
+                                                                           static_cast<std::size_t>(p.To - p.From)))
+                                                     .cx);
       piece(p.From, p.To, x, width, spaceBefore);
       x = CoordSum(x, width);
     }

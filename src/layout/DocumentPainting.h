@@ -19,10 +19,10 @@ struct TPGPaintSettings {
   int ScrollX = 0, ScrollY = 0;  // canvas coordinates are document coordinates minus these
   int ClientWidth = 0;           // of the window; 0: the layout's area width
   TPGSelectionRange Selection;
-  bool Focused = false;   // the window has the keyboard focus
-  int HoverItem = -1;     // the hypertext item under the mouse while hover is active
-  int CaretLinkItem = -1; // the hypertext item holding an editor's caret, shown as hovered
-  int CurrentItem = -1;   // the object being resized
+  bool Focused = false;    // the window has the keyboard focus
+  int HoverItem = -1;      // the hypertext item under the mouse while hover is active
+  int CaretLinkItem = -1;  // the hypertext item holding an editor's caret, shown as hovered
+  int CurrentItem = -1;    // the object being resized
   TPGColorMode ColorMode = pgcmColor;
   TCustomPagora* Control = nullptr;  // passed to the style sheet's drawing handlers
   // Only these drawing items (inclusive) are painted, paragraph backgrounds cut to them: a

@@ -10,7 +10,27 @@ namespace pagora {
 // The order is the pair table's. Space is U+0020 only: it has no row or column, the
 // search handles it.
 enum class TLineBreakClass : std::uint8_t {
-  OP, CL, QU, GL, NS, EX, SY, IS, PR, PO, NU, AL, ID, IN, HY, BA, BB, B2, ZW, CM, Space
+  OP,
+  CL,
+  QU,
+  GL,
+  NS,
+  EX,
+  SY,
+  IS,
+  PR,
+  PO,
+  NU,
+  AL,
+  ID,
+  IN,
+  HY,
+  BA,
+  BB,
+  B2,
+  ZW,
+  CM,
+  Space
 };
 
 inline constexpr int kLineBreakClassCount = 20;  // the classes with a row, Space excluded

@@ -20,7 +20,8 @@ bool IsSpace(char16_t c) { return c == u' '; }
 // The box an object takes: its own when it has one; a registered class that is no
 // non-text item gives its content and frame.
 TSize BoxOf(const TCustomPGItemInfo& item, const TPGStyle* style) {
-  if (const auto* nonText = dynamic_cast<const TPGNonTextItemInfo*>(&item)) return {nonText->BoxWidth(), nonText->BoxHeight()};
+  if (const auto* nonText = dynamic_cast<const TPGNonTextItemInfo*>(&item))
+    return {nonText->BoxWidth(), nonText->BoxHeight()};
   return {CoordSum(ClampSize(item.ContentWidth(style)), 2 * ClampSize(item.FrameWidth())),
           CoordSum(ClampSize(item.ContentHeight(style)), 2 * ClampSize(item.FrameHeight()))};
 }
@@ -126,7 +127,8 @@ void TPGLineBuilder::SelectStyle(int itemNo) {
 
 int TPGLineBuilder::FitCount(const std::u16string& text, int s, int n, int width, bool unicode) {
   ICanvas& c = *p_.Canvas;
-  const std::u16string_view piece = std::u16string_view(text).substr(static_cast<std::size_t>(s), static_cast<std::size_t>(n));
+  const std::u16string_view piece =
+      std::u16string_view(text).substr(static_cast<std::size_t>(s), static_cast<std::size_t>(n));
   if (p_.Style->ParaStyles[paraNo_].Options.Contains(pgpaoNoWrap)) return n;
   // Measure little more than can fit: a chunk of a quarter more characters than the width
   // holds at the font's average width, doubled while everything in it fits. One very long
@@ -158,7 +160,8 @@ int TPGLineBuilder::FitCount(const std::u16string& text, int s, int n, int width
   while (k > 0 && widths[static_cast<std::size_t>(k - 1)] <= 0) --k;
   if (unicode && k > 0 && k < n) {
     std::size_t b = NextClusterBoundary(piece, static_cast<std::size_t>(k));
-    if (b > static_cast<std::size_t>(k) && (b > chunk || widths[b - 1] > width)) b = PreviousClusterBoundary(piece, static_cast<std::size_t>(k));
+    if (b > static_cast<std::size_t>(k) && (b > chunk || widths[b - 1] > width))
+      b = PreviousClusterBoundary(piece, static_cast<std::size_t>(k));
     k = static_cast<int>(b);
   }
   return k;
@@ -190,9 +193,12 @@ void TPGLineBuilder::StartNewLine(int itemNo, bool becauseOfItem) {
         if (prev.Length > 1 || !ownItemBefore) {
           --prev.Length;
           SelectStyle(prevItem);  // measured in its own font; the caller selects its own again
-          prev.Width = ClampExtent(std::int64_t{prev.JustifyExtra} +
-                                   p_.Canvas->TextExtent(std::u16string_view(text).substr(
-                                       static_cast<std::size_t>(prev.Offset - 1), static_cast<std::size_t>(prev.Length))).cx);
+          prev.Width =
+              ClampExtent(std::int64_t{prev.JustifyExtra} +
+                          p_.Canvas
+                              ->TextExtent(std::u16string_view(text).substr(static_cast<std::size_t>(prev.Offset - 1),
+                                                                            static_cast<std::size_t>(prev.Length)))
+                              .cx);
         } else {
           block_.Draw.pop_back();
         }
@@ -268,8 +274,7 @@ void TPGLineBuilder::FinishLine(bool paragraphEnd) {
       bottom = any ? std::max(bottom, di.Bottom()) : di.Bottom();
       any = true;
     }
-    if (any)
-      spacing = ClampCoord((std::int64_t{bottom} - top) * (ClampPercent(para.LineSpacing) - 100) / 100);
+    if (any) spacing = ClampCoord((std::int64_t{bottom} - top) * (ClampPercent(para.LineSpacing) - 100) / 100);
   }
   if (spacing != 0)
     for (int i = first; i <= last; ++i) block_.Draw[static_cast<std::size_t>(i)].SpacingBelow = spacing;
@@ -278,7 +283,8 @@ void TPGLineBuilder::FinishLine(bool paragraphEnd) {
   const bool justified = align == pgaJustify && !paragraphEnd && mode == pgbdUnspecified;
   if (!justified) {
     if (free != 0)
-      for (int i = first; i <= last; ++i) block_.Draw[static_cast<std::size_t>(i)].Left = CoordSum(block_.Draw[static_cast<std::size_t>(i)].Left, free);
+      for (int i = first; i <= last; ++i)
+        block_.Draw[static_cast<std::size_t>(i)].Left = CoordSum(block_.Draw[static_cast<std::size_t>(i)].Left, free);
   } else if (last > first) {
     int gaps = 0;
     for (int i = first + 1; i <= last; ++i) {
@@ -307,7 +313,8 @@ void TPGLineBuilder::FinishLine(bool paragraphEnd) {
   ReleaseTextsBefore(first_ + lastItem.ItemNo);
 }
 
-void TPGLineBuilder::PlaceText(int itemNo, const std::u16string& text, int s, int n, bool mayStartLine, bool firstWord) {
+void TPGLineBuilder::PlaceText(int itemNo, const std::u16string& text, int s, int n, bool mayStartLine,
+                               bool firstWord) {
   TCustomPGData& d = *p_.Data;
   const TCustomPGItemInfo& item = d.ItemAt(itemNo);
   SelectStyle(itemNo);
@@ -366,7 +373,8 @@ void TPGLineBuilder::PlaceText(int itemNo, const std::u16string& text, int s, in
       if (lineEmpty || afterMarker) {
         k = 1;
         if (unicode)
-          k = static_cast<int>(NextClusterBoundary(std::u16string_view(text).substr(static_cast<std::size_t>(s), static_cast<std::size_t>(n)), 1));
+          k = static_cast<int>(NextClusterBoundary(
+              std::u16string_view(text).substr(static_cast<std::size_t>(s), static_cast<std::size_t>(n)), 1));
       } else {
         mustStart = true;
         firstPiece = false;
@@ -376,7 +384,8 @@ void TPGLineBuilder::PlaceText(int itemNo, const std::u16string& text, int s, in
     bool consumed = false;
     if (k < n) {
       const bool moreOnLine = itemNo + 1 < d.CountItems() && d.ItemAt(itemNo + 1).HasFlag(pgifContinuesPara);
-      const std::u16string_view piece = std::u16string_view(text).substr(static_cast<std::size_t>(s), static_cast<std::size_t>(n));
+      const std::u16string_view piece =
+          std::u16string_view(text).substr(static_cast<std::size_t>(s), static_cast<std::size_t>(n));
       const TPGBreak br = FindLineBreak(piece, k, moreOnLine, unicode);
       if (br.Found) {
         k = br.RunLength;
@@ -389,7 +398,8 @@ void TPGLineBuilder::PlaceText(int itemNo, const std::u16string& text, int s, in
     }
     TPGDrawLineInfo di;
     di.Left = CoordSum(lineLeft_, x_);
-    const TSize extent = p_.Canvas->TextExtent(std::u16string_view(text).substr(static_cast<std::size_t>(s), static_cast<std::size_t>(k)));
+    const TSize extent = p_.Canvas->TextExtent(
+        std::u16string_view(text).substr(static_cast<std::size_t>(s), static_cast<std::size_t>(k)));
     di.Width = ClampExtent(extent.cx);
     di.Height = ClampExtent(extent.cy);
     di.Offset = s + 1;
@@ -486,7 +496,8 @@ void TPGLineBuilder::PlaceFullLine(int itemNo) {
     descent_ = m;
   } else {
     const int leftIndent = p_.Scale.ScaleX(ClampLength(para.LeftIndent));
-    const int available = CoordSum(p_.WrapWidth, -std::int64_t{leftIndent}, -std::int64_t{p_.Scale.ScaleX(ClampLength(para.RightIndent))});
+    const int available = CoordSum(p_.WrapWidth, -std::int64_t{leftIndent},
+                                   -std::int64_t{p_.Scale.ScaleX(ClampLength(para.RightIndent))});
     const TPGFitResult fit = item.FitToWidth(available, &p_.Scale, &d, p_.Canvas, p_.FullReformat);
     *p_.CanvasStyle = -1;
     const TSize box = BoxOf(item, p_.Style);

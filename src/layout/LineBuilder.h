@@ -73,16 +73,16 @@ private:
   // guess of how much to measure for the next line than the font's average character.
   int fittedStyle_ = -1;
   std::int64_t fittedUnitWidth_ = 0;
-  int first_ = 0;       // first item of the paragraph
+  int first_ = 0;  // first item of the paragraph
   int paraNo_ = 0;
   // The formatting state.
-  int y_ = 0;           // baseline of the current line
+  int y_ = 0;  // baseline of the current line
   int ascent_ = 0;
-  int descent_ = 0;     // pending height below y_
+  int descent_ = 0;  // pending height below y_
   int x_ = 0;
   int lineLeft_ = 0;
   int lineWidth_ = 0;
-  int lineStart_ = 0;   // first drawing item of the current line (relative)
+  int lineStart_ = 0;  // first drawing item of the current line (relative)
   bool noLineYet_ = true;
   bool markerLine_ = false;  // the current line holds the paragraph's marker
   int spacingBelow_ = 0;

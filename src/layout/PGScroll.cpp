@@ -78,8 +78,7 @@ void TPGScroller::UpdateScrollBars() {
   hPos_ = std::clamp(hPos_, 0, std::max(docWidth_ - client.cx, 0));
   const int page = VPageUnits();
   vPos_ = std::clamp(vPos_, 0, std::max(vUnits_ - page, 0));
-  host_->SetScrollBar(TScrollBarKind::Horizontal,
-                      {0, std::max(docWidth_ - 1, 0), client.cx, hPos_, hScrollVisible_});
+  host_->SetScrollBar(TScrollBarKind::Horizontal, {0, std::max(docWidth_ - 1, 0), client.cx, hPos_, hScrollVisible_});
   host_->SetScrollBar(TScrollBarKind::Vertical, {0, std::max(vUnits_ - 1, 0), page, vPos_, vScrollVisible_});
   updating_ = false;
 }
@@ -90,10 +89,8 @@ void TPGScroller::SetVPos(int units) {
   if (units == vPos_) return;
   const int old = vPos_;
   vPos_ = units;
-  if (FullRedrawOnScroll())
-    host_->InvalidateAll();
-  else
-    host_->ScrollContents(0, (old - units) * vStep_);
+  if (FullRedrawOnScroll()) host_->InvalidateAll();
+  else host_->ScrollContents(0, (old - units) * vStep_);
   UpdateScrollBars();
   host_->UpdateNow();
   AfterVScroll();
@@ -105,10 +102,8 @@ void TPGScroller::SetHPos(int pixels) {
   if (pixels == hPos_) return;
   const int old = hPos_;
   hPos_ = pixels;
-  if (FullRedrawOnScroll())
-    host_->InvalidateAll();
-  else
-    host_->ScrollContents(old - pixels, 0);
+  if (FullRedrawOnScroll()) host_->InvalidateAll();
+  else host_->ScrollContents(old - pixels, 0);
   UpdateScrollBars();
   host_->UpdateNow();
   AfterHScroll();

@@ -8,7 +8,15 @@
 namespace pagora {
 
 enum class TScrollAction : std::uint8_t {
-  LineUp, LineDown, PageUp, PageDown, ThumbPosition, ThumbTrack, Top, Bottom, EndScroll,
+  LineUp,
+  LineDown,
+  PageUp,
+  PageDown,
+  ThumbPosition,
+  ThumbTrack,
+  Top,
+  Bottom,
+  EndScroll,
 };
 
 class TPGScroller {

@@ -16,14 +16,14 @@ constexpr int kDeskGap = 16;
 }  // namespace
 
 int TPGPageView::TextWidth() const noexcept {
-  return std::max(CoordSum(ClampSize(PaperWidth), -std::int64_t{ClampSize(LeftMargin)}, -std::int64_t{ClampSize(RightMargin)}), 1);
+  return std::max(
+      CoordSum(ClampSize(PaperWidth), -std::int64_t{ClampSize(LeftMargin)}, -std::int64_t{ClampSize(RightMargin)}), 1);
 }
 
 int PageDeskGap(const TPGDeviceScale& scale) noexcept { return std::max(scale.ScaleX(kDeskGap), 1); }
 
-TPGPageFrame ComputePageFrame(const TPGPageView& view, const TPGDeviceScale& scale, int clientWidth,
-                              int documentWidth, int documentHeight, int leftMarginPx, int topMarginPx,
-                              int bottomMarginPx) {
+TPGPageFrame ComputePageFrame(const TPGPageView& view, const TPGDeviceScale& scale, int clientWidth, int documentWidth,
+                              int documentHeight, int leftMarginPx, int topMarginPx, int bottomMarginPx) {
   const auto x = [&](int length) { return ClampExtent(scale.ScaleX(ClampSize(length))); };
   const auto y = [&](int length) { return ClampExtent(scale.ScaleY(ClampSize(length))); };
   const int gap = PageDeskGap(scale);

@@ -38,8 +38,8 @@ struct TPGPageFrame {
 // margins: the document's own margins lie inside them. A document wider than the text area (a
 // wide table) widens the sheet; a short one still shows a whole page.
 [[nodiscard]] TPGPageFrame ComputePageFrame(const TPGPageView& view, const TPGDeviceScale& scale, int clientWidth,
-                                            int documentWidth, int documentHeight, int leftMarginPx,
-                                            int topMarginPx, int bottomMarginPx);
+                                            int documentWidth, int documentHeight, int leftMarginPx, int topMarginPx,
+                                            int bottomMarginPx);
 
 // The desk around the sheet, and the lines of the sheet's edge and shadow.
 inline constexpr TColor kPageDeskColor = clBtnShadow;

@@ -86,10 +86,8 @@ void TCustomPagora::WindowCreated() {
   // A new window has no caret and saw no clicks.
   caretPlaced_ = caretShown_ = false;
   tripleClick_.Reset();
-  if (data_->CountItems() > 0)
-    FormatKeepingPosition();
-  else
-    SetScrollSizes(ClientSize().cx, ClientSize().cy, false);
+  if (data_->CountItems() > 0) FormatKeepingPosition();
+  else SetScrollSizes(ClientSize().cx, ClientSize().cy, false);
 }
 
 void TCustomPagora::Beep() {
@@ -357,8 +355,7 @@ void TCustomPagora::SelectRange(int firstItem, int firstOffset, int lastItem, in
   if (data_->ItemToDrawPosition(firstItem, firstOffset, ad, ao) &&
       data_->ItemToDrawPosition(lastItem, lastOffset, ed, eo))
     data_->SetSelectionBounds(ad, ao, ed, eo);
-  else
-    data_->Deselect();
+  else data_->Deselect();
   if (Host()) Host()->InvalidateAll();
   SelectionSettling();
 }

@@ -57,10 +57,10 @@ struct TPGSelectingInfo {
   int AnchorDraw = -1, AnchorOffset = 0;       // where the press was
   int AnchorWordStart = 0, AnchorWordEnd = 0;  // draw offsets of the anchor's word, if any
   bool AnchorInWord = false;
-  bool AnchorSnapped = false;  // the anchor moved to its word's far edge
+  bool AnchorSnapped = false;                              // the anchor moved to its word's far edge
   int EndWordDraw = -1, EndWordStart = 0, EndWordEnd = 0;  // the word the moving end snapped to
   bool EndSnapped = false;
-  bool EndByChars = false;  // moved back inside that word: characters until the next word
+  bool EndByChars = false;            // moved back inside that word: characters until the next word
   int LastDraw = -1, LastOffset = 0;  // where the point was on the last move
 };
 
@@ -138,7 +138,7 @@ public:
   // read-only or Ctrl is held.
   [[nodiscard]] bool HypertextActive() const noexcept { return OwnerFlags.Contains(pgofHypertext); }
   void SetHypertextActive(bool on);
-  [[nodiscard]] std::string GetSelectionText() const;          // 8-bit, in the system code page
+  [[nodiscard]] std::string GetSelectionText() const;  // 8-bit, in the system code page
   [[nodiscard]] std::u16string GetSelectionTextW() const;
   [[nodiscard]] const TGraphic* GetSelectionPicture() const;  // the one selected picture
   // Copies the selection in the formats the options ask for; false when nothing was copied.
@@ -205,10 +205,10 @@ public:
   [[nodiscard]] bool SubDocumentChosen() const { return &SelectionData() != data_.get(); }
 
   // ---- state the painting and tests read
-  [[nodiscard]] int HoveredJump() const noexcept { return hoverJump_; }     // hypertext number or -1
+  [[nodiscard]] int HoveredJump() const noexcept { return hoverJump_; }  // hypertext number or -1
   [[nodiscard]] bool HoverActive() const noexcept { return hoverActive_; }
   [[nodiscard]] bool Selecting() const noexcept { return selecting_; }
-  [[nodiscard]] int FocusedJump() const noexcept { return focusedJump_; }   // tab navigation, or -1
+  [[nodiscard]] int FocusedJump() const noexcept { return focusedJump_; }  // tab navigation, or -1
   // The link item shown as hovered because an editor's caret stands in it, or -1.
   [[nodiscard]] int CaretLinkItem() const noexcept { return caretLinkItem_; }
   void SetCaretLinkItem(int itemNo);

@@ -36,8 +36,13 @@ struct TPGParaBlocks::Node {
     s.MinWidth = std::max(s.MinWidth, more.MinWidth);
   }
   static Sums Of(const Entry& e) {
-    return {1, e.Block.ItemCount, static_cast<int>(e.Block.Draw.size()), e.Block.HasMarker ? 1 : 0, e.Block.LinkCount,
-            e.Block.MinWidth, e.Height};
+    return {1,
+            e.Block.ItemCount,
+            static_cast<int>(e.Block.Draw.size()),
+            e.Block.HasMarker ? 1 : 0,
+            e.Block.LinkCount,
+            e.Block.MinWidth,
+            e.Height};
   }
   void Update() {
     Sum = {};
@@ -140,7 +145,9 @@ struct TPGParaBlocks::Node {
     Node& left = *Kids[l];
     Node& right = *Kids[l + 1];
     if (left.Size() + right.Size() <= kMaxFanout) {
-      Both(left, right, [](auto& a, auto& b) { a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end())); });
+      Both(left, right, [](auto& a, auto& b) {
+        a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
+      });
       left.Update();
       Parts[l] = left.Sum;
       Parts.erase(Parts.begin() + static_cast<std::ptrdiff_t>(l) + 1);
@@ -150,7 +157,8 @@ struct TPGParaBlocks::Node {
     const std::size_t keep = (left.Size() + right.Size()) / 2;
     Both(left, right, [keep](auto& a, auto& b) {
       if (a.size() > keep) {
-        b.insert(b.begin(), std::make_move_iterator(a.begin() + static_cast<std::ptrdiff_t>(keep)), std::make_move_iterator(a.end()));
+        b.insert(b.begin(), std::make_move_iterator(a.begin() + static_cast<std::ptrdiff_t>(keep)),
+                 std::make_move_iterator(a.end()));
         a.erase(a.begin() + static_cast<std::ptrdiff_t>(keep), a.end());
       } else {
         const auto take = static_cast<std::ptrdiff_t>(keep - a.size());
@@ -310,8 +318,7 @@ int TPGParaBlocks::BlockOfDraw(int d, int* firstDraw) const {
 
 int TPGParaBlocks::BlockAtY(int y) const {
   if (Empty()) return -1;
-  const Found f = Descend(
-      [y](const Sums& before, const Sums& s) { return y >= before.Height + s.Height; });
+  const Found f = Descend([y](const Sums& before, const Sums& s) { return y >= before.Height + s.Height; });
   return f.Before.Blocks;
 }
 
@@ -343,8 +350,12 @@ int TPGParaBlocks::NextLinkBlock(int b) const {
 int TPGParaBlocks::FirstLinkOf(int b) const { return b <= 0 ? 0 : b >= Count() ? LinkCount() : At(b).Before.Links; }
 
 TPGParaBlocks::TPlace TPGParaBlocks::PlaceOf(const Found& f) {
-  return {&f.Leaf->Entries[static_cast<std::size_t>(f.Index)].Block, f.Before.Blocks, f.Before.Items, f.Before.Draws,
-          ClampCoord(f.Before.Height), f.Before.Links};
+  return {&f.Leaf->Entries[static_cast<std::size_t>(f.Index)].Block,
+          f.Before.Blocks,
+          f.Before.Items,
+          f.Before.Draws,
+          ClampCoord(f.Before.Height),
+          f.Before.Links};
 }
 
 TPGParaBlocks::TPlace TPGParaBlocks::PlaceOfDraw(int d) const {

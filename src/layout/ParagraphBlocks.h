@@ -46,11 +46,11 @@ struct TPGParaBlock {
   bool HasMarker = false;  // the paragraph begins with a list marker, boxed as MarkerBox
   TPGMarkerBox MarkerBox;
   TPGMarkerNumbering Numbering;  // with HasMarker
-  int Content = 0;       // bottom of the last line, relative
-  int SpaceAfter = 0;    // the paragraph's space after (device pixels)
-  int SpacingBelow = 0;  // line spacing below the last line
+  int Content = 0;               // bottom of the last line, relative
+  int SpaceAfter = 0;            // the paragraph's space after (device pixels)
+  int SpacingBelow = 0;          // line spacing below the last line
   bool FullWidth = false;
-  int MinWidth = 0;      // what the paragraph needs of the document's width
+  int MinWidth = 0;                 // what the paragraph needs of the document's width
   std::vector<TPGBlockLink> Links;  // in item order
   int LinkCount = 0;                // numbered links (empty ones not counted)
 };

@@ -70,10 +70,8 @@ bool TCustomPGFormattedData::DrawToItemPosition(int drawItem, int drawOffset, in
   if (drawItem < 0 || drawItem >= DrawItemCount()) return false;
   const TPGDrawLineInfo di = DrawItem(drawItem);
   itemNo = di.ItemNo;
-  if (ItemAt(di.ItemNo).IsText())
-    itemOffset = di.Offset + std::clamp(drawOffset, 1, di.Length + 1) - 1;
-  else
-    itemOffset = std::clamp(drawOffset, 0, 1);
+  if (ItemAt(di.ItemNo).IsText()) itemOffset = di.Offset + std::clamp(drawOffset, 1, di.Length + 1) - 1;
+  else itemOffset = std::clamp(drawOffset, 0, 1);
   return true;
 }
 
@@ -133,8 +131,7 @@ void TCustomPGFormattedData::FormatKeepingPosition(bool force) {
     int ad = -1, ao = 0, ed = -1, eo = 0;
     if (ItemToDrawPosition(anchorItem, anchorOffs, ad, ao) && ItemToDrawPosition(endItem, endOffs, ed, eo))
       SetSelectionBounds(ad, ao, ed, eo);
-    else
-      Deselect();
+    else Deselect();
   }
 }
 

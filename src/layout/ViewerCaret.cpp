@@ -35,10 +35,8 @@ void TCustomPagora::RemoveCaret() {
 void TCustomPagora::CaretFocusChanged(bool focused) {
   IHost* host = Host();
   if (!host || !caretPlaced_ || focused == caretShown_) return;
-  if (focused)
-    host->ShowCaret();
-  else
-    host->HideCaret();
+  if (focused) host->ShowCaret();
+  else host->HideCaret();
   caretShown_ = focused;
 }
 

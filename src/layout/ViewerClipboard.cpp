@@ -89,7 +89,8 @@ bool TCustomPagora::CopySelection() {
     }
     if (rtf && RTFSelectionWriter) {
       std::string written;
-      if (RTFSelectionWriter(*this, written) && !written.empty()) clipboard_->SetData(TClipFormat::RTF, std::move(written));
+      if (RTFSelectionWriter(*this, written) && !written.empty())
+        clipboard_->SetData(TClipFormat::RTF, std::move(written));
     }
   } catch (const std::bad_alloc&) {
     clipboard_->Close();

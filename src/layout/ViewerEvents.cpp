@@ -47,8 +47,7 @@ void TCustomPagora::CheckpointEvents() {
     if (y >= top && y <= bottom) found = cp;
     if (y > bottom) break;
   }
-  if (!found && pending && pending->RaiseEvent && data_->DocumentHeight() >= top &&
-      data_->DocumentHeight() <= bottom)
+  if (!found && pending && pending->RaiseEvent && data_->DocumentHeight() >= top && data_->DocumentHeight() <= bottom)
     found = pending;
   if (found) {
     if (found != lastReportedCheckpoint_) {

@@ -55,7 +55,11 @@ struct TPGMouseMoveMessageData : TPGMessageData {
 struct TPGMouseUpDownMessageData : TPGMessageData {
   TPGMouseUpDownMessageData(bool down, TMouseButton button, TShiftState shift, int itemNo, int x, int y)
       : TPGMessageData(down ? TPGPostedMessageKind::PGMouseDown : TPGPostedMessageKind::PGMouseUp),
-        Button(button), Shift(shift), ItemNo(itemNo), X(x), Y(y) {}
+        Button(button),
+        Shift(shift),
+        ItemNo(itemNo),
+        X(x),
+        Y(y) {}
   TMouseButton Button;
   TShiftState Shift;
   int ItemNo, X, Y;

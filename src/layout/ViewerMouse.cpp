@@ -165,10 +165,8 @@ void TCustomPagora::SelectLines(int anchorDraw, int endDraw) {
       paraDraws(endDraw, ef, el);
     }
   }
-  if (endDraw >= anchorDraw)
-    sel.SetSelectionBounds(af, sel.DrawOffsetBefore(af), el, sel.DrawOffsetAfter(el));
-  else
-    sel.SetSelectionBounds(al, sel.DrawOffsetAfter(al), ef, sel.DrawOffsetBefore(ef));
+  if (endDraw >= anchorDraw) sel.SetSelectionBounds(af, sel.DrawOffsetBefore(af), el, sel.DrawOffsetAfter(el));
+  else sel.SetSelectionBounds(al, sel.DrawOffsetAfter(al), ef, sel.DrawOffsetBefore(ef));
 }
 
 void TCustomPagora::ApplySelectionModes(TPosition at) {
@@ -195,16 +193,14 @@ void TCustomPagora::ApplySelectionModes(TPosition at) {
     int af = 0, al = 0, ef = 0, el = 0;
     paraBounds(ai, af, al);
     paraBounds(ei, ef, el);
-    if (Before(anchor, at))
-      sel.SetSelectionBounds(af, sel.DrawOffsetBefore(af), el, sel.DrawOffsetAfter(el));
-    else
-      sel.SetSelectionBounds(al, sel.DrawOffsetAfter(al), ef, sel.DrawOffsetBefore(ef));
+    if (Before(anchor, at)) sel.SetSelectionBounds(af, sel.DrawOffsetBefore(af), el, sel.DrawOffsetAfter(el));
+    else sel.SetSelectionBounds(al, sel.DrawOffsetAfter(al), ef, sel.DrawOffsetBefore(ef));
     return;
   }
   // Word mode. The mouse back where it was pressed selects nothing, even at a word's edge.
   const bool atAnchor = at.DrawItem == info->AnchorDraw && at.Offset == info->AnchorOffset;
   const bool inAnchorWord = atAnchor || (info->AnchorInWord && at.DrawItem == info->AnchorDraw &&
-                                        at.Offset >= info->AnchorWordStart && at.Offset <= info->AnchorWordEnd);
+                                         at.Offset >= info->AnchorWordStart && at.Offset <= info->AnchorWordEnd);
   if (inAnchorWord) {
     info->AnchorSnapped = info->EndSnapped = info->EndByChars = false;
     info->LastDraw = at.DrawItem;
@@ -251,10 +247,8 @@ void TCustomPagora::MoveSelectionEnd(int x, int y) {
   if (at.DrawItem < 0) return;
   int a0 = 0, a1 = 0, e0 = 0, e1 = 0;
   sel.GetSelectionBounds(a0, a1, e0, e1);
-  if (lineSelecting_ && selectingInfo_)
-    SelectLines(selectingInfo_->AnchorDraw, at.DrawItem);
-  else
-    ApplySelectionModes(at);
+  if (lineSelecting_ && selectingInfo_) SelectLines(selectingInfo_->AnchorDraw, at.DrawItem);
+  else ApplySelectionModes(at);
   int b0 = 0, b1 = 0, f0 = 0, f1 = 0;
   sel.GetSelectionBounds(b0, b1, f0, f1);
   if (a0 != b0 || a1 != b1 || e0 != f0 || e1 != f1) SelectionChanged();
@@ -304,10 +298,8 @@ void TCustomPagora::UpdateHover(TShiftState /*shift*/, int x, int y) {
       const int itemNo = data_->DrawItem(d).ItemNo;
       std::string hint = data_->ItemAt(itemNo).Hint();
       if (OnItemHint) OnItemHint(*this, *data_, itemNo, hint);
-      if (hint.empty())
-        host->CancelHint();
-      else
-        host->ShowHint(hint);
+      if (hint.empty()) host->CancelHint();
+      else host->ShowHint(hint);
     }
   }
   if (CanDragSelection() && d >= 0 && !SubDocumentChosen()) {
@@ -371,7 +363,8 @@ void TCustomPagora::MouseDown(TMouseButton button, TShiftState shift, int x, int
   const TPosition at = SelectionPositionAtClientPoint(x, y, false);
   int anchorDraw = 0, anchorOffset = 0, endDraw = 0, endOffset = 0;
   sel.GetSelectionBounds(anchorDraw, anchorOffset, endDraw, endOffset);
-  if (!shift.Contains(ssShift) && !nested && p.X >= LeftMargin && CanDragSelection() && InsideSelection(at.DrawItem, at.Offset)) {
+  if (!shift.Contains(ssShift) && !nested && p.X >= LeftMargin && CanDragSelection() &&
+      InsideSelection(at.DrawItem, at.Offset)) {
     StartSelectionDrag();
     return;
   }
@@ -486,10 +479,8 @@ void TCustomPagora::MousePress(TMouseButton button, TShiftState shift, int x, in
   const bool third = host && button == mbLeft &&
                      tripleClick_.IsThirdClick({x, y}, timeMs, host->DoubleClickInterval(), host->DragDistance());
   tripleClick_.Reset();
-  if (third)
-    TripleClick(shift, x, y);
-  else
-    MouseDown(button, shift, x, y);
+  if (third) TripleClick(shift, x, y);
+  else MouseDown(button, shift, x, y);
 }
 
 void TCustomPagora::MouseDoublePress(TMouseButton button, TShiftState shift, int x, int y, std::uint64_t timeMs) {

@@ -74,8 +74,8 @@ void TCustomPagora::PaintBackground(ICanvas& canvas, const TRect& clip) {
   const TGraphic* picture = background_.Picture.get();
   const bool hasPicture = picture && !picture->Empty();
   const TColor color = EffectiveColor();
-  if (color != clNone && (!hasPicture || picture->Transparent() || background_.Style == bsNoBitmap ||
-                          background_.Style == bsCentered)) {
+  if (color != clNone &&
+      (!hasPicture || picture->Transparent() || background_.Style == bsNoBitmap || background_.Style == bsCentered)) {
     canvas.SetBrush({color, TBrushStyle::Solid});
     canvas.FillRect(clip);
   }
@@ -97,7 +97,8 @@ void TCustomPagora::PaintBackground(ICanvas& canvas, const TRect& clip) {
         if (oy > 0) oy -= h;
       }
       for (int y = oy + ((clip.Top - oy) / h) * h; y < clip.Bottom; y += h)
-        for (int x = ox + ((clip.Left - ox) / w) * w; x < clip.Right; x += w) canvas.DrawImage(Bounds(x, y, w, h), image);
+        for (int x = ox + ((clip.Left - ox) / w) * w; x < clip.Right; x += w)
+          canvas.DrawImage(Bounds(x, y, w, h), image);
       break;
     }
     case bsNoBitmap: break;

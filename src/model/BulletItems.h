@@ -17,7 +17,10 @@ public:
   bool NoHTMLSize = false;
 
   // The image shown: hot spots show their hover image while hot.
-  [[nodiscard]] virtual int ImageIndexFor(bool hot) const { (void)hot; return ImageIndex; }
+  [[nodiscard]] virtual int ImageIndexFor(bool hot) const {
+    (void)hot;
+    return ImageIndex;
+  }
 
   [[nodiscard]] bool QueryTrait(TPGItemTrait trait) const override;
   [[nodiscard]] int GetMinWidth(const TPGDeviceScale* scale, ICanvas* canvas, TCustomPGData* container) const override;
@@ -37,7 +40,9 @@ public:
 
 class TPGHotspotItemInfo : public TPGBulletItemInfo {
 public:
-  explicit TPGHotspotItemInfo(TCustomPGData* container = nullptr) : TPGBulletItemInfo(container) { StyleNo = pgsHotspot; }
+  explicit TPGHotspotItemInfo(TCustomPGData* container = nullptr) : TPGBulletItemInfo(container) {
+    StyleNo = pgsHotspot;
+  }
 
   int HoverImageIndex = 0;
 

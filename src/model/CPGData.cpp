@@ -512,7 +512,10 @@ void TCustomPGData::NormalizeTextUTF16Bytes(std::string& bytes) {
     const auto lo = static_cast<unsigned char>(bytes[i]);
     const auto hi = static_cast<unsigned char>(bytes[i + 1]);
     if (lo == 0 && hi == 0) bytes[i] = '?';
-    else if (lo == 0x29 && hi == 0x20) { bytes[i] = ' '; bytes[i + 1] = 0; }
+    else if (lo == 0x29 && hi == 0x20) {
+      bytes[i] = ' ';
+      bytes[i + 1] = 0;
+    }
   }
 }
 
@@ -588,16 +591,15 @@ void TCustomPGData::AppendPicture(std::string name, std::unique_ptr<TGraphic> im
   AppendNonText(std::move(name), std::move(item), paraStyle, std::move(tag));
 }
 
-void TCustomPGData::AppendHotPicture(std::string name, std::unique_ptr<TGraphic> image, int paraStyle,
-                                     TPGVAlign vAlign, TPGTag tag) {
+void TCustomPGData::AppendHotPicture(std::string name, std::unique_ptr<TGraphic> image, int paraStyle, TPGVAlign vAlign,
+                                     TPGTag tag) {
   auto item = std::make_unique<TPGHotGraphicItemInfo>(this);
   item->Image = std::move(image);
   item->VAlign = vAlign;
   AppendNonText(std::move(name), std::move(item), paraStyle, std::move(tag));
 }
 
-void TCustomPGData::AppendBullet(std::string name, int imageIndex, TPGImageList* imageList, int paraStyle,
-                                 TPGTag tag) {
+void TCustomPGData::AppendBullet(std::string name, int imageIndex, TPGImageList* imageList, int paraStyle, TPGTag tag) {
   auto item = std::make_unique<TPGBulletItemInfo>(this);
   item->ImageIndex = imageIndex;
   item->ImageList = imageList;
@@ -816,9 +818,7 @@ void TCustomPGData::Clear() {
       RaiseControlAction(pgcaDestroy, i, control->Control.get());
   }
   if (GetParentData() == nullptr) markers_.reset();  // the whole registry goes with the document
-  {
-    const std::vector<TPGItemEntry> gone = TakeItems(0, CountItems());
-  }
+  { const std::vector<TPGItemEntry> gone = TakeItems(0, CountItems()); }
   markers_.reset();
   pendingCP_.reset();
   firstCP_ = lastCP_ = nullptr;

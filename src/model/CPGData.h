@@ -95,8 +95,7 @@ public:
 
   void RaiseItemAction(TPGItemAction action, TCustomPGItemInfo* item, std::string& text);
   void RaiseControlAction(TPGControlAction action, int itemNo, IEmbeddedControl* control);
-  void SaveComponentToFile(const std::string& path, IEmbeddedControl* control, TPGSaveFormat format,
-                           std::string& out);
+  void SaveComponentToFile(const std::string& path, IEmbeddedControl* control, TPGSaveFormat format, std::string& out);
   // The signal editing gives when it refuses input: a beep when the style sheet wants sound.
   void SignalRefusal();
 

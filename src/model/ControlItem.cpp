@@ -8,7 +8,9 @@
 
 namespace pagora {
 
-TPGControlItemInfo::TPGControlItemInfo(TCustomPGData* container) : TPGRectItemInfo(container) { StyleNo = pgsComponent; }
+TPGControlItemInfo::TPGControlItemInfo(TCustomPGData* container) : TPGRectItemInfo(container) {
+  StyleNo = pgsComponent;
+}
 TPGControlItemInfo::~TPGControlItemInfo() = default;
 
 bool TPGControlItemInfo::QueryTrait(TPGItemTrait trait) const {
@@ -37,8 +39,8 @@ int TPGControlItemInfo::ContentHeight(const TPGStyle*) const { return Control ? 
 int TPGControlItemInfo::BoxWidth() const { return ClampSize(ContentWidth(nullptr)) + 2 * ClampSize(Spacing()); }
 int TPGControlItemInfo::BoxHeight() const { return ClampSize(ContentHeight(nullptr)) + 2 * ClampSize(Spacing()); }
 
-TPGFitResult TPGControlItemInfo::FitToWidth(int availableWidth, const TPGDeviceScale*, const TCustomPGData*,
-                                            ICanvas*, bool) const {
+TPGFitResult TPGControlItemInfo::FitToWidth(int availableWidth, const TPGDeviceScale*, const TCustomPGData*, ICanvas*,
+                                            bool) const {
   TPGFitResult fit{ClampSize(Spacing()), 0};
   if (Control && WidthPercent >= 1 && WidthPercent <= 100) {
     const int width = static_cast<int>(static_cast<std::int64_t>(availableWidth) * WidthPercent / 100) - 2;
@@ -67,8 +69,8 @@ bool TPGControlItemInfo::HoldsControl(const IEmbeddedControl* control) const {
   return control != nullptr && Control.get() == control;
 }
 
-std::string TPGControlItemInfo::AsText(int, TCustomPGData* container, const std::string&, const std::string& path,
-                                       bool, bool) const {
+std::string TPGControlItemInfo::AsText(int, TCustomPGData* container, const std::string&, const std::string& path, bool,
+                                       bool) const {
   std::string out;
   if (container && Control) container->SaveComponentToFile(path, Control.get(), pgsfText, out);
   return out;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "graphics/Graphic.h"
-#include "model/ItemTypes.h"
 #include "model/ItemTag.h"
+#include "model/ItemTypes.h"
 #include "model/PGFTypes.h"
 #include "model/PGOptions.h"
 #include "model/StyleTypes.h"
@@ -44,7 +44,8 @@ public:
     return false;
   }
   // The text of an embedded control in a format; nothing when the application does not say.
-  virtual void SaveComponentToFile(const std::string& /*path*/, IEmbeddedControl*, TPGSaveFormat, std::string& /*out*/) {}
+  virtual void SaveComponentToFile(const std::string& /*path*/, IEmbeddedControl*, TPGSaveFormat,
+                                   std::string& /*out*/) {}
   // The audible signal of refused input.
   virtual void Beep() {}
 

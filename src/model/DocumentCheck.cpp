@@ -21,7 +21,8 @@ bool CheckDocumentStructure(const TCustomPGData& data, std::string* why) {
     const TCustomPGItemInfo* prev = i > 0 ? &data.ItemAt(i - 1) : nullptr;
     const TCustomPGItemInfo* next = i + 1 < data.CountItems() ? &data.ItemAt(i + 1) : nullptr;
     const TPGItemFlags f = item.Flags();
-    const int placement = f.Contains(pgifContinuesPara) + f.Contains(pgifLineBreakBefore) + f.Contains(pgifPageBreakBefore);
+    const int placement =
+        f.Contains(pgifContinuesPara) + f.Contains(pgifLineBreakBefore) + f.Contains(pgifPageBreakBefore);
     if (placement > 1) return Fail(why, i, "placement flags combined");
     if (IsListMarker(item) && !item.StartsPara()) return Fail(why, i, "a list marker inside its paragraph");
     if (MustStartPara(prev, item) && !item.StartsPara()) return Fail(why, i, "must start a paragraph");

@@ -154,7 +154,8 @@ int TCustomPGData::ApplyListToPara(int n, int listStyle, int level, int restartV
   if (!atEnd) {
     TPGItemProps first = PropsOf(p);
     marker->ParaNo = first.ParaNo;
-    if (first.Flags.Contains(pgifPageBreakBefore)) marker->SetFlag(pgifPageBreakBefore, true);  // the marker carries it now
+    if (first.Flags.Contains(pgifPageBreakBefore))
+      marker->SetFlag(pgifPageBreakBefore, true);  // the marker carries it now
     // Continuing the paragraph excludes the page-break and line-break flags.
     first.Flags.Include(pgifContinuesPara).Exclude(pgifPageBreakBefore).Exclude(pgifLineBreakBefore);
     SetItemProps(p, first);

@@ -56,9 +56,9 @@ std::unique_ptr<TCustomPGInfo> TFontInfo::CreateEmpty() const { return std::make
 bool TFontInfo::EqualsStyle(const TCustomPGInfo& other, bool ignoreReferences) const {
   const auto* o = dynamic_cast<const TFontInfo*>(&other);
   if (!o) return false;
-  if (Size != o->Size || Charset != o->Charset || Unicode != o->Unicode || Style != o->Style ||
-      StyleEx != o->StyleEx || !SameTextNoCase(FontName, o->FontName) || VShift != o->VShift ||
-      Color != o->Color || BackColor != o->BackColor || Jump != o->Jump)
+  if (Size != o->Size || Charset != o->Charset || Unicode != o->Unicode || Style != o->Style || StyleEx != o->StyleEx ||
+      !SameTextNoCase(FontName, o->FontName) || VShift != o->VShift || Color != o->Color || BackColor != o->BackColor ||
+      Jump != o->Jump)
     return false;
   if (Jump && (HoverColor != o->HoverColor || HoverBackColor != o->HoverBackColor || JumpCursor != o->JumpCursor))
     return false;
@@ -110,8 +110,7 @@ int TFontInfo::Likeness(const TCustomPGInfo& other) const {
   if (!c) return 0;
   const TFontInfo& t = *this;
   std::int64_t score = LikenessSim(c->Size, t.Size, 10000) + LikenessSim(c->VShift, t.VShift, 1000) +
-                       LikenessSim(c->CharScale, t.CharScale, 300) +
-                       LikenessSim(c->CharSpacing, t.CharSpacing, 1000) +
+                       LikenessSim(c->CharScale, t.CharScale, 300) + LikenessSim(c->CharSpacing, t.CharSpacing, 1000) +
                        LikenessColorSim(c->Color, t.Color, 3333, 3000) +
                        LikenessColorSim(c->BackColor, t.BackColor, 10000, 50000);
   if (c->BiDiMode == t.BiDiMode) score += 10000;

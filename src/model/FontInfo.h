@@ -5,8 +5,8 @@
 
 #include "model/StyleInfo.h"
 #include "model/StyleTypes.h"
-#include "platform/Charsets.h"
 #include "platform/Canvas.h"
+#include "platform/Charsets.h"
 #include "platform/Colors.h"
 
 namespace pagora {

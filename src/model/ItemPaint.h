@@ -30,7 +30,7 @@ struct TPGItemPaint {
   TCustomPGData* Container = nullptr;
   TPGItemDrawStates State;
   TPGColorMode ColorMode = pgcmColor;
-  int Width = 0;   // the drawing item's box, in canvas pixels
+  int Width = 0;  // the drawing item's box, in canvas pixels
   int Height = 0;
   const TPGDeviceScale* Scale = nullptr;  // screen to device pixels when printing
   // What needs painting, in canvas coordinates: items that paint much (tables) stop there.

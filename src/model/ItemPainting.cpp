@@ -87,8 +87,8 @@ void TPGBulletItemInfo::PaintObject(int x, int y, int, const TPGItemPaint& paint
     const TColor selection = SelectionColor(paint);
     const bool blend = paint.State.Contains(pgidsSelected) && selection != clNone;
     const int spacing = ClampSize(Spacing());
-    DrawListImage(paint.Canvas, *ImageList, ImageIndexFor(paint.State.Contains(pgidsHover)), x + spacing,
-                  y + spacing, blend ? &selection : nullptr);
+    DrawListImage(paint.Canvas, *ImageList, ImageIndexFor(paint.State.Contains(pgidsHover)), x + spacing, y + spacing,
+                  blend ? &selection : nullptr);
   }
   PaintStateFrames(x, y, paint);
 }

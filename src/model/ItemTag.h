@@ -12,14 +12,19 @@ namespace pagora {
 class TPGTag {
 public:
   TPGTag() = default;
-  [[nodiscard]] static TPGTag Int(std::int32_t value) { TPGTag t; t.value_ = value; return t; }
+  [[nodiscard]] static TPGTag Int(std::int32_t value) {
+    TPGTag t;
+    t.value_ = value;
+    return t;
+  }
   [[nodiscard]] static TPGTag Str(std::string_view text) {
     TPGTag t;
     t.text_ = std::make_unique<std::string>(text);
     return t;
   }
 
-  TPGTag(const TPGTag& other) : value_(other.value_), text_(other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr) {}
+  TPGTag(const TPGTag& other)
+      : value_(other.value_), text_(other.text_ ? std::make_unique<std::string>(*other.text_) : nullptr) {}
   TPGTag& operator=(const TPGTag& other) {
     if (this != &other) {
       value_ = other.value_;
@@ -33,7 +38,9 @@ public:
   [[nodiscard]] bool IsString() const noexcept { return text_ != nullptr; }
   [[nodiscard]] std::int32_t AsInt() const noexcept { return text_ ? 0 : value_; }
   // The string of a string tag; empty for integer tags.
-  [[nodiscard]] std::string_view AsString() const noexcept { return text_ ? std::string_view(*text_) : std::string_view{}; }
+  [[nodiscard]] std::string_view AsString() const noexcept {
+    return text_ ? std::string_view(*text_) : std::string_view{};
+  }
   // No tag: the integer 0 or an empty string.
   [[nodiscard]] bool IsEmpty() const noexcept { return text_ ? text_->empty() : value_ == 0; }
 

@@ -5,9 +5,9 @@
 namespace pagora {
 
 namespace {
-constexpr std::array<std::string_view, 12> kIntKeywords = {
-    "vshift", "vshiftabs", "width",   "height",   "transparent", "tmode",
-    "tcolor", "minheightonpage", "spacing", "resizable", "unremovable", "nohtmlsize"};
+constexpr std::array<std::string_view, 12> kIntKeywords = {"vshift",      "vshiftabs", "width",       "height",
+                                                           "transparent", "tmode",     "tcolor",      "minheightonpage",
+                                                           "spacing",     "resizable", "unremovable", "nohtmlsize"};
 constexpr std::array<std::string_view, 3> kStrKeywords = {"hint", "alt", "filename"};
 }  // namespace
 

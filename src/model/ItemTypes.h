@@ -76,7 +76,13 @@ enum TPGItemStrProp : std::uint8_t { pgspHint = 1, pgspAlt, pgspFileName };
 [[nodiscard]] std::optional<TPGItemIntProp> IntPropFromKeyword(std::string_view keyword) noexcept;
 [[nodiscard]] std::optional<TPGItemStrProp> StrPropFromKeyword(std::string_view keyword) noexcept;
 
-enum TPGItemAction : std::uint8_t { pgiaInserting, pgiaInserted, pgiaTextModifying, pgiaDestroying, pgiaMovingToUndoList };
+enum TPGItemAction : std::uint8_t {
+  pgiaInserting,
+  pgiaInserted,
+  pgiaTextModifying,
+  pgiaDestroying,
+  pgiaMovingToUndoList
+};
 
 enum TPGControlAction : std::uint8_t {
   pgcaAfterPGFLoad,

@@ -23,8 +23,7 @@ bool TPGMarkerFont::IsDefault() const {
 }
 
 bool TPGMarkerFont::SameAs(const TPGMarkerFont& o) const {
-  return Size == o.Size && Style == o.Style && Color == o.Color && Charset == o.Charset &&
-         SameTextNoCase(Name, o.Name);
+  return Size == o.Size && Style == o.Style && Color == o.Color && Charset == o.Charset && SameTextNoCase(Name, o.Name);
 }
 
 TPGListLevel::TPGListLevel() = default;
@@ -80,10 +79,10 @@ bool TPGListLevel::SamePicture(const TPGListLevel& o) const {
 }
 
 bool TPGListLevel::IsEqual(const TPGListLevel& o) const {
-  return ListType == o.ListType && StartFrom == o.StartFrom && ImageList == o.ImageList &&
-         ImageIndex == o.ImageIndex && FormatString == o.FormatString && FormatStringW == o.FormatStringW &&
-         LeftIndent == o.LeftIndent && FirstIndent == o.FirstIndent && MarkerIndent == o.MarkerIndent &&
-         MarkerAlignment == o.MarkerAlignment && Options == o.Options && SameFont(o) && SamePicture(o);
+  return ListType == o.ListType && StartFrom == o.StartFrom && ImageList == o.ImageList && ImageIndex == o.ImageIndex &&
+         FormatString == o.FormatString && FormatStringW == o.FormatStringW && LeftIndent == o.LeftIndent &&
+         FirstIndent == o.FirstIndent && MarkerIndent == o.MarkerIndent && MarkerAlignment == o.MarkerAlignment &&
+         Options == o.Options && SameFont(o) && SamePicture(o);
 }
 
 int TPGListLevel::Likeness(const TPGListLevel& o) const {
@@ -113,11 +112,13 @@ TPGListLevel& TPGListInfo::AddLevel() {
 }
 
 bool TPGListInfo::HasNumberedLevel() const noexcept {
-  return std::any_of(Levels.begin(), Levels.end(), [](const TPGListLevel& l) { return IsNumberedListType(l.ListType); });
+  return std::any_of(Levels.begin(), Levels.end(),
+                     [](const TPGListLevel& l) { return IsNumberedListType(l.ListType); });
 }
 
 bool TPGListInfo::AllLevelsNumbered() const noexcept {
-  return std::all_of(Levels.begin(), Levels.end(), [](const TPGListLevel& l) { return IsNumberedListType(l.ListType); });
+  return std::all_of(Levels.begin(), Levels.end(),
+                     [](const TPGListLevel& l) { return IsNumberedListType(l.ListType); });
 }
 
 bool TPGListInfo::HasNumberTextLevel() const noexcept {

@@ -30,7 +30,9 @@ enum TPGListType : std::uint8_t {
   pglstUnicodeBullet,
 };
 
-[[nodiscard]] constexpr bool IsNumberedListType(TPGListType t) noexcept { return t >= pglstDecimal && t <= pglstImageListCounter; }
+[[nodiscard]] constexpr bool IsNumberedListType(TPGListType t) noexcept {
+  return t >= pglstDecimal && t <= pglstImageListCounter;
+}
 [[nodiscard]] constexpr bool HasNumberText(TPGListType t) noexcept { return t >= pglstDecimal && t <= pglstUpperRoman; }
 [[nodiscard]] constexpr bool IsTextMarkerType(TPGListType t) noexcept {
   return t == pglstBullet || HasNumberText(t) || t == pglstUnicodeBullet;

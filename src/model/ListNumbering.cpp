@@ -101,7 +101,8 @@ std::string FormatMarkerString(const std::string& format, const TPGMarkerArgumen
       continue;
     }
     std::string arg = index >= 0 && index < kMaxListLevels ? args[static_cast<std::size_t>(index)] : std::string();
-    if (precision >= 0 && arg.size() > static_cast<std::size_t>(precision)) arg.resize(static_cast<std::size_t>(precision));
+    if (precision >= 0 && arg.size() > static_cast<std::size_t>(precision))
+      arg.resize(static_cast<std::size_t>(precision));
     const std::size_t pad = static_cast<std::size_t>(std::max(0, width - static_cast<int>(arg.size())));
     if (!left) out.append(pad, ' ');
     out += arg;

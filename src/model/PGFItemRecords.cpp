@@ -21,7 +21,9 @@
 namespace pagora {
 
 namespace {
-std::string KeywordLine(TPGItemIntProp p, int value) { return std::string(IntPropKeyword(p)) + "=" + std::to_string(value); }
+std::string KeywordLine(TPGItemIntProp p, int value) {
+  return std::string(IntPropKeyword(p)) + "=" + std::to_string(value);
+}
 std::string KeywordLine(TPGItemStrProp p, const std::string& value) {
   std::string line = std::string(StrPropKeyword(p)) + "=" + value;
   for (char& c : line)

@@ -527,7 +527,8 @@ private:
         std::string bytes;
         if (!ctx_.LineData(l, bytes)) return Fail("the background picture is not valid hexadecimal");
         std::unique_ptr<TGraphic> picture = CreateGraphic("TBitmap");
-        if (picture && picture->LoadFromBytes(bytes) && args_.Background) args_.Background->Picture = std::move(picture);
+        if (picture && picture->LoadFromBytes(bytes) && args_.Background)
+          args_.Background->Picture = std::move(picture);
       }
     }
     return true;
@@ -555,8 +556,9 @@ private:
 
   bool StyleRecord(int subtype, std::string_view line, int mode) {
     IPGDataOwner* owner = ctx_.Owner();
-    const TPGFReaderStyleMode readMode =
-        !owner ? pgf_sInsertMerge : subtype == 1 ? owner->GetPGFTextStylesReadMode() : owner->GetPGFParaStylesReadMode();
+    const TPGFReaderStyleMode readMode = !owner         ? pgf_sInsertMerge
+                                         : subtype == 1 ? owner->GetPGFTextStylesReadMode()
+                                                        : owner->GetPGFParaStylesReadMode();
     TPGStyle* style = ctx_.Style();
     if (readMode == pgf_sIgnore || !style) return true;
     std::string bytes;
@@ -565,7 +567,7 @@ private:
     if (bytes.empty()) return true;
     if (static_cast<unsigned char>(bytes[0]) != 14) return Fail("the style data is not a collection");
     TPGStyle scratch;
-    TCustomPGInfos& temp = subtype == 1 ? static_cast<TCustomPGInfos&>(scratch.TextStyles)
+    TCustomPGInfos& temp = subtype == 1   ? static_cast<TCustomPGInfos&>(scratch.TextStyles)
                            : subtype == 2 ? static_cast<TCustomPGInfos&>(scratch.ParaStyles)
                                           : static_cast<TCustomPGInfos&>(scratch.ListStyles);
     temp.Clear();
@@ -581,7 +583,7 @@ private:
     TPGStyleMap& map = subtype == 1 ? maps_.Text : subtype == 2 ? maps_.Para : maps_.List;
     if (temp.Count() == 0 || hasMap) return true;
     if (added_ > 0) styleRecordAfterItems_ = true;
-    TCustomPGInfos& dest = subtype == 1 ? static_cast<TCustomPGInfos&>(style->TextStyles)
+    TCustomPGInfos& dest = subtype == 1   ? static_cast<TCustomPGInfos&>(style->TextStyles)
                            : subtype == 2 ? static_cast<TCustomPGInfos&>(style->ParaStyles)
                                           : static_cast<TCustomPGInfos&>(style->ListStyles);
     if (args_.WholeDocument) {
@@ -602,7 +604,8 @@ private:
     auto at = [&](std::size_t offset) -> int {
       std::uint32_t v = 0;
       for (int i = 0; i < 4; ++i)
-        if (offset + i < bytes.size()) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
+        if (offset + i < bytes.size())
+          v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
       return static_cast<int>(v);
     };
     const int size = at(4);
@@ -631,8 +634,7 @@ private:
   void DocumentInfoRecord(const std::vector<std::string>& lines) {
     IPGDataOwner* owner = ctx_.Owner();
     std::vector<std::string>* info = owner ? owner->DocumentInfo() : nullptr;
-    if (!args_.WholeDocument || d_.ReadingNested() || !info || !ctx_.Options().Contains(pgfoLoadDocProperties))
-      return;
+    if (!args_.WholeDocument || d_.ReadingNested() || !info || !ctx_.Options().Contains(pgfoLoadDocProperties)) return;
     for (std::string line : lines) {
       for (char& c : line) {
         if (c == 1) c = '\r';
@@ -797,7 +799,6 @@ bool ReadSubDocumentData(TCustomPGData& data, std::string_view& stream) {
   data.SetReadingNested(false);
   return ok;
 }
-
 
 bool LooksLikePGF(std::string_view bytes) {
   // A header line is short; a first line longer than this is some other file's text.

@@ -90,7 +90,11 @@ public:
   void Warn(TPGReadWarning w) { warnings_.Include(w); }
   // The next line is a binary block (records of mode 2 say so before their data line).
   void NextLineBinary() { nextBinary_ = true; }
-  [[nodiscard]] bool TakeNextLineBinary() { const bool b = nextBinary_; nextBinary_ = false; return b; }
+  [[nodiscard]] bool TakeNextLineBinary() {
+    const bool b = nextBinary_;
+    nextBinary_ = false;
+    return b;
+  }
   // The data of a line: the block itself in mode 2, else its hexadecimal decoded.
   bool LineData(std::string_view line, std::string& bytes) const;
   // Why the read stopped, when an item class stops it.

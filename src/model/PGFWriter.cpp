@@ -86,7 +86,8 @@ std::string TPGFWriter::StyleField(int styleNo, bool paragraph) const {
 }
 
 std::string TPGFWriter::TagField(const TPGTag& tag) const {
-  if (stringTags_) return tag.IsEmpty() ? std::string("0") : Quoted(tag.IsString() ? tag.AsString() : std::to_string(tag.AsInt()));
+  if (stringTags_)
+    return tag.IsEmpty() ? std::string("0") : Quoted(tag.IsString() ? tag.AsString() : std::to_string(tag.AsInt()));
   return std::to_string(tag.AsInt());
 }
 
@@ -97,9 +98,9 @@ void TPGFWriter::RawHeader(const std::string& line) {
 
 void TPGFWriter::Header(int kind, int lineCount, int paraNo, unsigned flags, int mode, const TPGTag& tag,
                         const std::string& extras) {
-  std::string h = (kind >= 0 ? StyleField(kind, false) : std::to_string(kind)) + " " + std::to_string(lineCount) +
-                  " " + StyleField(paraNo, true) + " " + std::to_string(flags & 0xF) + " " + std::to_string(mode) +
-                  " " + TagField(tag);
+  std::string h = (kind >= 0 ? StyleField(kind, false) : std::to_string(kind)) + " " + std::to_string(lineCount) + " " +
+                  StyleField(paraNo, true) + " " + std::to_string(flags & 0xF) + " " + std::to_string(mode) + " " +
+                  TagField(tag);
   if (!extras.empty()) h += " " + extras;
   RawHeader(h);
 }

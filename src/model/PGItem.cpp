@@ -6,9 +6,9 @@
 #include "model/BulletItems.h"
 #include "model/CPGData.h"
 #include "model/ControlItem.h"
+#include "model/ImagePrintInfo.h"
 #include "model/PGMarker.h"
 #include "model/PGStyle.h"
-#include "model/ImagePrintInfo.h"
 #include "model/PictureItems.h"
 #include "model/PrintDrawItem.h"
 #include "platform/PagoraError.h"
@@ -39,18 +39,13 @@ void TCustomPGItemInfo::SetFlag(TPGItemFlag f, bool on) {
     return;
   }
   switch (f) {
-    case pgifContinuesPara:
-      flags_.Exclude(pgifPageBreakBefore).Exclude(pgifLineBreakBefore);
-      break;
-    case pgifPageBreakBefore:
-      flags_.Exclude(pgifContinuesPara).Exclude(pgifLineBreakBefore);
-      break;
+    case pgifContinuesPara: flags_.Exclude(pgifPageBreakBefore).Exclude(pgifLineBreakBefore); break;
+    case pgifPageBreakBefore: flags_.Exclude(pgifContinuesPara).Exclude(pgifLineBreakBefore); break;
     case pgifLineBreakBefore:
       if (QueryTrait(pgitFullWidth)) return;
       flags_.Exclude(pgifContinuesPara).Exclude(pgifPageBreakBefore);
       break;
-    case pgifUnicode:
-      break;
+    case pgifUnicode: break;
   }
   flags_.Include(f);
 }
@@ -110,7 +105,9 @@ std::string TCustomPGItemInfo::AsText(int, TCustomPGData*, const std::string&, c
 
 void TCustomPGItemInfo::MarkUsedStyles(TPGStyleUsage& usage) const { TPGStyleUsage::Mark(usage.Para, ParaNo); }
 
-void TCustomPGItemInfo::RenumberStyles(const TPGStyleRenumbering& r) { ParaNo = TPGStyleRenumbering::Apply(r.Para, ParaNo); }
+void TCustomPGItemInfo::RenumberStyles(const TPGStyleRenumbering& r) {
+  ParaNo = TPGStyleRenumbering::Apply(r.Para, ParaNo);
+}
 
 bool TCustomPGItemInfo::SetIntProp(TPGItemIntProp, int) { return false; }
 bool TCustomPGItemInfo::GetIntProp(TPGItemIntProp, int&) const { return false; }
@@ -145,8 +142,7 @@ bool TPGTextItemInfo::QueryStyledTrait(TPGItemStyledTrait trait, const TPGStyle*
     case pgstJump:
     case pgstFocusable:
     case pgstShowsJumpCursor: return style->TextStyles[s].Jump;
-    case pgstHoverSensitive:
-      return style->TextStyles[s].Jump && const_cast<TPGStyle*>(style)->NeedsHoverRepaint(s);
+    case pgstHoverSensitive: return style->TextStyles[s].Jump && const_cast<TPGStyle*>(style)->NeedsHoverRepaint(s);
     default: return TCustomPGItemInfo::QueryStyledTrait(trait, style);
   }
 }
@@ -301,7 +297,7 @@ std::unique_ptr<TPGMultiDrawItemInfo> TCustomPGItemInfo::CreatePrintDrawItem(con
 }
 
 std::unique_ptr<TPGMultiDrawItemInfo> TPGRectItemInfo::CreatePrintDrawItem(const TPGDeviceScale& scale, int width,
-                                                                          int height) const {
+                                                                           int height) const {
   if (MinHeightOnPage <= 0) return nullptr;
   return std::make_unique<TPGMultiImagePrintInfo>(*this, scale, width, height);
 }

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <typeindex>
+#include <vector>
 
 #include "model/Checkpoint.h"
 #include "model/DeviceScale.h"

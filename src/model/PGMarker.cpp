@@ -68,7 +68,10 @@ TPGMarkerBox TPGMarkerItemInfo::ComputeBox(const TPGStyle* style, ICanvas* canva
         w = ClampSize(level->Picture()->Width());
         h = ClampSize(level->Picture()->Height());
       }
-      if (scale) { w = scale->ScaleX(w); h = scale->ScaleY(h); }
+      if (scale) {
+        w = scale->ScaleX(w);
+        h = scale->ScaleY(h);
+      }
       break;
     case pglstImageList:
     case pglstImageListCounter:
@@ -76,7 +79,10 @@ TPGMarkerBox TPGMarkerItemInfo::ComputeBox(const TPGStyle* style, ICanvas* canva
         w = ClampSize(level->ImageList->Width());
         h = ClampSize(level->ImageList->Height());
       }
-      if (scale) { w = scale->ScaleX(w); h = scale->ScaleY(h); }
+      if (scale) {
+        w = scale->ScaleX(w);
+        h = scale->ScaleY(h);
+      }
       break;
     default:
       if (canvas) {
@@ -99,7 +105,8 @@ TPGMarkerBox TPGMarkerItemInfo::ComputeBox(const TPGStyle* style, ICanvas* canva
     after = w / 2;
     before = w - after;
   }
-  int gap = CoordSum(ClampLength(level->LeftIndent), ClampLength(level->FirstIndent), -ClampLength(level->MarkerIndent));
+  int gap =
+      CoordSum(ClampLength(level->LeftIndent), ClampLength(level->FirstIndent), -ClampLength(level->MarkerIndent));
   if (scale) gap = ClampCoord(scale->ScaleX(gap));
   const int right = std::max(after, gap);
   box.MinWidth = right;
@@ -188,8 +195,7 @@ std::string TPGMarkerItemInfo::AsText(int, TCustomPGData* container, const std::
     }
     case pglstPicture:
     case pglstImageList:
-    case pglstImageListCounter:
-      return unicode ? BytesFromU16(u"* ") : std::string("* ");
+    case pglstImageListCounter: return unicode ? BytesFromU16(u"* ") : std::string("* ");
     default: {
       std::string text = MarkerText;
       if (level->FontIfAny() && SameTextNoCase(level->FontIfAny()->Name, "Symbol")) {
@@ -197,7 +203,13 @@ std::string TPGMarkerItemInfo::AsText(int, TCustomPGData* container, const std::
         std::string mapped;
         for (char c : text) {
           switch (static_cast<unsigned char>(c)) {
-            case 0xA7: case 0xA8: case 0xA9: case 0xAA: case 0xB7: case 0xD7: case 0xE0: mapped += '*'; break;
+            case 0xA7:
+            case 0xA8:
+            case 0xA9:
+            case 0xAA:
+            case 0xB7:
+            case 0xD7:
+            case 0xE0: mapped += '*'; break;
             case 0xDB: mapped += "<=>"; break;
             case 0xDC: mapped += "<="; break;
             case 0xDE: mapped += "=>"; break;

@@ -14,12 +14,12 @@ class TPGStyle;
 
 // Where a marker stands and how large it is in a line (computed per layout).
 struct TPGMarkerBox {
-  int Width = 0;    // the box: before + after the marker position
+  int Width = 0;  // the box: before + after the marker position
   int Height = 0;
   int Descent = 0;
-  int Offset = 0;   // of the box from the item's place in the line
-  int ContentX = 0; // where the marker's content begins inside the box
-  int MinWidth = 0; // what the marker needs of a line
+  int Offset = 0;    // of the box from the item's place in the line
+  int ContentX = 0;  // where the marker's content begins inside the box
+  int MinWidth = 0;  // what the marker needs of a line
 };
 
 class TPGMarkerItemInfo : public TPGRectItemInfo {

@@ -77,8 +77,8 @@ public:
   std::function<void(TPGStyle& sender, ICanvas& canvas, int styleNo, bool& doDefault)> OnApplyStyle;
   std::function<void(TPGStyle& sender, ICanvas& canvas, int styleNo, TPGTextDrawStates drawState, bool& doDefault)>
       OnApplyStyleColor;
-  std::function<void(TPGStyle& sender, const std::u16string& s, ICanvas& canvas, int styleNo, int spaceBefore,
-                     int left, int top, int width, int height, TPGTextDrawStates drawState, bool& doDefault)>
+  std::function<void(TPGStyle& sender, const std::u16string& s, ICanvas& canvas, int styleNo, int spaceBefore, int left,
+                     int top, int width, int height, TPGTextDrawStates drawState, bool& doDefault)>
       OnDrawStyleText;
   std::function<void(TPGStyle& sender, int styleNo, bool& sensitive)> OnStyleHoverSensitive;
   std::function<void(TPGStyle& sender, ICanvas& canvas, int styleNo, int left, int top, int width, int height,
@@ -90,8 +90,7 @@ public:
   std::function<void(TPGStyle& sender, ICanvas& canvas, int y, int xShift, TPGPageBreakType pageBreakType,
                      TCustomPagora* control, bool& doDefault)>
       OnDrawPageBreak;
-  std::function<void(TPGStyle& sender, ICanvas& canvas, int paraNo, const TRect& rect, bool& doDefault)>
-      OnDrawParaBack;
+  std::function<void(TPGStyle& sender, ICanvas& canvas, int paraNo, const TRect& rect, bool& doDefault)> OnDrawParaBack;
 
   // Clear a collection and create the default styles in it.
   void CreateDefaultTextStyles();
@@ -106,9 +105,9 @@ public:
   // Draws a piece of text in a style whose font is selected already: the background, the
   // text spaceBefore pixels from left (justification's extra room), the overline, and with
   // pgtsSpecialCharacters a dot in every space. s is shown in capitals for all-caps styles.
-  void PaintStyleText(std::u16string_view s, ICanvas& canvas, int itemNo, int offs, TCustomPGData* pgData,
-                      int styleNo, int spaceBefore, int left, int top, int width, int height,
-                      TPGTextDrawStates drawState, TPGColorMode colorMode = pgcmColor, bool useColorMode = false);
+  void PaintStyleText(std::u16string_view s, ICanvas& canvas, int itemNo, int offs, TCustomPGData* pgData, int styleNo,
+                      int spaceBefore, int left, int top, int width, int height, TPGTextDrawStates drawState,
+                      TPGColorMode colorMode = pgcmColor, bool useColorMode = false);
   // Lets a handler paint behind text; there is no default drawing.
   void PaintTextBack(ICanvas& canvas, int itemNo, int offs, TCustomPGData* pgData, int styleNo, int left, int top,
                      int width, int height, TPGTextDrawStates drawState);

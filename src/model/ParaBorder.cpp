@@ -1,8 +1,8 @@
 #include "model/ParaBorder.h"
 
 #include "model/ColorMode.h"
-#include "platform/Canvas.h"
 #include "model/ValueRanges.h"
+#include "platform/Canvas.h"
 #include "platform/IntMath.h"
 
 namespace pagora {
@@ -20,8 +20,7 @@ int TPGBorder::GetTotalWidth() const noexcept {
   return 0;
 }
 
-void TPGBorder::Draw(const TRect& rect, ICanvas& canvas, TPGColorMode colorMode, int screenPpi,
-                     int devicePpi) const {
+void TPGBorder::Draw(const TRect& rect, ICanvas& canvas, TPGColorMode colorMode, int screenPpi, int devicePpi) const {
   if (Style == pgbNone) return;
   const bool scale = screenPpi > 0 && devicePpi > 0 && screenPpi != devicePpi;
   auto s = [&](int v) { return ClampLength(scale ? SaturatingMulDiv(v, devicePpi, screenPpi) : v); };
@@ -37,15 +36,32 @@ void TPGBorder::Draw(const TRect& rect, ICanvas& canvas, TPGColorMode colorMode,
     const bool thick = (n == 1 && Style == pgbThickOutside) || (n == 2 && Style == pgbThickInside);
     pen.Width = s(thick ? 2 * width : width);
     canvas.SetPen(pen);
-    if (VisibleBorders.Top) { canvas.MoveTo(r.Left, r.Top); canvas.LineTo(r.Right, r.Top); }
-    if (VisibleBorders.Right) { canvas.MoveTo(r.Right, r.Top); canvas.LineTo(r.Right, r.Bottom); }
-    if (VisibleBorders.Bottom) { canvas.MoveTo(r.Right, r.Bottom); canvas.LineTo(r.Left, r.Bottom); }
-    if (VisibleBorders.Left) { canvas.MoveTo(r.Left, r.Bottom); canvas.LineTo(r.Left, r.Top); }
+    if (VisibleBorders.Top) {
+      canvas.MoveTo(r.Left, r.Top);
+      canvas.LineTo(r.Right, r.Top);
+    }
+    if (VisibleBorders.Right) {
+      canvas.MoveTo(r.Right, r.Top);
+      canvas.LineTo(r.Right, r.Bottom);
+    }
+    if (VisibleBorders.Bottom) {
+      canvas.MoveTo(r.Right, r.Bottom);
+      canvas.LineTo(r.Left, r.Bottom);
+    }
+    if (VisibleBorders.Left) {
+      canvas.MoveTo(r.Left, r.Bottom);
+      canvas.LineTo(r.Left, r.Top);
+    }
     const int step = unit + s(internalWidth);
     r = {CoordSum(r.Left, -step), CoordSum(r.Top, -step), CoordSum(r.Right, step), CoordSum(r.Bottom, step)};
     if (Width == 1) {
-      if (Style == pgbThickOutside) { r.Right += unit; r.Bottom += unit; }
-      else if (Style == pgbThickInside) { r.Left -= unit; r.Top -= unit; }
+      if (Style == pgbThickOutside) {
+        r.Right += unit;
+        r.Bottom += unit;
+      } else if (Style == pgbThickInside) {
+        r.Left -= unit;
+        r.Top -= unit;
+      }
     }
   }
   pen.Width = 1;

@@ -42,6 +42,7 @@ bool TParaInfo::EqualsStyleMasked(const TParaInfo& o, TPGParaStyleProperties ign
   auto differs = [&](TPGParaStyleProperty p, bool unequal) { return !ignore.Contains(p) && unequal; };
   const TPGBorder& b = Border;
   const TPGBorder& ob = o.Border;
+  // clang-format off
   return !(differs(pspFirstIndent, FirstIndent != o.FirstIndent) ||
            differs(pspLeftIndent, LeftIndent != o.LeftIndent) ||
            differs(pspRightIndent, RightIndent != o.RightIndent) ||
@@ -77,6 +78,7 @@ bool TParaInfo::EqualsStyleMasked(const TParaInfo& o, TPGParaStyleProperties ign
                    Options.Contains(pgpaoKeepLinesTogether) != o.Options.Contains(pgpaoKeepLinesTogether)) ||
            differs(pspKeepWithNext, Options.Contains(pgpaoKeepWithNext) != o.Options.Contains(pgpaoKeepWithNext)) ||
            differs(pspBiDiMode, BiDiMode != o.BiDiMode));
+  // clang-format on
 }
 
 bool TParaInfo::EqualsStyleMapped(const TCustomPGInfo& other, const TPGStyleMap& map) const {
@@ -118,11 +120,10 @@ int TParaInfo::Likeness(const TCustomPGInfo& other) const {
   const auto* c = dynamic_cast<const TParaInfo*>(&other);
   if (!c) return 0;
   const TParaInfo& t = *this;
-  std::int64_t score = LikenessSim(t.FirstIndent, c->FirstIndent, 1000) +
-                       LikenessSim(t.LeftIndent, c->LeftIndent, 1000) +
-                       LikenessSim(t.RightIndent, c->RightIndent, 1000) +
-                       LikenessSim(t.SpaceBefore, c->SpaceBefore, 1000) +
-                       LikenessSim(t.SpaceAfter, c->SpaceAfter, 1000);
+  std::int64_t score =
+      LikenessSim(t.FirstIndent, c->FirstIndent, 1000) + LikenessSim(t.LeftIndent, c->LeftIndent, 1000) +
+      LikenessSim(t.RightIndent, c->RightIndent, 1000) + LikenessSim(t.SpaceBefore, c->SpaceBefore, 1000) +
+      LikenessSim(t.SpaceAfter, c->SpaceAfter, 1000);
   const TPGRect& tb = t.Background.BorderOffsets;
   const TPGRect& cb = c->Background.BorderOffsets;
   score += LikenessColorSim(t.Background.Color, c->Background.Color, 10000, 50000) +

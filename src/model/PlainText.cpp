@@ -18,7 +18,8 @@ namespace {
 // output (UTF-8 is transcoded from UTF-16 at the end).
 class TextSink {
 public:
-  TextSink(std::string& out, bool unicode, TPGCodePage defCodePage) : out_(out), unicode_(unicode), defCP_(defCodePage) {}
+  TextSink(std::string& out, bool unicode, TPGCodePage defCodePage)
+      : out_(out), unicode_(unicode), defCP_(defCodePage) {}
 
   void Append8(std::string_view bytes, TPGCodePage codePage) {
     if (!unicode_) out_.append(bytes);
@@ -235,7 +236,8 @@ bool ReadPlainText8(TCustomPGData& data, std::string_view bytes, const TPGTextRe
       std::size_t start = 0;
       for (;;) {
         const std::size_t ff = line.find('\f', start);
-        const std::string_view piece = std::string_view(line).substr(start, ff == std::string::npos ? std::string::npos : ff - start);
+        const std::string_view piece =
+            std::string_view(line).substr(start, ff == std::string::npos ? std::string::npos : ff - start);
         if (!piece.empty()) {
           addPiece(piece);
           addedInLine = true;
@@ -294,8 +296,7 @@ bool ReadUTF16Units(TCustomPGData& data, std::u16string_view units, const TPGTex
         adder.PageBreakNext();
         start = i + 1;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (start < n) addPiece(units.substr(start));

@@ -24,9 +24,9 @@ struct TPGTextRange {
 
 struct TPGTextWriteOptions {
   TPGTextEncoding Encoding = TPGTextEncoding::EightBit;
-  bool WriteBOM = false;    // FF FE for UTF-16, EF BB BF for UTF-8
-  int LineWidth = 80;       // characters of a line drawn by a break
-  std::string Path;         // the folder of the output, for the application's handlers
+  bool WriteBOM = false;                // FF FE for UTF-16, EF BB BF for UTF-8
+  int LineWidth = 80;                   // characters of a line drawn by a break
+  std::string Path;                     // the folder of the output, for the application's handlers
   const TPGTextRange* Range = nullptr;  // nothing: the whole document
 };
 
@@ -42,9 +42,9 @@ struct TPGTextWriteOptions {
 
 struct TPGTextReadOptions {
   int TextStyle = 0;
-  int ParaStyle = 0;             // -1: the first line continues the last paragraph
+  int ParaStyle = 0;               // -1: the first line continues the last paragraph
   bool AsSingleParagraph = false;  // lines become line breaks inside one paragraph
-  TPGCodePage CodePage = -1;     // 8-bit text: -1 = the text style's code page
+  TPGCodePage CodePage = -1;       // 8-bit text: -1 = the text style's code page
 };
 
 // Each adds to the end of the document without clearing it; what was added before an

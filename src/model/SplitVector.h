@@ -38,12 +38,32 @@ class TSplitVector {
     reference operator*() const { return (*owner_)[index_]; }
     pointer operator->() const { return &(*owner_)[index_]; }
     reference operator[](difference_type d) const { return (*owner_)[Offset(d)]; }
-    TIterator& operator++() { ++index_; return *this; }
-    TIterator operator++(int) { TIterator t = *this; ++index_; return t; }
-    TIterator& operator--() { --index_; return *this; }
-    TIterator operator--(int) { TIterator t = *this; --index_; return t; }
-    TIterator& operator+=(difference_type d) { index_ = Offset(d); return *this; }
-    TIterator& operator-=(difference_type d) { index_ = Offset(-d); return *this; }
+    TIterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    TIterator operator++(int) {
+      TIterator t = *this;
+      ++index_;
+      return t;
+    }
+    TIterator& operator--() {
+      --index_;
+      return *this;
+    }
+    TIterator operator--(int) {
+      TIterator t = *this;
+      --index_;
+      return t;
+    }
+    TIterator& operator+=(difference_type d) {
+      index_ = Offset(d);
+      return *this;
+    }
+    TIterator& operator-=(difference_type d) {
+      index_ = Offset(-d);
+      return *this;
+    }
     friend TIterator operator+(TIterator it, difference_type d) { return it += d; }
     friend TIterator operator+(difference_type d, TIterator it) { return it += d; }
     friend TIterator operator-(TIterator it, difference_type d) { return it -= d; }
@@ -73,7 +93,8 @@ public:
   TSplitVector& operator=(const TSplitVector&) = delete;
   // The moved-from sequence is left empty (its gap bounds would not match an empty buffer).
   TSplitVector(TSplitVector&& other) noexcept
-      : buf_(std::move(other.buf_)), gapStart_(std::exchange(other.gapStart_, 0)),
+      : buf_(std::move(other.buf_)),
+        gapStart_(std::exchange(other.gapStart_, 0)),
         gapEnd_(std::exchange(other.gapEnd_, 0)) {
     other.buf_.clear();
   }

@@ -67,7 +67,8 @@ std::vector<std::string> TCustomPGInfos::Names() const {
 // ---- text styles
 
 TFontInfos::TFontInfos(TPGStyle* owner, Factory factory)
-    : TCustomPGInfos(owner, factory ? std::move(factory) : [] { return std::make_unique<TFontInfo>(); }) {}
+    : TCustomPGInfos(
+          owner, factory ? std::move(factory) : [] { return std::make_unique<TFontInfo>(); }) {}
 
 TFontInfo& TFontInfos::Fallback() const {
   if (!fallback_) {
@@ -116,7 +117,8 @@ int TFontInfos::FindCharsetVariant(int baseIndex, TFontCharset charset) const {
 // ---- paragraph styles
 
 TParaInfos::TParaInfos(TPGStyle* owner, Factory factory)
-    : TCustomPGInfos(owner, factory ? std::move(factory) : [] { return std::make_unique<TParaInfo>(); }) {}
+    : TCustomPGInfos(
+          owner, factory ? std::move(factory) : [] { return std::make_unique<TParaInfo>(); }) {}
 
 TParaInfo& TParaInfos::Fallback() const {
   if (!fallback_) {
@@ -169,7 +171,8 @@ int TParaInfos::FindAlignmentVariant(int baseIndex, TPGAlignment alignment) cons
 // ---- list styles
 
 TPGListInfos::TPGListInfos(TPGStyle* owner, Factory factory)
-    : TCustomPGInfos(owner, factory ? std::move(factory) : [] { return std::make_unique<TPGListInfo>(); }) {}
+    : TCustomPGInfos(
+          owner, factory ? std::move(factory) : [] { return std::make_unique<TPGListInfo>(); }) {}
 
 TPGListInfo& TPGListInfos::operator[](int i) { return static_cast<TPGListInfo&>(Info(i)); }
 const TPGListInfo& TPGListInfos::operator[](int i) const { return static_cast<const TPGListInfo&>(Info(i)); }

@@ -82,9 +82,7 @@ void MergeStyleCollection(TCustomPGInfos& dest, const TCustomPGInfos& source, TP
         target = best;
         break;
       }
-      case TPGMergeMode::Append:
-        target = AppendStyle(dest, s);
-        break;
+      case TPGMergeMode::Append: target = AppendStyle(dest, s); break;
     }
     map.push_back(target);
   }

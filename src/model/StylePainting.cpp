@@ -35,8 +35,8 @@ void TPGStyle::ApplyFontToCanvas(ICanvas& canvas, int styleNo, TPGBiDiMode docBi
   }
 }
 
-void TPGStyle::ApplyColorsToCanvas(ICanvas& canvas, int styleNo, TPGTextDrawStates drawState,
-                                   TPGColorMode colorMode, bool useColorMode) {
+void TPGStyle::ApplyColorsToCanvas(ICanvas& canvas, int styleNo, TPGTextDrawStates drawState, TPGColorMode colorMode,
+                                   bool useColorMode) {
   bool doDefault = true;
   if (OnApplyStyleColor) OnApplyStyleColor(*this, canvas, styleNo, drawState, doDefault);
   if (!doDefault) return;
@@ -103,7 +103,8 @@ void TPGStyle::PaintStyleText(std::u16string_view s, ICanvas& canvas, int itemNo
   if (!doDefault) return;
   ApplyColorsToCanvas(canvas, styleNo, drawState, colorMode, useColorMode);
   const TBrushSpec brush = canvas.Brush();
-  if (brush.Style != TBrushStyle::Clear && brush.Color != clNone) canvas.FillRect({left, top, left + width, top + height});
+  if (brush.Style != TBrushStyle::Clear && brush.Color != clNone)
+    canvas.FillRect({left, top, left + width, top + height});
   canvas.SetBrush({clNone, TBrushStyle::Clear});
   const int x = left + spaceBefore;
   canvas.TextOut(x, top, text);

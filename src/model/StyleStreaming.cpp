@@ -19,22 +19,27 @@ using K = TPropKind;
 
 // ---- value names
 
-constexpr TIdent kBiDiModes[] = {{"pgbdUnspecified", pgbdUnspecified}, {"pgbdLeftToRight", pgbdLeftToRight},
-                                 {"pgbdRightToLeft", pgbdRightToLeft}};
-constexpr TIdent kFontStyles[] = {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline},
-                                  {"fsStrikeOut", fsStrikeOut}};
+constexpr TIdent kBiDiModes[] = {
+    {"pgbdUnspecified", pgbdUnspecified}, {"pgbdLeftToRight", pgbdLeftToRight}, {"pgbdRightToLeft", pgbdRightToLeft}};
+constexpr TIdent kFontStyles[] = {
+    {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}};
 constexpr TIdent kPGFontStyles[] = {{"pgfsOverline", pgfsOverline}, {"pgfsAllCaps", pgfsAllCaps}};
 constexpr TIdent kProtectOptions[] = {
-    {"pgprStyleProtect", pgprStyleProtect},         {"pgprModifyProtect", pgprModifyProtect},
-    {"pgprDeleteProtect", pgprDeleteProtect},       {"pgprConcateProtect", pgprConcateProtect},
-    {"pgprPGFInsertProtect", pgprPGFInsertProtect}, {"pgprDoNotAutoSwitch", pgprDoNotAutoSwitch},
-    {"pgprParaStartProtect", pgprParaStartProtect}, {"pgprSticking", pgprSticking},
-    {"pgprStickToTop", pgprStickToTop},             {"pgprStickToBottom", pgprStickToBottom},
+    {"pgprStyleProtect", pgprStyleProtect},
+    {"pgprModifyProtect", pgprModifyProtect},
+    {"pgprDeleteProtect", pgprDeleteProtect},
+    {"pgprConcateProtect", pgprConcateProtect},
+    {"pgprPGFInsertProtect", pgprPGFInsertProtect},
+    {"pgprDoNotAutoSwitch", pgprDoNotAutoSwitch},
+    {"pgprParaStartProtect", pgprParaStartProtect},
+    {"pgprSticking", pgprSticking},
+    {"pgprStickToTop", pgprStickToTop},
+    {"pgprStickToBottom", pgprStickToBottom},
 };
 constexpr TIdent kTextOptions[] = {{"pgteoHTMLCode", pgteoHTMLCode}, {"pgteoRTFCode", pgteoRTFCode}};
 constexpr TIdent kLineSpacingTypes[] = {{"pglsPercent", pglsPercent}, {"pglsSpaceBetween", pglsSpaceBetween}};
-constexpr TIdent kAlignments[] = {{"pgaLeft", pgaLeft}, {"pgaRight", pgaRight}, {"pgaCenter", pgaCenter},
-                                  {"pgaJustify", pgaJustify}};
+constexpr TIdent kAlignments[] = {
+    {"pgaLeft", pgaLeft}, {"pgaRight", pgaRight}, {"pgaCenter", pgaCenter}, {"pgaJustify", pgaJustify}};
 constexpr TIdent kParaOptions[] = {
     {"pgpaoNoWrap", pgpaoNoWrap},
     {"pgpaoReadOnly", pgpaoReadOnly},
@@ -43,18 +48,24 @@ constexpr TIdent kParaOptions[] = {
     {"pgpaoKeepLinesTogether", pgpaoKeepLinesTogether},
     {"pgpaoKeepWithNext", pgpaoKeepWithNext},
 };
-constexpr TIdent kBorderStyles[] = {{"pgbNone", pgbNone},           {"pgbSingle", pgbSingle},
-                                    {"pgbDouble", pgbDouble},       {"pgbTriple", pgbTriple},
-                                    {"pgbThickInside", pgbThickInside}, {"pgbThickOutside", pgbThickOutside}};
+constexpr TIdent kBorderStyles[] = {
+    {"pgbNone", pgbNone},     {"pgbSingle", pgbSingle},           {"pgbDouble", pgbDouble},
+    {"pgbTriple", pgbTriple}, {"pgbThickInside", pgbThickInside}, {"pgbThickOutside", pgbThickOutside}};
 constexpr TIdent kListTypes[] = {
-    {"pglstBullet", pglstBullet},         {"pglstPicture", pglstPicture},
-    {"pglstImageList", pglstImageList},   {"pglstDecimal", pglstDecimal},
-    {"pglstLowerAlpha", pglstLowerAlpha}, {"pglstUpperAlpha", pglstUpperAlpha},
-    {"pglstLowerRoman", pglstLowerRoman}, {"pglstUpperRoman", pglstUpperRoman},
-    {"pglstImageListCounter", pglstImageListCounter}, {"pglstUnicodeBullet", pglstUnicodeBullet},
+    {"pglstBullet", pglstBullet},
+    {"pglstPicture", pglstPicture},
+    {"pglstImageList", pglstImageList},
+    {"pglstDecimal", pglstDecimal},
+    {"pglstLowerAlpha", pglstLowerAlpha},
+    {"pglstUpperAlpha", pglstUpperAlpha},
+    {"pglstLowerRoman", pglstLowerRoman},
+    {"pglstUpperRoman", pglstUpperRoman},
+    {"pglstImageListCounter", pglstImageListCounter},
+    {"pglstUnicodeBullet", pglstUnicodeBullet},
 };
 constexpr TIdent kMarkerAlignments[] = {{"pgmaLeft", pgmaLeft}, {"pgmaRight", pgmaRight}, {"pgmaCenter", pgmaCenter}};
-constexpr TIdent kListLevelOptions[] = {{"pgloContinuous", pgloContinuous}, {"pgloLevelReset", pgloLevelReset},
+constexpr TIdent kListLevelOptions[] = {{"pgloContinuous", pgloContinuous},
+                                        {"pgloLevelReset", pgloLevelReset},
                                         {"pgloLegalStyleNumbering", pgloLegalStyleNumbering}};
 
 // ---- helpers for the tables
@@ -134,14 +145,10 @@ bool UnitsOfHex(std::string_view hex, int digits, std::u16string& units) {
     for (int d = 0; d < digits; ++d) {
       const char c = hex[i + static_cast<std::size_t>(d)];
       unsigned x;
-      if (c >= '0' && c <= '9')
-        x = static_cast<unsigned>(c - '0');
-      else if (c >= 'A' && c <= 'F')
-        x = static_cast<unsigned>(c - 'A' + 10);
-      else if (c >= 'a' && c <= 'f')
-        x = static_cast<unsigned>(c - 'a' + 10);
-      else
-        return false;
+      if (c >= '0' && c <= '9') x = static_cast<unsigned>(c - '0');
+      else if (c >= 'A' && c <= 'F') x = static_cast<unsigned>(c - 'A' + 10);
+      else if (c >= 'a' && c <= 'f') x = static_cast<unsigned>(c - 'a' + 10);
+      else return false;
       v = v * 16 + x;
     }
     out.push_back(static_cast<char16_t>(v));

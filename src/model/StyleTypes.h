@@ -69,15 +69,18 @@ enum TPGColorMode : std::uint8_t { pgcmColor, pgcmPrinterColor, pgcmGrayScale, p
 
 enum TPGPageBreakType : std::uint8_t { pgpbSoftPageBreak, pgpbPageBreak };
 
+// clang-format off
 enum TPGTextStyleProperty : std::uint8_t {
   tspFontName, tspSize, tspCharset, tspUnicode, tspBold, tspItalic, tspUnderline, tspStrikeOut,
   tspOverline, tspAllCaps, tspVShift, tspColor, tspBackColor, tspJump, tspHoverBackColor,
   tspHoverColor, tspJumpCursor, tspNextStyleNo, tspProtection, tspCharScale, tspBaseStyleNo,
   tspBiDiMode, tspCharSpacing, tspHTMLCode, tspRTFCode,
 };
+// clang-format on
 using TPGTextStyleProperties = TSet<TPGTextStyleProperty, std::uint32_t>;
 inline constexpr TPGTextStyleProperties kAllTextStyleProperties = TPGTextStyleProperties::FromRaw(0x1FFFFFF);
 
+// clang-format off
 enum TPGParaStyleProperty : std::uint8_t {
   pspFirstIndent, pspLeftIndent, pspRightIndent, pspSpaceBefore, pspSpaceAfter, pspAlignment,
   pspNextParaNo, pspDefStyleNo, pspLineSpacing, pspLineSpacingType, pspBackgroundColor,
@@ -88,6 +91,7 @@ enum TPGParaStyleProperty : std::uint8_t {
   pspBorderVisibleBottom, pspNoWrap, pspReadOnly, pspStyleProtect, pspDoNotWantReturns,
   pspKeepLinesTogether, pspKeepWithNext, pspBiDiMode,
 };
+// clang-format on
 using TPGParaStyleProperties = TSet<TPGParaStyleProperty, std::uint64_t>;
 inline constexpr TPGParaStyleProperties kAllParaStyleProperties =
     TPGParaStyleProperties::FromRaw((std::uint64_t{1} << 34) - 1);

@@ -39,7 +39,9 @@ inline constexpr int kMaxCoord = 1 << 29;
 [[nodiscard]] constexpr int ClampSize(int v) noexcept { return std::clamp(v, 0, kMaxLength); }
 [[nodiscard]] constexpr int ClampPercent(int v) noexcept { return std::clamp(v, -kMaxPercent, kMaxPercent); }
 [[nodiscard]] constexpr int ClampCharScale(int v) noexcept { return std::clamp(v, 0, kMaxCharScale); }
-[[nodiscard]] constexpr int ClampCharSpacing(int v) noexcept { return std::clamp(v, -kMaxCharSpacing, kMaxCharSpacing); }
+[[nodiscard]] constexpr int ClampCharSpacing(int v) noexcept {
+  return std::clamp(v, -kMaxCharSpacing, kMaxCharSpacing);
+}
 [[nodiscard]] constexpr int ClampFontSize(int v) noexcept { return std::clamp(v, -kMaxFontSize, kMaxFontSize); }
 [[nodiscard]] constexpr int ClampFontPixels(std::int64_t v) noexcept {
   return static_cast<int>(std::clamp<std::int64_t>(v, 0, kMaxFontPixels));

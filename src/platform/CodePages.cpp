@@ -57,7 +57,9 @@ std::string IconvName(TPGCodePage cp) {
 class Iconv {
 public:
   Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Iconv() { if (ok()) iconv_close(cd_); }
+  ~Iconv() {
+    if (ok()) iconv_close(cd_);
+  }
   Iconv(const Iconv&) = delete;
   Iconv& operator=(const Iconv&) = delete;
   [[nodiscard]] bool ok() const noexcept { return cd_ != reinterpret_cast<iconv_t>(-1); }
@@ -307,9 +309,7 @@ TPGCodePage ResolveCodePage(TPGCodePage codePage) noexcept {
   }
 }
 
-bool IsCodePageAvailable(TPGCodePage codePage) {
-  return ConverterFor(ResolveCodePage(codePage)).available();
-}
+bool IsCodePageAvailable(TPGCodePage codePage) { return ConverterFor(ResolveCodePage(codePage)).available(); }
 
 std::u16string CodePageToUTF16(TPGCodePage codePage, std::string_view bytes) {
   return UsableConverter(codePage).Decode(bytes);
@@ -325,9 +325,10 @@ std::string UTF16ToCodePage(TPGCodePage codePage, std::u16string_view text, bool
 char16_t ComposeCharacters(char16_t base, char16_t mark) noexcept {
   const CompositionEntry key{base, mark, 0};
   const auto* end = std::end(kCompositions);
-  const auto* it = std::lower_bound(std::begin(kCompositions), end, key, [](const CompositionEntry& a, const CompositionEntry& b) {
-    return a.Base != b.Base ? a.Base < b.Base : a.Mark < b.Mark;
-  });
+  const auto* it =
+      std::lower_bound(std::begin(kCompositions), end, key, [](const CompositionEntry& a, const CompositionEntry& b) {
+        return a.Base != b.Base ? a.Base < b.Base : a.Mark < b.Mark;
+      });
   return (it != end && it->Base == base && it->Mark == mark) ? it->Composed : 0;
 }
 

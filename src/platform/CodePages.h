@@ -33,8 +33,7 @@ void SetSystemAnsiCodePage(TPGCodePage codePage) noexcept;
 // the code page holds the composed character; marks that still do not fit are dropped;
 // any other character the code page lacks becomes "?" (one per character). lossy, when
 // given, tells whether anything was replaced or dropped.
-[[nodiscard]] std::string UTF16ToCodePage(TPGCodePage codePage, std::u16string_view text,
-                                          bool* lossy = nullptr);
+[[nodiscard]] std::string UTF16ToCodePage(TPGCodePage codePage, std::u16string_view text, bool* lossy = nullptr);
 
 // Canonical composition of a base character and one combining mark, or 0.
 [[nodiscard]] char16_t ComposeCharacters(char16_t base, char16_t mark) noexcept;

@@ -40,9 +40,7 @@ TSystemColorTable::TSystemColorTable() {
   for (int i = 0; i < Count; ++i) rgb_[i] = defaults[i];
 }
 
-TColor TSystemColorTable::Get(unsigned index) const noexcept {
-  return index < Count ? rgb_[index] : 0;
-}
+TColor TSystemColorTable::Get(unsigned index) const noexcept { return index < Count ? rgb_[index] : 0; }
 
 void TSystemColorTable::Set(unsigned index, TColor rgb) noexcept {
   if (index < Count) rgb_[index] = rgb & 0xFFFFFF;

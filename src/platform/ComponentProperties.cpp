@@ -9,6 +9,7 @@ namespace pagora {
 
 namespace {
 
+// clang-format off
 constexpr TIdent kColors[] = {
     {"clBlack", 0x000000},
     {"clMaroon", 0x000080},
@@ -63,8 +64,10 @@ constexpr TIdent kColors[] = {
     {"clWindowFrame", 0xFF000006},
     {"clWindowText", 0xFF000008},
 };
+// clang-format on
 
 // The platform names no Vietnamese charset; files written elsewhere may.
+// clang-format off
 constexpr TIdent kCharsets[] = {
     {"ANSI_CHARSET", 0},
     {"DEFAULT_CHARSET", 1},
@@ -87,8 +90,10 @@ constexpr TIdent kCharsets[] = {
     {"HANGUL_CHARSET", 129, true},
     {"VIETNAMESE_CHARSET", 163, true},
 };
+// clang-format on
 
 // crSize is an older name of crSizeAll.
+// clang-format off
 constexpr TIdent kCursors[] = {
     {"crDefault", 0},
     {"crArrow", -2},
@@ -114,6 +119,7 @@ constexpr TIdent kCursors[] = {
     {"crNone", -1},
     {"crSize", -22, true},
 };
+// clang-format on
 
 bool SameNameNoCase(std::string_view a, std::string_view b) noexcept {
   if (a.size() != b.size()) return false;
@@ -202,10 +208,8 @@ void WriteOrdinal(TComponentWriter& w, const TPropertyInfo& p, std::int64_t v) {
       return;
     }
     default:
-      if (const TIdent* id = FindIdentOf(TableOf(p), v))
-        w.WriteIdent(id->Name);
-      else
-        w.WriteInteger(p.Kind == TPropKind::Color ? static_cast<std::int32_t>(static_cast<std::uint32_t>(v)) : v);
+      if (const TIdent* id = FindIdentOf(TableOf(p), v)) w.WriteIdent(id->Name);
+      else w.WriteInteger(p.Kind == TPropKind::Color ? static_cast<std::int32_t>(static_cast<std::uint32_t>(v)) : v);
       return;
   }
 }
@@ -227,10 +231,8 @@ bool ReadOrdinal(TComponentReader& r, const TPropertyInfo& p, std::string_view n
       std::uint64_t bits = 0;
       for (const std::string& n : names) {
         const TIdent* id = FindIdent(p.Idents, n);
-        if (id && id->Value >= 0 && id->Value < 64)
-          bits |= std::uint64_t{1} << id->Value;
-        else
-          r.AddProblem(at, QuoteName(n) + " is not an element of property " + QuoteName(name));
+        if (id && id->Value >= 0 && id->Value < 64) bits |= std::uint64_t{1} << id->Value;
+        else r.AddProblem(at, QuoteName(n) + " is not an element of property " + QuoteName(name));
       }
       p.SetOrd(object, static_cast<std::int64_t>(bits));
       return true;
@@ -247,10 +249,8 @@ bool ReadOrdinal(TComponentReader& r, const TPropertyInfo& p, std::string_view n
   if (t == vaIdent) {
     std::string ident;
     if (!r.ReadIdent(ident)) return false;
-    if (const TIdent* id = FindIdent(table, ident))
-      p.SetOrd(object, id->Value);
-    else
-      r.AddProblem(at, QuoteName(ident) + " is not a value of property " + QuoteName(name));
+    if (const TIdent* id = FindIdent(table, ident)) p.SetOrd(object, id->Value);
+    else r.AddProblem(at, QuoteName(ident) + " is not a value of property " + QuoteName(name));
     return true;
   }
   if (!IsIntegerType(t)) return SkipMismatch(r, name, t, at);
@@ -269,8 +269,8 @@ bool ReadOrdinal(TComponentReader& r, const TPropertyInfo& p, std::string_view n
   return true;
 }
 
-bool ReadValueOf(TComponentReader& r, const TPropertyInfo& p, std::string_view name, void* object,
-                 const void* context, std::size_t at) {
+bool ReadValueOf(TComponentReader& r, const TPropertyInfo& p, std::string_view name, void* object, const void* context,
+                 std::size_t at) {
   TValueType t;
   if (!r.PeekValue(t)) return false;
   if (IsOrdinal(p.Kind)) return ReadOrdinal(r, p, name, object, t, at);
@@ -347,16 +347,11 @@ void WriteProperties(TComponentWriter& w, const TClassInfo& cls, const void* obj
     }
     if (!IsStored(p, object, context)) continue;
     w.WritePropName(name);
-    if (IsOrdinal(p.Kind))
-      WriteOrdinal(w, p, p.GetOrd(object));
-    else if (p.Kind == TPropKind::String)
-      w.WriteString(p.GetText(object));
-    else if (p.Kind == TPropKind::WideString)
-      w.WriteWideString(p.GetWide(object));
-    else if (p.Kind == TPropKind::Collection)
-      WriteCollection(w, *p.Collection, object, context);
-    else
-      p.WriteCustom(w, object, context);
+    if (IsOrdinal(p.Kind)) WriteOrdinal(w, p, p.GetOrd(object));
+    else if (p.Kind == TPropKind::String) w.WriteString(p.GetText(object));
+    else if (p.Kind == TPropKind::WideString) w.WriteWideString(p.GetWide(object));
+    else if (p.Kind == TPropKind::Collection) WriteCollection(w, *p.Collection, object, context);
+    else p.WriteCustom(w, object, context);
   }
 }
 

@@ -68,8 +68,8 @@ double ExtendedToDouble(const unsigned char in[10]) noexcept {
 
 const char* ValueTypeName(TValueType t) noexcept {
   static constexpr const char* names[] = {
-      "vaNull", "vaList", "vaInt8", "vaInt16", "vaInt32", "vaExtended", "vaString", "vaIdent",
-      "vaFalse", "vaTrue", "vaBinary", "vaSet", "vaLString", "vaNil", "vaCollection", "vaSingle",
+      "vaNull",     "vaList", "vaInt8",    "vaInt16", "vaInt32",      "vaExtended", "vaString",     "vaIdent",
+      "vaFalse",    "vaTrue", "vaBinary",  "vaSet",   "vaLString",    "vaNil",      "vaCollection", "vaSingle",
       "vaCurrency", "vaDate", "vaWString", "vaInt64", "vaUTF8String", "vaDouble",
   };
   return t <= kLastValueType ? names[t] : "an unknown value type";
@@ -121,10 +121,8 @@ void TComponentWriter::WriteString(std::string_view utf8) {
 void TComponentWriter::WriteWideString(std::u16string_view text) {
   const std::string utf8 = UTF16ToUTF8(text);
   // An unpaired surrogate does not survive UTF-8; such text stays UTF-16.
-  if (utf8.size() < text.size() * 2 && UTF8ToUTF16(utf8) == text)
-    WriteUTF8String(utf8);
-  else
-    WriteWString(text);
+  if (utf8.size() < text.size() * 2 && UTF8ToUTF16(utf8) == text) WriteUTF8String(utf8);
+  else WriteWString(text);
 }
 
 void TComponentWriter::WriteUTF8String(std::string_view utf8) {
@@ -306,7 +304,8 @@ bool TComponentReader::ReadInteger(std::int64_t& value) {
 bool TComponentReader::ReadBoolean(bool& value) {
   TValueType t;
   if (!ReadValue(t)) return false;
-  if (t != vaFalse && t != vaTrue) return FailAt(pos_ - 1, std::string("a Boolean was expected, not ") + ValueTypeName(t));
+  if (t != vaFalse && t != vaTrue)
+    return FailAt(pos_ - 1, std::string("a Boolean was expected, not ") + ValueTypeName(t));
   value = t == vaTrue;
   return true;
 }
@@ -347,12 +346,10 @@ bool TComponentReader::ReadString(std::string& utf8) {
   std::string bytes;
   std::u16string wide;
   if (!ReadStringPayload(t, bytes, &wide)) return false;
-  if (t == vaWString)
-    utf8 = UTF16ToUTF8(wide);
+  if (t == vaWString) utf8 = UTF16ToUTF8(wide);
   else if ((t == vaString || t == vaLString) && !IsAscii(bytes))
     utf8 = UTF16ToUTF8(CodePageToUTF16(CP_ACP, bytes));  // 8-bit strings are ANSI text
-  else
-    utf8 = std::move(bytes);
+  else utf8 = std::move(bytes);
   return true;
 }
 
@@ -362,12 +359,9 @@ bool TComponentReader::ReadAnsiString(std::string& out) {
   std::string bytes;
   std::u16string wide;
   if (!ReadStringPayload(t, bytes, &wide)) return false;
-  if (t == vaWString)
-    out = UTF16ToCodePage(CP_ACP, wide);
-  else if (t == vaUTF8String)
-    out = UTF16ToCodePage(CP_ACP, UTF8ToUTF16(bytes));
-  else
-    out = std::move(bytes);
+  if (t == vaWString) out = UTF16ToCodePage(CP_ACP, wide);
+  else if (t == vaUTF8String) out = UTF16ToCodePage(CP_ACP, UTF8ToUTF16(bytes));
+  else out = std::move(bytes);
   return true;
 }
 
@@ -377,12 +371,9 @@ bool TComponentReader::ReadWideString(std::u16string& text) {
   std::string bytes;
   std::u16string wide;
   if (!ReadStringPayload(t, bytes, &wide)) return false;
-  if (t == vaWString)
-    text = std::move(wide);
-  else if (t == vaUTF8String)
-    text = UTF8ToUTF16(bytes);
-  else
-    text = CodePageToUTF16(CP_ACP, bytes);
+  if (t == vaWString) text = std::move(wide);
+  else if (t == vaUTF8String) text = UTF8ToUTF16(bytes);
+  else text = CodePageToUTF16(CP_ACP, bytes);
   return true;
 }
 
@@ -613,7 +604,8 @@ bool TComponentReader::ReadComponentHeader(std::string& className, std::string& 
 
 bool TComponentReader::EnterNesting() {
   if (!Ok()) return false;
-  if (depth_ >= limits_.MaxDepth) return Fail("lists nested deeper than " + std::to_string(limits_.MaxDepth) + " levels");
+  if (depth_ >= limits_.MaxDepth)
+    return Fail("lists nested deeper than " + std::to_string(limits_.MaxDepth) + " levels");
   ++depth_;
   return true;
 }

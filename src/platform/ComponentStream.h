@@ -16,9 +16,28 @@ namespace pagora {
 
 // The type byte in front of every value; the numbers are the format's.
 enum TValueType : std::uint8_t {
-  vaNull, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue,
-  vaBinary, vaSet, vaLString, vaNil, vaCollection, vaSingle, vaCurrency, vaDate, vaWString,
-  vaInt64, vaUTF8String, vaDouble,
+  vaNull,
+  vaList,
+  vaInt8,
+  vaInt16,
+  vaInt32,
+  vaExtended,
+  vaString,
+  vaIdent,
+  vaFalse,
+  vaTrue,
+  vaBinary,
+  vaSet,
+  vaLString,
+  vaNil,
+  vaCollection,
+  vaSingle,
+  vaCurrency,
+  vaDate,
+  vaWString,
+  vaInt64,
+  vaUTF8String,
+  vaDouble,
 };
 inline constexpr std::uint8_t kLastValueType = vaDouble;
 
@@ -77,9 +96,9 @@ private:
 // ---- reading
 
 struct TComponentReaderLimits {
-  int MaxDepth = 64;           // lists and collections open at once
-  int MaxObjects = 100000;     // collection items created by one read (styles, levels, ...)
-  int MaxProblems = 100;       // beyond these, one last entry says that more followed
+  int MaxDepth = 64;        // lists and collections open at once
+  int MaxObjects = 100000;  // collection items created by one read (styles, levels, ...)
+  int MaxProblems = 100;    // beyond these, one last entry says that more followed
 };
 
 // Reads values from bytes with every length checked against what remains. The first
@@ -114,12 +133,12 @@ public:
   bool ReadListBegin();
   bool ReadListEnd();
 
-  bool ReadInteger(std::int64_t& value);     // any integer type
-  bool ReadBoolean(bool& value);             // vaFalse or vaTrue
-  bool ReadString(std::string& utf8);        // any string type; 8-bit strings are in code page 0
-  bool ReadAnsiString(std::string& bytes);   // any string type, as 8-bit text in code page 0
-  bool ReadWideString(std::u16string& text); // any string type
-  bool ReadIdent(std::string& ident);        // vaIdent, and False, True, nil, Null
+  bool ReadInteger(std::int64_t& value);      // any integer type
+  bool ReadBoolean(bool& value);              // vaFalse or vaTrue
+  bool ReadString(std::string& utf8);         // any string type; 8-bit strings are in code page 0
+  bool ReadAnsiString(std::string& bytes);    // any string type, as 8-bit text in code page 0
+  bool ReadWideString(std::u16string& text);  // any string type
+  bool ReadIdent(std::string& ident);         // vaIdent, and False, True, nil, Null
   bool ReadSet(std::vector<std::string>& names);
   bool ReadBinary(std::string_view& bytes);  // a view into the data
   bool ReadFloat(double& value);             // vaExtended, vaDouble, vaSingle or an integer
@@ -179,7 +198,7 @@ using TIdentTable = std::span<const TIdent>;
 // ---- property tables
 
 enum class TPropKind : std::uint8_t {
-  Integer,      // 32-bit signed
+  Integer,  // 32-bit signed
   Boolean,
   Enumeration,  // by the value names in Idents
   Set,          // by the element names in Idents, whose values are bit numbers
@@ -190,8 +209,8 @@ enum class TPropKind : std::uint8_t {
   Cursor,       // 16-bit signed, a name when it has one
   Object,       // an owned object whose properties are written as dotted names
   Collection,
-  Custom,       // written and read by callbacks
-  Ignored,      // known, but its value is skipped when read and never written
+  Custom,   // written and read by callbacks
+  Ignored,  // known, but its value is skipped when read and never written
 };
 
 struct TClassInfo;
@@ -275,22 +294,17 @@ bool ReadBinaryProperty(TComponentReader& r, std::string_view name, std::string_
 template <class C, auto M>
 std::int64_t MemberOrd(const void* object) {
   const auto& v = static_cast<const C*>(object)->*M;
-  if constexpr (requires { v.Raw(); })
-    return static_cast<std::int64_t>(v.Raw());
-  else
-    return static_cast<std::int64_t>(v);
+  if constexpr (requires { v.Raw(); }) return static_cast<std::int64_t>(v.Raw());
+  else return static_cast<std::int64_t>(v);
 }
 
 template <class C, auto M>
 void SetMemberOrd(void* object, std::int64_t value) {
   auto& v = static_cast<C*>(object)->*M;
   using T = std::remove_cvref_t<decltype(v)>;
-  if constexpr (requires { v.Raw(); })
-    v = T::FromRaw(static_cast<decltype(v.Raw())>(value));
-  else if constexpr (std::is_same_v<T, bool>)
-    v = value != 0;
-  else
-    v = static_cast<T>(value);
+  if constexpr (requires { v.Raw(); }) v = T::FromRaw(static_cast<decltype(v.Raw())>(value));
+  else if constexpr (std::is_same_v<T, bool>) v = value != 0;
+  else v = static_cast<T>(value);
 }
 
 template <class C, auto M>

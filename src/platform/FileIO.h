@@ -20,8 +20,7 @@ namespace pagora {
 // replaced file keeps its permissions and, where allowed, its owner. False with a message,
 // and nothing on disk changed, when it cannot be written, when the target is not a regular
 // file (a pipe, a device, a socket, a folder) or when it or its folder is read-only.
-[[nodiscard]] bool WriteFileAtomically(const std::string& path, const std::string& bytes,
-                                       std::string& error);
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
 
 // Saves a document file as above, refused before anything is written when it is larger than
 // the readers take: every document file saved can be opened again.

@@ -30,8 +30,18 @@ struct TRect {
   [[nodiscard]] constexpr bool Contains(TPoint p) const noexcept {
     return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
   }
-  constexpr void Offset(int dx, int dy) noexcept { Left += dx; Right += dx; Top += dy; Bottom += dy; }
-  constexpr void Inflate(int dx, int dy) noexcept { Left -= dx; Right += dx; Top -= dy; Bottom += dy; }
+  constexpr void Offset(int dx, int dy) noexcept {
+    Left += dx;
+    Right += dx;
+    Top += dy;
+    Bottom += dy;
+  }
+  constexpr void Inflate(int dx, int dy) noexcept {
+    Left -= dx;
+    Right += dx;
+    Top -= dy;
+    Bottom += dy;
+  }
 
   // The common part; an empty rectangle (all zero) when they do not overlap.
   [[nodiscard]] constexpr TRect Intersect(const TRect& o) const noexcept {

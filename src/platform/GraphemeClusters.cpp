@@ -11,7 +11,20 @@ namespace pagora {
 namespace {
 
 enum class TGraphemeClass : std::uint8_t {
-  Other, CR, LF, Control, Extend, ZWJ, RegionalIndicator, Prepend, SpacingMark, L, V, T, LV, LVT
+  Other,
+  CR,
+  LF,
+  Control,
+  Extend,
+  ZWJ,
+  RegionalIndicator,
+  Prepend,
+  SpacingMark,
+  L,
+  V,
+  T,
+  LV,
+  LVT
 };
 enum TConjunctPart : std::uint8_t { kNotConjunct, kConsonant, kLinker, kConjunctExtend };
 
@@ -176,10 +189,8 @@ std::vector<bool> ClusterBoundaries(std::u16string_view text) {
         case TPairRule::Undecided:
           if (prev.Class == TGraphemeClass::RegionalIndicator && cur.Class == TGraphemeClass::RegionalIndicator)
             boundary = indicators % 2 == 0;
-          else if (prev.Class == TGraphemeClass::ZWJ && cur.Pictographic)
-            boundary = !pictographRun;
-          else
-            boundary = conjunct != 2;
+          else if (prev.Class == TGraphemeClass::ZWJ && cur.Pictographic) boundary = !pictographRun;
+          else boundary = conjunct != 2;
           break;
       }
     }

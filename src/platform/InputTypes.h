@@ -48,8 +48,8 @@ enum TVirtualKey : std::uint16_t {
   VK_F24 = 135,
   VK_NUMLOCK = 144,
   VK_SCROLL = 145,
-  VK_OEM_PLUS = 187,   // the key of '+' and '=' (and the number pad's plus)
-  VK_OEM_MINUS = 189,  // the key of '-' (and the number pad's minus)
+  VK_OEM_PLUS = 187,    // the key of '+' and '=' (and the number pad's plus)
+  VK_OEM_MINUS = 189,   // the key of '-' (and the number pad's minus)
   VK_PROCESSKEY = 229,  // a key an input method is using
 };
 

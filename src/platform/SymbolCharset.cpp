@@ -12,6 +12,7 @@ namespace {
 // integrals and radicals, and the serif and sans copyright marks, have no character of
 // their own and sit in the private-use codes that Unicode-encoded Symbol fonts use.
 // 0 marks an undefined slot.
+// clang-format off
 constexpr std::array<char16_t, 224> kSymbolTable = {
     // 0x20
     0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220B,
@@ -54,6 +55,7 @@ constexpr std::array<char16_t, 224> kSymbolTable = {
     0, 0x232A, 0x222B, 0x2320, 0xF8F5, 0x2321, 0xF8F6, 0xF8F7,
     0xF8F8, 0xF8F9, 0xF8FA, 0xF8FB, 0xF8FC, 0xF8FD, 0xF8FE, 0,
 };
+// clang-format on
 
 bool EqualsNoCase(std::string_view a, std::string_view b) noexcept {
   if (a.size() != b.size()) return false;

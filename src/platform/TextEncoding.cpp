@@ -14,16 +14,23 @@ constexpr char32_t kReplacement = 0xFFFD;
 // the code point goes to cp. Follows the table of well-formed byte sequences.
 std::size_t DecodeUTF8(const unsigned char* p, std::size_t avail, char32_t& cp) noexcept {
   const unsigned char b0 = p[0];
-  if (b0 < 0x80) { cp = b0; return 1; }
+  if (b0 < 0x80) {
+    cp = b0;
+    return 1;
+  }
   std::size_t len;
   unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) { len = 2; cp = b0 & 0x1F; }
-  else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3; cp = b0 & 0x0F;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+    cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    cp = b0 & 0x0F;
     if (b0 == 0xE0) lo = 0xA0;
     if (b0 == 0xED) hi = 0x9F;  // no surrogates
   } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4; cp = b0 & 0x07;
+    len = 4;
+    cp = b0 & 0x07;
     if (b0 == 0xF0) lo = 0x90;
     if (b0 == 0xF4) hi = 0x8F;
   } else {
@@ -33,7 +40,8 @@ std::size_t DecodeUTF8(const unsigned char* p, std::size_t avail, char32_t& cp) 
   for (std::size_t i = 1; i < len; ++i) {
     const unsigned char b = p[i];
     if (b < lo || b > hi) return 0;
-    lo = 0x80; hi = 0xBF;
+    lo = 0x80;
+    hi = 0xBF;
     cp = (cp << 6) | (b & 0x3F);
   }
   return len;
@@ -47,11 +55,21 @@ std::size_t IllFormedLength(const unsigned char* p, std::size_t avail) noexcept 
   std::size_t expect = 0;
   unsigned char lo = 0x80, hi = 0xBF;
   if (b0 >= 0xC2 && b0 <= 0xDF) expect = 2;
-  else if (b0 >= 0xE0 && b0 <= 0xEF) { expect = 3; if (b0 == 0xE0) lo = 0xA0; if (b0 == 0xED) hi = 0x9F; }
-  else if (b0 >= 0xF0 && b0 <= 0xF4) { expect = 4; if (b0 == 0xF0) lo = 0x90; if (b0 == 0xF4) hi = 0x8F; }
-  else return 1;
+  else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    expect = 3;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    expect = 4;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else return 1;
   std::size_t n = 1;
-  while (n < expect && n < avail && p[n] >= lo && p[n] <= hi) { ++n; lo = 0x80; hi = 0xBF; }
+  while (n < expect && n < avail && p[n] >= lo && p[n] <= hi) {
+    ++n;
+    lo = 0x80;
+    hi = 0xBF;
+  }
   return n;
 }
 
@@ -96,7 +114,10 @@ std::string UTF16ToUTF8(std::u16string_view utf16) {
   const std::size_t n = utf16.size();
   for (std::size_t i = 0; i < n; ++i) {
     char32_t cp = utf16[i];
-    if (cp < 0x80) { out.push_back(static_cast<char>(cp)); continue; }
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+      continue;
+    }
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
       ++i;
@@ -125,7 +146,10 @@ bool IsValidUTF8(std::string_view bytes) noexcept {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
-    if (p[i] < 0x80) { ++i; continue; }
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
     char32_t cp;
     const std::size_t len = DecodeUTF8(p + i, n - i, cp);
     if (len == 0) return false;

@@ -12,8 +12,7 @@ struct Range {
 
 // Blocks whose letters are written right to left.
 constexpr Range kRightToLeft[] = {
-    {0x0590, 0x08FF},   {0xFB1D, 0xFDFF},   {0xFE70, 0xFEFF},   {0x10800, 0x10FFF},
-    {0x1E800, 0x1EFFF},
+    {0x0590, 0x08FF}, {0xFB1D, 0xFDFF}, {0xFE70, 0xFEFF}, {0x10800, 0x10FFF}, {0x1E800, 0x1EFFF},
 };
 
 // Characters of no strong direction below U+3000 outside the letter ranges.

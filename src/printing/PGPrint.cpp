@@ -87,7 +87,9 @@ void TCustomPGPrint::DrawPage(int page, ICanvas& canvas, bool previewCorrection,
       OnPagePostpaint(*this, p, c, preview, pageRect, area);
     };
   if (ReportsHyperlinks())
-    drawing.Hyperlink = [this](const TCustomPGData& data, int itemNo, const TRect& r) { HyperlinkDrawn(data, itemNo, r); };
+    drawing.Hyperlink = [this](const TCustomPGData& data, int itemNo, const TRect& r) {
+      HyperlinkDrawn(data, itemNo, r);
+    };
   d.DrawPage(page, drawing);
 }
 
@@ -155,9 +157,7 @@ void TPGPrint::TakeSourceSettings() {
 
 bool TPGPrint::SourceAlive() const { return source_ && data_->SharedSource() == sourceData_; }
 
-bool TPGPrint::SourceChanged() const {
-  return !SourceAlive() || sourceData_->Revision() != formattedRevision_;
-}
+bool TPGPrint::SourceChanged() const { return !SourceAlive() || sourceData_->Revision() != formattedRevision_; }
 
 void TPGPrint::BeforeDrawing() {
   // Pages of another document (or of a style sheet the editor no longer has) would read

@@ -41,10 +41,9 @@ public:
   bool TransparentBackground = false;
   TPGColorMode ColorMode = pgcmPrinterColor;
 
-  std::function<void(TCustomPGPrint& sender, int pageCompleted, TPGPrintingStep step)> OnFormatting,
-      OnSendingToPrinter;
-  std::function<void(TCustomPGPrint& sender, int pageNo, ICanvas& canvas, bool preview, const TRect& pageRect,
-                     const TRect& printAreaRect)>
+  std::function<void(TCustomPGPrint&sender, int pageCompleted, TPGPrintingStep step)> OnFormatting, OnSendingToPrinter;
+  std::function<void(TCustomPGPrint&sender, int pageNo, ICanvas&canvas, bool preview, const TRect&pageRect,
+                     const TRect&printAreaRect)>
       OnPagePrepaint, OnPagePostpaint;
 
   [[nodiscard]] int PageCount() const { return Data().PageCount(); }

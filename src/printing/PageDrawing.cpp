@@ -31,7 +31,8 @@ void DrawBackgroundPicture(ICanvas& canvas, const TPGBackground& background, con
   switch (background.Style) {
     case bsStretched: canvas.DrawImage(area, image, true); break;
     case bsCentered:
-      canvas.DrawImage(Bounds(area.Left + (area.Width() - w) / 2, area.Top + (area.Height() - h) / 2, w, h), image, true);
+      canvas.DrawImage(Bounds(area.Left + (area.Width() - w) / 2, area.Top + (area.Height() - h) / 2, w, h), image,
+                       true);
       break;
     case bsTiled:
     case bsTiledAndScrolled:
@@ -101,7 +102,7 @@ void TCustomMainPtblPGData::DrawPage(int page, const TPGPageDrawing& drawing) {
     TPGMultiDrawItemInfo* record = SplitRecord(d);
     if (!record || part < 0 || part >= record->PartCount()) return;
     const TPGDrawLineInfo di = DrawItem(d);
-    TPGItemPaint paint{canvas, *style, this, {}, drawing.ColorMode, di.Width, record->PartHeight(part),
+    TPGItemPaint paint{canvas,         *style,       this, {}, drawing.ColorMode, di.Width, record->PartHeight(part),
                        &DeviceScale(), settings.Clip};
     if (drawing.Hyperlink) paint.OnLinkPainted = &drawing.Hyperlink;
     record->PaintPart(part, CoordSum(di.Left, x), printArea.Right, top, paint);

@@ -54,8 +54,7 @@ void TPGPageTracker::DocumentChanged(const TPGDocumentChange& change) {
       break;
     }
     case TPGChangeKind::TextChanged:
-    case TPGChangeKind::PropsChanged:
-      break;  // places inside items keep their page until the next pagination
+    case TPGChangeKind::PropsChanged: break;  // places inside items keep their page until the next pagination
   }
 }
 

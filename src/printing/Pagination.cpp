@@ -194,7 +194,8 @@ bool TCustomMainPtblPGData::PaginateOnePage(int room) {
       continue;
     }
 
-    const bool forced = i > 0 && !pageStartsHere && walk.FirstOfItem(i) && ItemAt(di.ItemNo).HasFlag(pgifPageBreakBefore);
+    const bool forced = i > 0 && !pageStartsHere && walk.FirstOfItem(i) &&
+                        ItemAt(di.ItemNo).HasFlag(pgifPageBreakBefore);
     TPGMultiDrawItemInfo* record = ItemAt(di.ItemNo).IsText() ? nullptr : SplitRecord(i);
     if (record && record->StartSplit()) {
       if (pageStartsHere) {
@@ -239,8 +240,8 @@ void TCustomMainPtblPGData::FinishLastPage(TPGDrawWalk& walk) {
   int top = 0, bottom = 0;
   walk.LineExtent(count - 1, top, bottom);
   const TPGPageInfo& last = Pages.back();
-  std::int64_t used = std::int64_t{bottom} + SpaceAfter(walk.ParaNo(count - 1)) -
-                      (last.StartPart > 0 ? last.PartStartY : last.StartY);
+  std::int64_t used =
+      std::int64_t{bottom} + SpaceAfter(walk.ParaNo(count - 1)) - (last.StartPart > 0 ? last.PartStartY : last.StartY);
   if (Pages.size() == 1) used += StartOffset;
   LastPageHeight = SaturateToInt(used);
 }

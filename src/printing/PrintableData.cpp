@@ -60,9 +60,7 @@ void TCustomPrintablePGData::ItemListReplaced() {
 
 TCustomMainPtblPGData::TCustomMainPtblPGData(IPGDataOwner* owner) : TCustomPrintablePGData(owner) {}
 
-int TCustomMainPtblPGData::PageLeft(int page) const {
-  return MirrorMargins && page % 2 == 0 ? MirrorLeftPx : LeftPx;
-}
+int TCustomMainPtblPGData::PageLeft(int page) const { return MirrorMargins && page % 2 == 0 ? MirrorLeftPx : LeftPx; }
 
 TPGPageStart TCustomMainPtblPGData::GetPageStart(int page) const {
   TPGPageStart start;

@@ -61,8 +61,7 @@ struct TPGPageDrawing {
   TColor BackgroundColor = clNone;
   const TPGBackground* Background = nullptr;
   // Raised with the whole page and the print area (device pixels).
-  std::function<void(int pageNo, ICanvas& canvas, const TRect& pageRect, const TRect& printArea)> Prepaint,
-      Postpaint;
+  std::function<void(int pageNo, ICanvas&canvas, const TRect&pageRect, const TRect&printArea)> Prepaint, Postpaint;
   // A hypertext item about to be drawn: the document holding it, its item number and its
   // rectangle on the page.
   std::function<void(const TCustomPGData& data, int itemNo, const TRect& r)> Hyperlink;
@@ -133,10 +132,10 @@ public:
 
 private:
   struct TState {
-    int I = 0;       // the current drawing item
-    int Y0 = 0;      // the document y at which the current page starts
-    int Q = 0;       // start offset
-    int R = 0;       // room left for a split record
+    int I = 0;   // the current drawing item
+    int Y0 = 0;  // the document y at which the current page starts
+    int Q = 0;   // start offset
+    int R = 0;   // room left for a split record
     int PrevRoom = 0;
     bool Split = false;
     bool Started = false;

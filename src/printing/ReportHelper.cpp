@@ -37,7 +37,8 @@ void TPGReportHelper::Init(ICanvas& canvas, int width) {
   d.Layout.BottomMargin = 0;
   d.Layout.AreaWidth = width;
   d.Layout.AreaHeight = width;
-  d.Layout.MaxTextWidth = std::max(1, SaturatingMulDiv(width, screenPpi, ppiX) - pagora_.LeftMargin - pagora_.RightMargin);
+  d.Layout.MaxTextWidth =
+      std::max(1, SaturatingMulDiv(width, screenPpi, ppiX) - pagora_.LeftMargin - pagora_.RightMargin);
   d.Layout.MinTextWidth = 0;
   d.Canvas = &canvas;
   d.Format(true, true);

@@ -21,9 +21,8 @@ namespace pagora {
 namespace {
 
 // The colours of the highlight numbers 1 to 16, which readers take from these entries.
-constexpr TColor kHighlightColors[] = {0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0xFF00FF, 0x0000FF,
-                                       0x00FFFF, 0xFFFFFF, 0x800000, 0x808000, 0x008000, 0x800080,
-                                       0x000080, 0x008080, 0x808080, 0xC0C0C0};
+constexpr TColor kHighlightColors[] = {0x000000, 0xFF0000, 0xFFFF00, 0x00FF00, 0xFF00FF, 0x0000FF, 0x00FFFF, 0xFFFFFF,
+                                       0x800000, 0x808000, 0x008000, 0x800080, 0x000080, 0x008080, 0x808080, 0xC0C0C0};
 
 const TPGMarkerFont& MarkerFontOf(const TPGListLevel& level) {
   static const TPGMarkerFont kDefault;
@@ -128,19 +127,14 @@ int TPGRTFWriteSession::ValidTextStyle(int styleNo) const {
   return style_.TextStyles.IsValidIndex(styleNo) ? styleNo : 0;
 }
 
-int TPGRTFWriteSession::ValidParaStyle(int paraNo) const {
-  return style_.ParaStyles.IsValidIndex(paraNo) ? paraNo : 0;
-}
+int TPGRTFWriteSession::ValidParaStyle(int paraNo) const { return style_.ParaStyles.IsValidIndex(paraNo) ? paraNo : 0; }
 
-const TFontInfo& TPGRTFWriteSession::TextStyle(int styleNo) const {
-  return style_.TextStyles[ValidTextStyle(styleNo)];
-}
+const TFontInfo& TPGRTFWriteSession::TextStyle(int styleNo) const { return style_.TextStyles[ValidTextStyle(styleNo)]; }
 
 // ---------------------------------------------------------------- header
 
 void TPGRTFWriteSession::WriteHeader() {
-  const TFontCharset baseCharset =
-      style_.TextStyles.Count() > 0 ? style_.TextStyles[0].Charset : DEFAULT_CHARSET;
+  const TFontCharset baseCharset = style_.TextStyles.Count() > 0 ? style_.TextStyles[0].Charset : DEFAULT_CHARSET;
   out_ += "{\\rtf1\\ansi\\ansicpg" + Num(ansiCodePage_) + "\\uc1\\deff0";
   if (const int lang = CharsetToLanguage(baseCharset); lang != 0)
     out_ += "\\deflang" + Num(lang) + "\\deflangfe" + Num(lang);

@@ -105,8 +105,7 @@ void TPGRTFWriteSession::CollectMarkers() {
   for (int i = 0; i < lists; ++i) {
     const auto& restarting = restartingMarkers_[static_cast<std::size_t>(i)];
     firstOverride_[static_cast<std::size_t>(i)] = next;
-    for (std::size_t k = 0; k < restarting.size(); ++k)
-      markerOverride_[restarting[k]] = next + 1 + static_cast<int>(k);
+    for (std::size_t k = 0; k < restarting.size(); ++k) markerOverride_[restarting[k]] = next + 1 + static_cast<int>(k);
     next += 1 + static_cast<int>(restarting.size());
   }
 }
@@ -138,8 +137,8 @@ void TPGRTFWriteSession::WriteMarkerFont(const TPGListLevel& level) {
 
 void TPGRTFWriteSession::WriteListLevel(const TPGListLevel& level) {
   const int nfc = LevelNumberFormat(level.ListType);
-  out_ += "{\\listlevel\\levelnfc" + Num(nfc) + "\\leveljc" + Num(LevelJustification(level.MarkerAlignment)) +
-          "\\li" + Num(Twips(level.LeftIndent)) + "\\fi" + Num(TwipsOf(std::int64_t{level.MarkerIndent} - level.LeftIndent)) +
+  out_ += "{\\listlevel\\levelnfc" + Num(nfc) + "\\leveljc" + Num(LevelJustification(level.MarkerAlignment)) + "\\li" +
+          Num(Twips(level.LeftIndent)) + "\\fi" + Num(TwipsOf(std::int64_t{level.MarkerIndent} - level.LeftIndent)) +
           "\\jclisttab\\tx" + Num(TwipsOf(std::int64_t{level.LeftIndent} + level.FirstIndent));
   if (nfc != 23) out_ += "\\levelstartat" + Num(level.StartFrom);
   if (level.Options.Contains(pgloLegalStyleNumbering)) out_ += "\\levellegal1";

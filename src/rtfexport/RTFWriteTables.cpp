@@ -146,10 +146,9 @@ private:
     std::string s = level_ > 0 ? "{\\*\\nesttableprops\\trowd" : "{\\trowd";
     if (alignment_ == pgaRight) s += "\\trqr";
     else if (alignment_ == pgaCenter) s += "\\trqc";
-    const double gap =
-        ((std::max(ClampPixels(t.CellPadding), 0) + std::max(ClampPixels(t.CellBorderWidth), 0)) * 2.0 +
-         std::max(ClampPixels(t.CellHSpacing), 0)) *
-        writer_.TwipsPerPixel() / 2;
+    const double gap = ((std::max(ClampPixels(t.CellPadding), 0) + std::max(ClampPixels(t.CellBorderWidth), 0)) * 2.0 +
+                        std::max(ClampPixels(t.CellHSpacing), 0)) *
+                       writer_.TwipsPerPixel() / 2;
     s += Num("\\trgaph", Round(gap)) + "\\trleft0" + Num("\\itap", level_ + 1);
     if (r < t.HeadingRowCount) s += "\\trhdr";
     const int padding = Twips(t.CellPadding);

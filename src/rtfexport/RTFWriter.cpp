@@ -148,8 +148,8 @@ void TPGRTFWriteSession::WriteItems(const TCustomPGData& data, const TPGTextRang
     // An empty last paragraph (a list paragraph's after its marker too) is ended, or readers
     // drop it.
     const bool emptyLast = data.ItemAt(last).IsText() && data.ItemLength(last) == 0 &&
-                           (data.StartsPara(last) || (last > 0 && data.ItemAt(last - 1).StyleNo == pgsListMarker &&
-                                                      data.StartsPara(last - 1)));
+                           (data.StartsPara(last) ||
+                            (last > 0 && data.ItemAt(last - 1).StyleNo == pgsListMarker && data.StartsPara(last - 1)));
     if (emptyLast) out_ += "\\par";
   }
 }
@@ -178,8 +178,8 @@ void TPGRTFWriteSession::WriteParagraphStart(const TCustomPGData& data, int n, b
 }
 
 void TPGRTFWriteSession::WriteBookmark(const std::string& name) {
-  const std::string written =
-      name.empty() ? "PagoraCheckpoint" + std::to_string(checkpointCounter_) : RTFBookmarkName(name);
+  const std::string written = name.empty() ? "PagoraCheckpoint" + std::to_string(checkpointCounter_)
+                                           : RTFBookmarkName(name);
   ++checkpointCounter_;
   out_ += "{\\*\\bkmkstart " + written + "}{\\*\\bkmkend " + written + "}";
 }
@@ -190,8 +190,8 @@ bool TPGRTFWriteSession::WriteHyperlinkStart(const TCustomPGData& data, int n) {
   if (settings_.OnWriteHyperlink) {
     settings_.OnWriteHyperlink(data, n, target, extras);
   } else {
-    const bool jump =
-        item.IsText() ? TextStyle(data.EffectiveStyleOf(n)).Jump : item.QueryStyledTrait(pgstJump, &style_);
+    const bool jump = item.IsText() ? TextStyle(data.EffectiveStyleOf(n)).Jump
+                                    : item.QueryStyledTrait(pgstJump, &style_);
     if (jump && item.Tag.IsString()) target = std::string(item.Tag.AsString());
   }
   if (target.empty() && extras.empty()) return false;

@@ -21,7 +21,13 @@ class TCustomPGInfo;
 using TPGRTFOptions = TSet<TPGRTFOption, std::uint8_t>;
 
 // Where application code may add RTF of its own.
-enum TPGRTFSaveArea : std::uint8_t { pg_rtfs_TextStyle, pg_rtfs_ParaStyle, pg_rtfs_CellProps, pg_rtfs_RowProps, pg_rtfs_Doc };
+enum TPGRTFSaveArea : std::uint8_t {
+  pg_rtfs_TextStyle,
+  pg_rtfs_ParaStyle,
+  pg_rtfs_CellProps,
+  pg_rtfs_RowProps,
+  pg_rtfs_Doc
+};
 
 class TPGRTFWriter {
 public:
@@ -46,8 +52,7 @@ public:
       OnSaveRTFExtra;
   // The link target and field switches of an item; empty target and extras write no link.
   // Without a handler a link (a jump style or a hot item) takes its string tag as target.
-  std::function<void(const TCustomPGData& data, int itemNo, std::string& target, std::string& extras)>
-      OnWriteHyperlink;
+  std::function<void(const TCustomPGData& data, int itemNo, std::string& target, std::string& extras)> OnWriteHyperlink;
   // May supply an item's whole RTF (a text item's after its formatting); true when it did.
   std::function<bool(const TCustomPGData& data, int itemNo, std::string& rtf)> OnSaveItemToFile;
 

@@ -17,6 +17,6 @@ struct TPGRTFHyperlink {
 // Nothing when the instruction is not a hyperlink. A relative target (no ":") gets
 // basePath in front. A target given only as a bookmark (\l) becomes "#bookmark".
 [[nodiscard]] std::optional<TPGRTFHyperlink> ParseHyperlinkField(std::string_view instruction,
-                                                               const std::string& basePath);
+                                                                 const std::string& basePath);
 
 }  // namespace pagora

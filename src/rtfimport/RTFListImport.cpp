@@ -251,20 +251,20 @@ private:
   double ppt_;
 
   TPGMarkerItemInfo* last_ = nullptr;  // the last marker given, while it is in use
-  int textFont_ = -1;  // the font (table index) of its paragraph's first run
+  int textFont_ = -1;                  // the font (table index) of its paragraph's first run
   TKind kind_ = TKind::OldStyle;
   int lastList_ = -1;  // its RTF list (index in the list table)
 
   // List table conversion (sized by the reader's capped tables, never by id values).
   bool converted_ = false;
-  int stylesBefore_ = 0;  // list styles from here on were created by this read
-  std::vector<int> listStyles_;  // per RTF list; -1 none
-  std::vector<TLevelMask> levelSettled_;  // per RTF list
-  std::vector<TLevelMask> overrideStarted_;  // per override: levels whose start was used
+  int stylesBefore_ = 0;                           // list styles from here on were created by this read
+  std::vector<int> listStyles_;                    // per RTF list; -1 none
+  std::vector<TLevelMask> levelSettled_;           // per RTF list
+  std::vector<TLevelMask> overrideStarted_;        // per override: levels whose start was used
   std::unordered_map<int, int> overrideByNumber_;  // \ls number -> override (the first one)
-  std::unordered_map<int, int> listById_;  // \listid -> list (the first one)
+  std::unordered_map<int, int> listById_;          // \listid -> list (the first one)
 
-  std::array<int, kOldStyleLevels> oldStyleMap_{};  // level -> list style, -1 unassigned
+  std::array<int, kOldStyleLevels> oldStyleMap_{};      // level -> list style, -1 unassigned
   std::unordered_map<std::string, int> oldStyleLists_;  // numbering -> its list style
   int lastOldStyleList_ = -1;
 };

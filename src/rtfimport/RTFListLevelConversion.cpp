@@ -162,8 +162,8 @@ TPGRTFConvertedLevel ConvertRTFListLevel(const TPGRTFListLevel97& rtf, const TPG
 }
 
 TPGRTFConvertedLevel ConvertRTFOldStyleLevel(const TPGRTFMarkerProperties& n, const TPGRTFParaProperties& para,
-                                            const TPGRTFFont* font, const TPGRTFFont* textFont, TColor color,
-                                            int fallbackSize, double ppt) {
+                                             const TPGRTFFont* font, const TPGRTFFont* textFont, TColor color,
+                                             int fallbackSize, double ppt) {
   TPGRTFConvertedLevel result;
   TPGListLevel& level = result.Level;
   // A body-text level without a number type is a bullet too.

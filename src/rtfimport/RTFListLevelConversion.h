@@ -27,15 +27,15 @@ struct TPGRTFConvertedLevel {
 // textFont. With neither an 8-bit bullet is in "Symbol", other markers in the model's
 // marker font.
 [[nodiscard]] TPGRTFConvertedLevel ConvertRTFListLevel(const TPGRTFListLevel97& level, const TPGRTFFont* font,
-                                                      const TPGRTFFont* textFont, double pixelsPerTwip);
+                                                       const TPGRTFFont* textFont, double pixelsPerTwip);
 
 // Old-style numbering of a paragraph (level 1 to 11). font: the \pnf entry or null; a
 // number without one is in textFont, a bullet in "Symbol"; color: the \pncf colour;
 // fallbackSize: the marker size in points when \pnfs gives none.
 [[nodiscard]] TPGRTFConvertedLevel ConvertRTFOldStyleLevel(const TPGRTFMarkerProperties& numbering,
-                                                          const TPGRTFParaProperties& para, const TPGRTFFont* font,
-                                                          const TPGRTFFont* textFont, TColor color, int fallbackSize,
-                                                          double pixelsPerTwip);
+                                                           const TPGRTFParaProperties& para, const TPGRTFFont* font,
+                                                           const TPGRTFFont* textFont, TColor color, int fallbackSize,
+                                                           double pixelsPerTwip);
 
 // An existing level shows what the converted one asks for: type, start, alignment,
 // indents, reset and legal options, the font's style, colour, size and name, and format.

@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <unordered_map>
 #include <utility>
 
 #include "model/CPGData.h"
 #include "model/ItemTypes.h"
 #include "model/PGMarker.h"
-#include "model/ParagraphRules.h"
 #include "model/PGStyle.h"
+#include "model/ParagraphRules.h"
 #include "model/PictureItems.h"
 #include "platform/CodePages.h"
 #include "platform/PagoraError.h"
@@ -153,10 +153,10 @@ private:
     bool Inserting = false;  // the document's first item goes in through its insertion rules
     bool ForceNewPara = true;
     bool PageBreak = false;
-    bool TrailingEmptyPara = false;  // the last item is an empty paragraph the reader reported
-    bool TrailingMarker = false;     // ... and a list gave it a marker
+    bool TrailingEmptyPara = false;              // the last item is an empty paragraph the reader reported
+    bool TrailingMarker = false;                 // ... and a list gave it a marker
     const TCustomPGItemInfo* LastRun = nullptr;  // the text item the last run made, while last
-    TPGRTFTableBuild* Table = nullptr;  // the table whose cell this is
+    TPGRTFTableBuild* Table = nullptr;           // the table whose cell this is
   };
   struct TOpenTable {
     std::unique_ptr<TPGRTFTableBuild> Build;
@@ -284,8 +284,8 @@ private:
   }
 
   // ---- pictures
-  void Picture(TPGRTFReader& r, const TPGRTFPicture* picture, std::unique_ptr<TGraphic>& graphic,
-               TPGRTFPosition pos, bool& inserted) {
+  void Picture(TPGRTFReader& r, const TPGRTFPicture* picture, std::unique_ptr<TGraphic>& graphic, TPGRTFPosition pos,
+               bool& inserted) {
     inserted = false;
     pos = std::max(pos, carried_);
     carried_ = rtf_ts_ContinuePara;
@@ -448,7 +448,8 @@ private:
     std::string key = TextStyleKey(templ, insideLink);
     if (const auto found = textStyles_.find(key); found != textStyles_.end()) return found->second;
     int style = 0;
-    if (props_.TextStyleMode != pgrsAddIfNeeded) style = chooser_.ClosestTextStyle(templ, insideLink, props_.UseHypertextStyles);
+    if (props_.TextStyleMode != pgrsAddIfNeeded)
+      style = chooser_.ClosestTextStyle(templ, insideLink, props_.UseHypertextStyles);
     else if (textStyles_.size() < kMaxDistinctFormats) style = chooser_.FindOrAddTextStyle(templ);
     else TooManyFormats();
     textStyles_.emplace(std::move(key), style);

@@ -57,8 +57,7 @@ public:
   TPGRTFStyleFilter StyleFilter;
   // A hyperlink's text or picture: may replace the style (a non-negative value) and the
   // tag, which holds the target when the handler leaves it.
-  std::function<void(const std::string& target, const std::string& extras, int& styleNo, TPGTag& tag)>
-      OnReadHyperlink;
+  std::function<void(const std::string& target, const std::string& extras, int& styleNo, TPGTag& tag)> OnReadHyperlink;
   // A linked picture the document names (base path + name); the handler may supply it.
   std::function<void(const std::string& location, std::unique_ptr<TGraphic>& graphic)> OnImportPicture;
 

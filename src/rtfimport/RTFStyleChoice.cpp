@@ -74,15 +74,18 @@ TFontInfo TPGRTFStyleChooser::TextTemplate(const TPGRTFCharProperties& run, cons
   t.Size = std::max(run.VShift != 0 ? RoundHalfEven(run.Size / 2.0) : run.Size, 1);
   t.Color = run.Color;
   t.BackColor = run.BackColor;
-  t.Style.Set(fsBold, run.Bold).Set(fsItalic, run.Italic).Set(fsUnderline, run.Underline).Set(fsStrikeOut, run.StrikeOut);
+  t.Style.Set(fsBold, run.Bold)
+      .Set(fsItalic, run.Italic)
+      .Set(fsUnderline, run.Underline)
+      .Set(fsStrikeOut, run.StrikeOut);
   t.StyleEx.Set(pgfsAllCaps, run.AllCaps);
   t.VShift = run.VShift == 1 ? -kScriptShift : run.VShift == 2 ? kScriptShift : 0;
   t.CharScale = run.HScale;
   t.CharSpacing = RoundHalfEven(run.Spacing * ppt_);
   // A font that names no charset writes in the code page its text was read in.
-  t.Charset = IsSymbolFont(t.FontName)           ? SYMBOL_CHARSET
-              : font && font->CharsetGiven       ? static_cast<TFontCharset>(font->Charset)
-                                                 : CodePageToCharset(runPage);
+  t.Charset = IsSymbolFont(t.FontName)     ? SYMBOL_CHARSET
+              : font && font->CharsetGiven ? static_cast<TFontCharset>(font->Charset)
+                                           : CodePageToCharset(runPage);
   t.Unicode = unicode;
   t.Jump = jump;
   t.JumpCursor = sheet_.JumpCursor;
@@ -159,7 +162,8 @@ TPGRTFConvertedPara TPGRTFStyleChooser::ConvertPara(const TPGRTFParaProperties& 
     c.Border.VisibleBorders.Right = p.Border.Sides[rtf_side_Right].Style != 0;
     c.Border.VisibleBorders.Bottom = p.Border.Sides[rtf_side_Bottom].Style != 0;
     for (int side = 0; side < 4; ++side)
-      OffsetOf(c.Border.BorderOffsets, side) = RoundHalfEven(p.Border.Sides[static_cast<std::size_t>(side)].Space * ppt_);
+      OffsetOf(c.Border.BorderOffsets, side) =
+          RoundHalfEven(p.Border.Sides[static_cast<std::size_t>(side)].Space * ppt_);
   }
   return c;
 }
@@ -175,7 +179,8 @@ int TPGRTFStyleChooser::FindOrAddParaStyle(const TPGRTFParaProperties& para) {
     c.After = std::max(c.After, c.Border.BorderOffsets.Bottom + t);
   }
   // In 64 bits: the spacing is whatever the file gave.
-  const int percent = static_cast<int>(std::min<std::int64_t>(std::abs(std::int64_t{c.SpacingTwips}) * 100 / 240, 1 << 20));
+  const int percent =
+      static_cast<int>(std::min<std::int64_t>(std::abs(std::int64_t{c.SpacingTwips}) * 100 / 240, 1 << 20));
   const auto spacingFits = [&](const TParaInfo& s) {
     if (!c.MultipleSpacing) return true;
     if (s.LineSpacingType == pglsSpaceBetween) return s.LineSpacing < 2 && percent < 101;
@@ -190,9 +195,8 @@ int TPGRTFStyleChooser::FindOrAddParaStyle(const TPGRTFParaProperties& para) {
   };
   for (int i = 0; i < sheet_.ParaStyles.Count(); ++i) {
     const TParaInfo& s = sheet_.ParaStyles[i];
-    if (s.Alignment == c.Alignment && s.LeftIndent == c.Left && s.RightIndent == c.Right &&
-        s.FirstIndent == c.First && s.SpaceBefore == c.Before && s.SpaceAfter == c.After &&
-        s.Background.Color == c.Background &&
+    if (s.Alignment == c.Alignment && s.LeftIndent == c.Left && s.RightIndent == c.Right && s.FirstIndent == c.First &&
+        s.SpaceBefore == c.Before && s.SpaceAfter == c.After && s.Background.Color == c.Background &&
         s.Options.Contains(pgpaoKeepLinesTogether) == c.KeepTogether &&
         s.Options.Contains(pgpaoKeepWithNext) == c.KeepWithNext && spacingFits(s) && bordersEqual(s))
       return i;
@@ -261,7 +265,8 @@ int TPGRTFStyleChooser::ClosestParaStyle(const TPGRTFParaProperties& para) const
 int TPGRTFStyleChooser::FindOrAddPlainParaStyle(TPGAlignment alignment) {
   if (!sheet_.ParaStyles.IsValidIndex(0)) return 0;
   TParaInfo plain = sheet_.ParaStyles[0];
-  if (plain.LeftIndent == 0 && plain.RightIndent == 0 && plain.FirstIndent == 0 && plain.Alignment == alignment) return 0;
+  if (plain.LeftIndent == 0 && plain.RightIndent == 0 && plain.FirstIndent == 0 && plain.Alignment == alignment)
+    return 0;
   plain.LeftIndent = plain.RightIndent = plain.FirstIndent = 0;
   plain.Alignment = alignment;
   const int found = sheet_.ParaStyles.FindLike(0, plain, kAllParaStyleProperties);

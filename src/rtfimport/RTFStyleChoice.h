@@ -37,8 +37,8 @@ public:
 
   // The text style a run asks for. font may be null (no font table entry); runPage is the
   // code page the run's 8-bit text was read in.
-  [[nodiscard]] TFontInfo TextTemplate(const TPGRTFCharProperties& run, const TPGRTFFont* font, bool unicode,
-                                       bool jump, TPGCodePage runPage) const;
+  [[nodiscard]] TFontInfo TextTemplate(const TPGRTFCharProperties& run, const TPGRTFFont* font, bool unicode, bool jump,
+                                       TPGCodePage runPage) const;
   // An equal style, else the template appended.
   int FindOrAddTextStyle(const TFontInfo& templ);
   // The existing style most like the template among those of its Unicode kind; inside a

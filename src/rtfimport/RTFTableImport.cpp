@@ -290,9 +290,8 @@ void TPGRTFTableBuild::PlaceRow(const TPGRTFRowProperties& row) {
     if (col > 0) {
       const int lead = NewCell(r, 0, 1, col, true);
       if (beyondLastEdge)
-        cells_[Z(lead)].Data->BestWidth =
-            RoundHalfEven((static_cast<double>(edges_[Z(col)]) - edges_.front() - 2.0 * row.Gap) *
-                          settings_.PixelsPerTwip);
+        cells_[Z(lead)].Data->BestWidth = RoundHalfEven(
+            (static_cast<double>(edges_[Z(col)]) - edges_.front() - 2.0 * row.Gap) * settings_.PixelsPerTwip);
     }
   }
   const std::size_t count = row.Cells.size();
@@ -350,10 +349,10 @@ void TPGRTFTableBuild::ApplyCellProperties(TPGTableCellData& cell, const TPGRTFC
   cell.VisibleBorders.Top = HasKind(sides[rtf_side_Top]);
   cell.VisibleBorders.Right = HasKind(sides[rtf_side_Right]);
   cell.VisibleBorders.Bottom = HasKind(sides[rtf_side_Bottom]);
-  cell.BorderColor = HasKind(sides[rtf_side_Left]) ? sides[rtf_side_Left].Color
+  cell.BorderColor = HasKind(sides[rtf_side_Left])  ? sides[rtf_side_Left].Color
                      : HasKind(sides[rtf_side_Top]) ? sides[rtf_side_Top].Color
                                                     : clNone;
-  cell.BorderLightColor = HasKind(sides[rtf_side_Right]) ? sides[rtf_side_Right].Color
+  cell.BorderLightColor = HasKind(sides[rtf_side_Right])    ? sides[rtf_side_Right].Color
                           : HasKind(sides[rtf_side_Bottom]) ? sides[rtf_side_Bottom].Color
                                                             : clNone;
   if (cell.BorderColor != cell.BorderLightColor && cell.BorderColor != clNone && cell.BorderLightColor != clNone)
@@ -509,7 +508,8 @@ std::unique_ptr<TPGTableItemInfo> TPGRTFTableBuild::Finish() {
   };
   averageWidth(cellWidthSum_, cellCount_, t.CellBorderWidth);
   averageWidth(outerWidthSum_, outerCount_, t.BorderWidth);
-  if (!vSpacing_ && !hSpacing_ && t.BorderWidth == t.CellBorderWidth) t.BorderWidth = t.BorderHSpacing = t.BorderVSpacing = 0;
+  if (!vSpacing_ && !hSpacing_ && t.BorderWidth == t.CellBorderWidth)
+    t.BorderWidth = t.BorderHSpacing = t.BorderVSpacing = 0;
   if (settings_.HideGridLines) t.Options.Include(pgtoHideGridLines);
 
   // The grid becomes the table's rows: each cell in its own slot, covered slots empty.

@@ -80,7 +80,7 @@ private:
   bool late_ = false;
   std::vector<int> edges_;
   std::vector<TGridCell> cells_;
-  std::vector<std::vector<int>> slots_;  // [row][col]: the cell covering it, -1 none yet
+  std::vector<std::vector<int>> slots_;      // [row][col]: the cell covering it, -1 none yet
   std::unique_ptr<TCustomPGData> overflow_;  // content of rows beyond the table's limits
   std::shared_ptr<const TPGRTFRowProperties> lastRow_;
 

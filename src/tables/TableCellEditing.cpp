@@ -145,9 +145,7 @@ bool TPGTableItemInfo::TakeCaret(TCustomPagora& control, int /*itemNo*/, TPGCare
   if (IsEmptyTable() || !Options.Contains(pgtoEditing) || HostEditorOf(*this) != &control) return false;
   TPGEditCellOptions options;
   switch (from) {
-    case TPGCaretArrival::FromBefore:
-      options.CaretAtStart = true;
-      return EditCell(0, 0, options);
+    case TPGCaretArrival::FromBefore: options.CaretAtStart = true; return EditCell(0, 0, options);
     case TPGCaretArrival::FromAfter: {
       options.CaretAtEnd = true;
       const TPGCellRef last = FindCoveringCell(RowCount() - 1, ColCount() - 1);
@@ -207,7 +205,7 @@ bool TPGTableItemInfo::SelectFromEditedCell(TCustomPagoraEdit& host, const TPGCe
 bool TPGTableItemInfo::ApplyStyling(TCustomPagora& control, TPGSelectionStyling kind, int userData) {
   if (!CellsSelected || HostEditorOf(*this) != &control) return false;
   ApplyToSelectedCells(kind == TPGSelectionStyling::TextStyleConversion ? TCellsApplyKind::StyleConversion
-                                                                         : TCellsApplyKind::ParaStyleConversion,
+                                                                        : TCellsApplyKind::ParaStyleConversion,
                        userData);
   return true;
 }

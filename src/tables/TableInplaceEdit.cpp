@@ -134,9 +134,8 @@ void TPGTableInplacePGData::ScrollToPosition(int y) {
 // ---------------------------------------------------------------- the editor
 
 TPGTableInplaceEdit::TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellData& cell, TCustomPagoraEdit& host)
-    : TCustomPagoraEdit([this](TCustomPagora& control) {
-        return std::make_unique<TPGTableInplacePGData>(control, *this);
-      }),
+    : TCustomPagoraEdit(
+          [this](TCustomPagora& control) { return std::make_unique<TPGTableInplacePGData>(control, *this); }),
       table_(table),
       cell_(cell),
       host_(host),
@@ -172,9 +171,7 @@ TPGTableInplaceEdit::TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellDa
   data.InsertItems(0, cell.TakeItems(0, cell.CountItems()));
   data.EnsureDocumentNotEmpty();
   // Every change the editor makes goes to the table and the host once it is formatted.
-  data.OnChange = [this] {
-    ContentChanged(EditData().LastChangeClearedRedo() && !host_.EditData().InOperation());
-  };
+  data.OnChange = [this] { ContentChanged(EditData().LastChangeClearedRedo() && !host_.EditData().InOperation()); };
   // The host scrolls to the caret wherever it moves, and the application hears of it.
   OnCaretMove = [this, appCaretMove = host.OnCaretMove](TCustomPagoraEdit& sender) {
     ScrollHostToCaret();
@@ -189,9 +186,7 @@ TPGTableInplaceEdit::~TPGTableInplaceEdit() {
   DetachHost();
 }
 
-bool TPGTableInplaceEdit::CellPosition(int& row, int& col) const {
-  return table_.GetCellPosition(&cell_, row, col);
-}
+bool TPGTableInplaceEdit::CellPosition(int& row, int& col) const { return table_.GetCellPosition(&cell_, row, col); }
 
 int TPGTableInplaceEdit::PartPosition() const {
   int row = -1, col = -1;
@@ -201,8 +196,7 @@ int TPGTableInplaceEdit::PartPosition() const {
 TPoint TPGTableInplaceEdit::OriginInHost() const {
   const TPoint table = table_.PositionInRoot();
   const int pad = table_.ScaledPadding();
-  return host_.DocumentToClient(
-      {table.X + cell_.Left + pad, table.Y + cell_.Top() + pad + cell_.ContentOffsetY});
+  return host_.DocumentToClient({table.X + cell_.Left + pad, table.Y + cell_.Top() + pad + cell_.ContentOffsetY});
 }
 
 TRect TPGTableInplaceEdit::HitBoundsInHost() const {
@@ -307,9 +301,8 @@ void TPGTableInplaceEdit::CaretLeftDocument(TPGDirection direction) {
 // ---------------------------------------------------------------- the history record
 
 void TPGUndoCellModify::Undo(TPGEditPGData& data) {
-  auto* table = ItemNo >= 0 && ItemNo < data.CountItems()
-                    ? dynamic_cast<TPGTableItemInfo*>(&data.MutableItemAt(ItemNo))
-                    : nullptr;
+  auto* table = ItemNo >= 0 && ItemNo < data.CountItems() ? dynamic_cast<TPGTableItemInfo*>(&data.MutableItemAt(ItemNo))
+                                                          : nullptr;
   if (!table) return;
   TPGEditCellOptions options;
   options.Forced = true;

@@ -222,9 +222,7 @@ bool TPGTableItemInfo::HoldsControl(const IEmbeddedControl* control) const {
 std::string TPGTableItemInfo::AsText(int lineWidth, TCustomPGData* container, const std::string&,
                                      const std::string& path, bool, bool unicode) const {
   const TPGCodePage cp = container ? container->DefCodePage() : TPGCodePage{};
-  auto separator = [&](const std::string& s) {
-    return unicode ? BytesFromU16(CodePageToUTF16(cp, s)) : s;
-  };
+  auto separator = [&](const std::string& s) { return unicode ? BytesFromU16(CodePageToUTF16(cp, s)) : s; };
   const std::string rowSep = separator(TextRowSeparator);
   const std::string colSep = separator(TextColSeparator);
   TPGTextWriteOptions options;
@@ -261,8 +259,9 @@ void TPGTableItemInfo::RenumberStyles(const TPGStyleRenumbering& renumbering) {
   for (auto& row : Rows)
     for (auto& cell : row->Slots)
       if (cell) {
-        TCustomPGData& content =
-            CellEditor && &CellEditor->Cell() == cell.get() ? static_cast<TCustomPGData&>(CellEditor->EditData()) : *cell;
+        TCustomPGData& content = CellEditor && &CellEditor->Cell() == cell.get()
+                                     ? static_cast<TCustomPGData&>(CellEditor->EditData())
+                                     : *cell;
         for (int i = 0; i < content.CountItems(); ++i) content.MutableItemAt(i).RenumberStyles(renumbering);
       }
 }

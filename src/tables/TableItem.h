@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/PGItem.h"
-#include "platform/Geometry.h"
 #include "platform/Colors.h"
+#include "platform/Geometry.h"
 #include "tables/TableCell.h"
 #include "tables/TableTypes.h"
 #include "tables/TableUndo.h"
@@ -49,7 +49,7 @@ struct TPGCellRect {
 
 // How a cell editor opens.
 struct TPGEditCellOptions {
-  bool Forced = false;  // no asking OnCellEditing
+  bool Forced = false;      // no asking OnCellEditing
   bool CaretAtEnd = false;  // else at the start when CaretAtStart, else where it was
   bool CaretAtStart = false;
   int CaretItem = -1, CaretOffset = 0;  // else a caret to put back, when CaretItem >= 0
@@ -157,8 +157,8 @@ public:
     bool Column = true;
     int Border = 0;
     int Guide = 0;
-    int Offset = 0;          // from the mouse to the guide at the press
-    bool OnlyLeft = false;   // Shift at the press: only the column left of the border changes
+    int Offset = 0;                      // from the mouse to the guide at the press
+    bool OnlyLeft = false;               // Shift at the press: only the column left of the border changes
     int ReopenRow = -1, ReopenCol = -1;  // the cell editor closed for the drag
     int ReopenCaretItem = -1, ReopenCaretOffset = 0;
   } ResizeDrag;
@@ -262,7 +262,6 @@ public:
   void WritePGFRecord(TPGFWriter& writer, int itemNo, int paraNo, const std::string& name) const override;
   bool ParsePGFRecordLine(std::string_view line, int lineNo, int lineCount, TPGFReadContext& context,
                           std::string& name) override;
-
 
   // ---- cell selection (TableSelection.cpp). The selection runs from the start slot to the
   // start plus the deltas (which may be negative); every cell it touches is Selected.

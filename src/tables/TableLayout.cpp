@@ -549,7 +549,8 @@ void TPGTableLayout::RowHeights() {
   for (int r = 0; r < R_; ++r) {
     i64 h = 0;
     for (int c = 0; c < C_; ++c)
-      if (const TPGTableCellData* cell = Cell(r, c); cell && cell->RowSpan == 1) h = std::max(h, CellContentHeight(*cell));
+      if (const TPGTableCellData* cell = Cell(r, c); cell && cell->RowSpan == 1)
+        h = std::max(h, CellContentHeight(*cell));
     sizes[static_cast<std::size_t>(r)] = h == 0 ? SY(10) : h;
     height += sizes[static_cast<std::size_t>(r)];
   }
@@ -590,7 +591,8 @@ void TPGTableLayout::RowHeights() {
       }
     }
   g.RowSizes.resize(static_cast<std::size_t>(R_));
-  for (int r = 0; r < R_; ++r) g.RowSizes[static_cast<std::size_t>(r)] = ClampExtent(sizes[static_cast<std::size_t>(r)]);
+  for (int r = 0; r < R_; ++r)
+    g.RowSizes[static_cast<std::size_t>(r)] = ClampExtent(sizes[static_cast<std::size_t>(r)]);
   g.TotalHeight = ClampExtent(height);
 }
 
@@ -769,9 +771,7 @@ void TPGTableItemInfo::CellChanged(const TPGTableCellData& cell) {
   if (n >= 0) HostData->NestedContentChanged(n);
 }
 
-int TPGTableItemInfo::ScaledPadding() const {
-  return ClampCoord(layoutScale_.ScaleX(ClampLength(CellPadding)));
-}
+int TPGTableItemInfo::ScaledPadding() const { return ClampCoord(layoutScale_.ScaleX(ClampLength(CellPadding))); }
 
 TPoint TPGTableItemInfo::PositionInRoot() const {
   const auto* host = dynamic_cast<const TCustomPGFormattedData*>(HostData);

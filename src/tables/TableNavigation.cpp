@@ -7,7 +7,7 @@ namespace pagora {
 
 TPGCellRef TPGTableItemInfo::GetNeighbourCell(int row, int col, bool quiet, TCellDirection direction) {
   const TPGTableCellData* cell = row >= 0 && row < RowCount() && col >= 0 && col < ColCount() ? GetCellAt(row, col)
-                                                                                                : nullptr;
+                                                                                              : nullptr;
   if (!cell) throw EPagoraError("Invalid row or column index");
   // The next or previous slot holding a cell, row by row.
   auto inReadingOrder = [this, row, col](bool forward) -> TPGCellRef {

@@ -9,10 +9,10 @@
 #include "editing/EditPGData.h"
 #include "graphics/Graphic.h"
 #include "layout/DocumentPainting.h"
-#include "tables/TableInplaceEdit.h"
 #include "model/ColorMode.h"
 #include "model/PGStyle.h"
 #include "model/ValueRanges.h"
+#include "tables/TableInplaceEdit.h"
 #include "tables/TableItem.h"
 
 namespace pagora {
@@ -416,11 +416,20 @@ void TTablePainter::PaintCell(TPGTableCellData& cell, int row, int col) {
 void TTablePainter::DrawBorder(const TBorder& b) {
   if (!Touches(b.Box)) return;
   if (table_.OnDrawBorder) {
-    const TPGTableItemInfo::TBorderDrawing border{canvas_,      ClampCoord(b.Box.Left),  ClampCoord(b.Box.Top),
-                                                  ClampCoord(b.Box.Right), ClampCoord(b.Box.Bottom), b.Width,
-                                                  b.LightColor, b.Color,                 b.BackgroundColor,
-                                                  b.Style,      printing_,               b.Cell ? &b.Visible : nullptr,
-                                                  b.Row,        b.Col};
+    const TPGTableItemInfo::TBorderDrawing border{canvas_,
+                                                  ClampCoord(b.Box.Left),
+                                                  ClampCoord(b.Box.Top),
+                                                  ClampCoord(b.Box.Right),
+                                                  ClampCoord(b.Box.Bottom),
+                                                  b.Width,
+                                                  b.LightColor,
+                                                  b.Color,
+                                                  b.BackgroundColor,
+                                                  b.Style,
+                                                  printing_,
+                                                  b.Cell ? &b.Visible : nullptr,
+                                                  b.Row,
+                                                  b.Col};
     bool doDefault = true;
     // Painting reads the table; the handler is the application's and may keep state in it.
     table_.OnDrawBorder(const_cast<TPGTableItemInfo&>(table_), border, doDefault);
@@ -449,8 +458,8 @@ void TTablePainter::DrawBorder(const TBorder& b) {
 bool TTablePainter::NeighbourShowsSharedSide(const TBorder& b, TSide side) const {
   if (!b.Cell) return false;
   const bool vertical = side == sTop || side == sBottom;
-  const bool tableBorderShared =
-      (vertical ? table_.BorderVSpacing : table_.BorderHSpacing) < 0 && table_.BorderWidth > 0;
+  const bool tableBorderShared = (vertical ? table_.BorderVSpacing : table_.BorderHSpacing) < 0 &&
+                                 table_.BorderWidth > 0;
   const bool cellsShare = (vertical ? table_.CellVSpacing : table_.CellHSpacing) < 0;
   const i64 nextRow = i64{b.Row} + std::max(1, b.Cell->RowSpan);
   const i64 nextCol = i64{b.Col} + std::max(1, b.Cell->ColSpan);
@@ -562,8 +571,8 @@ void TTablePainter::DrawFlatBorder(const TBorder& b) {
   if (b.Visible.AllEqual(true) && r.Right - r.Left <= kMaxWholeRectangle && r.Bottom - r.Top <= kMaxWholeRectangle) {
     UsePen(color, n, TPenStyle::InsideFrame);
     UseClearBrush();
-    canvas_.Rectangle({static_cast<int>(r.Left), static_cast<int>(r.Top), static_cast<int>(r.Right),
-                       static_cast<int>(r.Bottom)});
+    canvas_.Rectangle(
+        {static_cast<int>(r.Left), static_cast<int>(r.Top), static_cast<int>(r.Right), static_cast<int>(r.Bottom)});
     return;
   }
   --r.Right;

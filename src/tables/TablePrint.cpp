@@ -65,8 +65,8 @@ std::unique_ptr<TPGMultiDrawItemInfo> TPGTableItemInfo::CreatePrintDrawItem(cons
 
 TPGTablePrintInfo::TPGTablePrintInfo(const TPGTableItemInfo& table) : table_(table) {
   const TPGTableItemFormattingInfo& g = table.Geometry;
-  rows_ = static_cast<int>(
-      std::min({static_cast<std::size_t>(table.RowCount()), g.RowOffsets.size(), g.RowSizes.size()}));
+  rows_ =
+      static_cast<int>(std::min({static_cast<std::size_t>(table.RowCount()), g.RowOffsets.size(), g.RowSizes.size()}));
   splitAllowed_ = table.PrintOptions.Contains(pgtoRowsSplit);
   total_ = ClampExtent(g.TotalHeight);
   const TPGDeviceScale& scale = table.LayoutScale();

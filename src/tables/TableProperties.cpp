@@ -21,8 +21,8 @@ const TPropertyInfo* OrdinalProperty(const TClassInfo& cls, std::string_view nam
 
 // Which table properties change the table's height, and which also its width.
 bool ChangesSize(std::string_view name) {
-  static constexpr std::string_view kNames[] = {"BestWidth",       "BorderWidth",  "BorderVSpacing", "BorderHSpacing",
-                                                "CellBorderWidth", "CellPadding",  "CellVSpacing",   "CellHSpacing"};
+  static constexpr std::string_view kNames[] = {"BestWidth",       "BorderWidth", "BorderVSpacing", "BorderHSpacing",
+                                                "CellBorderWidth", "CellPadding", "CellVSpacing",   "CellHSpacing"};
   return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 bool ChangesWidth(std::string_view name) {

@@ -47,7 +47,7 @@ void SelectEditedCell(TPGTableItemInfo& table) {
 bool TableOperation(TCustomPagoraEdit& editor, const std::vector<std::string_view>& w, std::string& message) {
   if (w.empty()) return false;
   const std::string_view op = w[0];
-  static constexpr std::string_view kOps[] = {"table",    "cell",      "selectcells", "merge",     "split",
+  static constexpr std::string_view kOps[] = {"table",     "cell",      "selectcells", "merge",     "split",
                                               "insertrow", "insertcol", "deleterows",  "deletecols"};
   bool known = false;
   for (std::string_view k : kOps) known = known || k == op;
@@ -156,15 +156,15 @@ bool TableOperation(TCustomPagoraEdit& editor, const std::vector<std::string_vie
 
 void RegisterTableScriptOperations() {
   static const bool registered = [] {
-    AddEditScriptOperations([](TCustomPagoraEdit& editor, const std::vector<std::string_view>& words,
-                               std::string& message) {
-      try {
-        return TableOperation(editor, words, message);
-      } catch (const EPagoraError& error) {
-        message = error.what();
-        return true;
-      }
-    });
+    AddEditScriptOperations(
+        [](TCustomPagoraEdit& editor, const std::vector<std::string_view>& words, std::string& message) {
+          try {
+            return TableOperation(editor, words, message);
+          } catch (const EPagoraError& error) {
+            message = error.what();
+            return true;
+          }
+        });
     return true;
   }();
   (void)registered;

@@ -69,8 +69,7 @@ bool TPGTableItemInfo::IsCellSelected(int row, int col) const {
     return false;
   const int endRow = std::clamp(SelStartRow + SelRowDelta, 0, RowCount() - 1);
   const int endCol = std::clamp(SelStartCol + SelColDelta, 0, ColCount() - 1);
-  const TPGCellRect bounds =
-      Union(CoveringRect(*this, SelStartRow, SelStartCol), CoveringRect(*this, endRow, endCol));
+  const TPGCellRect bounds = Union(CoveringRect(*this, SelStartRow, SelStartCol), CoveringRect(*this, endRow, endCol));
   const TPGCellRef ref = FindCoveringCell(row, col);
   if (!ref.Cell) return false;
   return Intersects(bounds, {ref.Row, ref.Col, ref.Cell->RowSpan, ref.Cell->ColSpan});

@@ -106,7 +106,8 @@ void PutLength(std::string& out, std::size_t n) {
 bool TakeLength(std::string_view& in, std::size_t& n) {
   if (in.size() < 4) return false;
   n = 0;
-  for (int k = 0; k < 4; ++k) n |= static_cast<std::size_t>(static_cast<unsigned char>(in[static_cast<std::size_t>(k)])) << (8 * k);
+  for (int k = 0; k < 4; ++k)
+    n |= static_cast<std::size_t>(static_cast<unsigned char>(in[static_cast<std::size_t>(k)])) << (8 * k);
   in.remove_prefix(4);
   return true;
 }

@@ -22,14 +22,19 @@ constexpr TIdent kPrintOptions[] = {
     {"pgtoWhiteBackground", pgtoWhiteBackground},
 };
 constexpr TIdent kBorderStyles[] = {
-    {"pgtbRaised", pgtbRaised}, {"pgtbLowered", pgtbLowered}, {"pgtbColor", pgtbColor},
+    {"pgtbRaised", pgtbRaised},           {"pgtbLowered", pgtbLowered},           {"pgtbColor", pgtbColor},
     {"pgtbRaisedColor", pgtbRaisedColor}, {"pgtbLoweredColor", pgtbLoweredColor},
 };
 constexpr TIdent kVAligns[] = {
-    {"pgcTop", pgcTop}, {"pgcMiddle", pgcMiddle}, {"pgcBottom", pgcBottom}, {"pgcVDefault", pgcVDefault},
+    {"pgcTop", pgcTop},
+    {"pgcMiddle", pgcMiddle},
+    {"pgcBottom", pgcBottom},
+    {"pgcVDefault", pgcVDefault},
 };
 constexpr TIdent kBackgroundStyles[] = {
-    {"pgbsColor", pgbsColor}, {"pgbsStretched", pgbsStretched}, {"pgbsTiled", pgbsTiled},
+    {"pgbsColor", pgbsColor},
+    {"pgbsStretched", pgbsStretched},
+    {"pgbsTiled", pgbsTiled},
     {"pgbsCentered", pgbsCentered},
 };
 }  // namespace

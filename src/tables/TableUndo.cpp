@@ -121,7 +121,6 @@ void TPGUndoUnmerge::Undo(TPGEditPGData& data) {
   else table->UnmergeCell(Row, Col, UnmergedRows, UnmergedCols);
 }
 
-
 TCustomPGUndoWithCells::TCustomPGUndoWithCells() = default;
 TCustomPGUndoWithCells::~TCustomPGUndoWithCells() = default;
 

@@ -131,8 +131,8 @@ class TPGUndoCellSplitBase : public TPGUndoModifyItemProps {
 public:
   int Row = 0, Col = 0, Target = 0;
   int PrevBestSize = 0;
-  bool Decrease = false;  // the cut adjusts the best sizes
-  bool Split = false;     // cuts, else joins
+  bool Decrease = false;                          // the cut adjusts the best sizes
+  bool Split = false;                             // cuts, else joins
   [[nodiscard]] virtual bool Across() const = 0;  // cuts a column span
   void Undo(TPGEditPGData& data) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }

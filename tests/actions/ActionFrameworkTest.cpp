@@ -207,22 +207,22 @@ TEST_F(ContextMenu, ShowsTheActionsTheListHasForWhatIsAtTheCaret) {
   editor.EditData().AppendPicture("picture", nullptr, 0);
   editor.Format();
   EXPECT_TRUE(Names(&editor).empty()) << "an empty list gives an empty menu";
-  for (const char* name : {"TpgActionCut", "TpgActionCopy", "TpgActionParagraph", "TpgActionItemProperties",
-                           "TpgActionInsertHyperlink"})
+  for (const char* name :
+       {"TpgActionCut", "TpgActionCopy", "TpgActionParagraph", "TpgActionItemProperties", "TpgActionInsertHyperlink"})
     list.Add<TTestAction>(name);
   // Two actions of one class: the last is used.
   TTestAction& second = list.Add<TTestAction>("TpgActionCut");
   editor.EditData().SetCaret(0, 2);
   EXPECT_EQ(Names(&editor), (std::vector<std::string>{"TpgActionCut", "TpgActionCopy", "TpgActionParagraph", "-",
-                                                       "TpgActionInsertHyperlink"}));
+                                                      "TpgActionInsertHyperlink"}));
   TPGAPopupMenu menu;
   menu.ActionList = &list;
   EXPECT_EQ(menu.Build(&editor).front(), &second);
   editor.EditData().SetCaret(1, 0);
   EXPECT_EQ(Names(&editor), (std::vector<std::string>{"TpgActionCut", "TpgActionCopy", "TpgActionParagraph", "-",
-                                                       "TpgActionItemProperties", "-", "TpgActionInsertHyperlink"}));
+                                                      "TpgActionItemProperties", "-", "TpgActionInsertHyperlink"}));
   EXPECT_EQ(Names(nullptr), (std::vector<std::string>{"TpgActionCut", "TpgActionCopy", "TpgActionParagraph", "-",
-                                                       "TpgActionInsertHyperlink"}));
+                                                      "TpgActionInsertHyperlink"}));
 }
 
 TEST_F(ContextMenu, NeverStartsOrEndsWithASeparatorNorDoublesOne) {

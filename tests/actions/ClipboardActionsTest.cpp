@@ -115,8 +115,7 @@ TEST(ClipboardActionEnabling, FollowsTheEditorState) {
       {"PasteText", Make<TpgActionPaste>, [](ActionBench& b) { b.Offer(TClipFormat::UnicodeText, b.Unicode(u"t")); },
        true},
       {"PasteOnlyHTML", Make<TpgActionPaste>, [](ActionBench& b) { b.Offer(TClipFormat::HTML, "<b>t</b>"); }, false},
-      {"PasteSpecialText", Make<TpgActionPasteSpecial>, [](ActionBench& b) { b.Offer(TClipFormat::Text, "t"); },
-       true},
+      {"PasteSpecialText", Make<TpgActionPasteSpecial>, [](ActionBench& b) { b.Offer(TClipFormat::Text, "t"); }, true},
       {"SelectAllAlways", Make<TpgActionSelectAll>, [](ActionBench&) {}, true},
       {"ActionsDisabledInSettings", Make<TpgActionUndo>,
        [](ActionBench& b) {
@@ -256,12 +255,7 @@ TEST(PasteSpecial, ListsTheOfferedFormatsInTheirFixedOrder) {
        true,
        {"Pagora Format", "Rich text format", "HTML format", "Text", "Unicode text", "Bitmap picture"},
        {1, 2, 7, 3, 4, 5}},
-      {"NoHTMLWithoutTheHook",
-       {HTML, RTF, Text},
-       false,
-       true,
-       {"Rich text format", "Text"},
-       {2, 3}},
+      {"NoHTMLWithoutTheHook", {HTML, RTF, Text}, false, true, {"Rich text format", "Text"}, {2, 3}},
       {"TextsOnly", {UnicodeText, Text}, true, true, {"Text", "Unicode text"}, {3, 4}},
       {"NativeFormatUnderItsTitle", {PGF}, false, false, {"My Format"}, {1}},
   };
@@ -306,10 +300,8 @@ TEST(PasteSpecial, PastesTheChosenFormat) {
     int HookCalls;
   };
   const std::vector<Case> cases = {
-      {"HTMLThroughTheHook", {true, 0}, u"ab", 1},
-      {"Text", {true, 1}, u"eightab", 0},
-      {"UnicodeText", {true, 2}, u"ΩΩab", 0},
-      {"Cancelled", {false, 1}, u"ab", 0},
+      {"HTMLThroughTheHook", {true, 0}, u"ab", 1},  {"Text", {true, 1}, u"eightab", 0},
+      {"UnicodeText", {true, 2}, u"ΩΩab", 0},       {"Cancelled", {false, 1}, u"ab", 0},
       {"IndexOutsideTheList", {true, 7}, u"ab", 0},
   };
   for (const Case& c : cases) {

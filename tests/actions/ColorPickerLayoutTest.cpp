@@ -15,12 +15,17 @@ TEST(ColorPickerLayout, ArrowKeysMoveThroughTheButtons) {
     int from, to;
   };
   const Case cases[] = {
-      {L::Right, L::kWideButton, L::kFirstPalette}, {L::Right, L::kMoreColors, L::kWideButton},
-      {L::Left, L::kWideButton, L::kMoreColors},    {L::Left, L::kFirstPalette + 8, L::kFirstPalette + 7},
-      {L::Down, L::kWideButton, L::kFirstPalette},  {L::Down, L::kFirstPalette + 3, L::kFirstPalette + 11},
+      {L::Right, L::kWideButton, L::kFirstPalette},
+      {L::Right, L::kMoreColors, L::kWideButton},
+      {L::Left, L::kWideButton, L::kMoreColors},
+      {L::Left, L::kFirstPalette + 8, L::kFirstPalette + 7},
+      {L::Down, L::kWideButton, L::kFirstPalette},
+      {L::Down, L::kFirstPalette + 3, L::kFirstPalette + 11},
       {L::Down, L::kFirstPalette + 35, L::kFirstPalette + 35},  // the last row stays
-      {L::Up, L::kFirstPalette + 3, L::kWideButton},  {L::Up, L::kFirstPalette + 11, L::kFirstPalette + 3},
-      {L::Up, L::kWideButton, L::kWideButton},      {L::Up, L::kMoreColors, L::kMoreColors},
+      {L::Up, L::kFirstPalette + 3, L::kWideButton},
+      {L::Up, L::kFirstPalette + 11, L::kFirstPalette + 3},
+      {L::Up, L::kWideButton, L::kWideButton},
+      {L::Up, L::kMoreColors, L::kMoreColors},
   };
   for (const Case& c : cases) EXPECT_EQ(c.move(c.from), c.to) << c.from;
 }

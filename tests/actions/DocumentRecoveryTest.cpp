@@ -257,8 +257,8 @@ std::string Fnv1aHex(std::string_view bytes) {
 }
 
 std::string RecordBytes(const std::string& fileName, const std::string& pgf) {
-  return "PagoraRecovery 1\nsaved 1700000000\nfile " + std::to_string(fileName.size()) + "\n" + fileName +
-         "\ncheck " + Fnv1aHex(pgf) + "\npgf " + std::to_string(pgf.size()) + "\n" + pgf;
+  return "PagoraRecovery 1\nsaved 1700000000\nfile " + std::to_string(fileName.size()) + "\n" + fileName + "\ncheck " +
+         Fnv1aHex(pgf) + "\npgf " + std::to_string(pgf.size()) + "\n" + pgf;
 }
 
 TEST_F(DocumentRecoveryTest, DamagedRecordsAreReportedAndNeverRecovered) {

@@ -97,8 +97,8 @@ struct FileBench {
     SetUiServices(&ui);
     targets.List = {&f.editor};
     f.sheet.DefUnicodeStyle = test::kUnicode;
-    f.editor.PGFOptions = {pgfoSaveBinary,   pgfoSaveTextStyles, pgfoSaveParaStyles, pgfoSaveLayout,
-                           pgfoLoadLayout,   pgfoSaveBack,       pgfoLoadBack};
+    f.editor.PGFOptions = {pgfoSaveBinary, pgfoSaveTextStyles, pgfoSaveParaStyles, pgfoSaveLayout,
+                           pgfoLoadLayout, pgfoSaveBack,       pgfoLoadBack};
     save.OnDocumentFileChange = [this](TpgActionSave&, TCustomPagoraEdit&, const std::string& name,
                                        TpgFileSaveFilter format, bool isNew) {
       changes.push_back({name, format, isNew});
@@ -169,23 +169,34 @@ TEST(FileFilterLists, ListWhatCanBeReadOrWrittenInDialogOrder) {
   FileBench b;  // English messages, default settings
   const std::string custom = "Mine (*.mine)|*.mine|Yours (*.yrs)|*.yrs";
   const std::vector<Case> cases = {
-      {"OpenAll", [] { return BuildImportFilterList(kAllOpenFilters, ""); },
+      {"OpenAll",
+       [] { return BuildImportFilterList(kAllOpenFilters, ""); },
        {kPGFLine, kRTFLine, kAutoLine, kANSILine, kUnicodeLine, kUTF8Line, kAllFilesLine},
        {ffiPGF, ffiRTF, ffiTextAuto, ffiTextANSI, ffiTextUnicode, ffiTextUTF8, ffiTextAuto}},
-      {"OpenWithCustomPairs", [&] { return BuildImportFilterList(kAllOpenFilters, custom); },
+      {"OpenWithCustomPairs",
+       [&] { return BuildImportFilterList(kAllOpenFilters, custom); },
        {kPGFLine, kRTFLine, kAutoLine, kANSILine, kUnicodeLine, "Mine (*.mine)|*.mine", "Yours (*.yrs)|*.yrs",
         kUTF8Line, kAllFilesLine},
        {ffiPGF, ffiRTF, ffiTextAuto, ffiTextANSI, ffiTextUnicode, -1, -2, ffiTextUTF8, ffiTextAuto}},
       {"CustomFilterWithoutItsBit", [&] { return BuildImportFilterList({ffiPGF}, custom); }, {kPGFLine}, {ffiPGF}},
       {"FormatsWithoutReadersAreLeftOut",
-       [] { return BuildImportFilterList({ffiRTF, ffiXML, ffiHTML, ffiOfficeConverters, ffiTextANSI}, ""); },
-       {kRTFLine, kANSILine}, {ffiRTF, ffiTextANSI}},
-      {"WritersWithoutFormatsAreLeftOut", [] { return BuildExportFilterList({ffeRTF, ffeXML, ffeTextANSI}, ""); },
-       {kRTFLine, kANSILine}, {ffeRTF, ffeTextANSI}},
-      {"SaveAll", [] { return BuildExportFilterList(kAllSaveFilters, ""); },
+       [] {
+         return BuildImportFilterList({ffiRTF, ffiXML, ffiHTML, ffiOfficeConverters, ffiTextANSI}, "");
+       },
+       {kRTFLine, kANSILine},
+       {ffiRTF, ffiTextANSI}},
+      {"WritersWithoutFormatsAreLeftOut",
+       [] {
+         return BuildExportFilterList({ffeRTF, ffeXML, ffeTextANSI}, "");
+       },
+       {kRTFLine, kANSILine},
+       {ffeRTF, ffeTextANSI}},
+      {"SaveAll",
+       [] { return BuildExportFilterList(kAllSaveFilters, ""); },
        {kPGFLine, kRTFLine, kANSILine, kUnicodeLine, kUTF8Line},
        {ffePGF, ffeRTF, ffeTextANSI, ffeTextUnicode, ffeTextUTF8}},
-      {"ExportWithOneCustomFormat", [] { return BuildExportFilterList(kAllExportFilters, "Mine|*.mine"); },
+      {"ExportWithOneCustomFormat",
+       [] { return BuildExportFilterList(kAllExportFilters, "Mine|*.mine"); },
        {kPGFLine, kRTFLine, kANSILine, kUnicodeLine, "Mine|*.mine", kUTF8Line},
        {ffePGF, ffeRTF, ffeTextANSI, ffeTextUnicode, -1, ffeTextUTF8}},
       {"PGFLineFromThePanel",
@@ -194,7 +205,8 @@ TEST(FileFilterLists, ListWhatCanBeReadOrWrittenInDialogOrder) {
          ActionSettings().PGFFilter = "Documents (*.pgf;*.pg)|*.pgf;*.pg";
          return BuildExportFilterList({ffePGF}, "");
        },
-       {"Documents (*.pgf;*.pg)|*.pgf;*.pg"}, {ffePGF}},
+       {"Documents (*.pgf;*.pg)|*.pgf;*.pg"},
+       {ffePGF}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -212,8 +224,11 @@ TEST(FileFilterLists, MapTheChosenLineBack) {
     TPGChosenFormat Expected;
   };
   const std::vector<Case> cases = {
-      {1, {ffePGF, 0, 0}},        {2, {ffeTextUnicode, 0, 0}},        {3, {ffeCustom, 1, 0}},
-      {4, {ffeCustom, 2, 0}},     {5, {ffeTextUTF8, 0, 0}},
+      {1, {ffePGF, 0, 0}},
+      {2, {ffeTextUnicode, 0, 0}},
+      {3, {ffeCustom, 1, 0}},
+      {4, {ffeCustom, 2, 0}},
+      {5, {ffeTextUTF8, 0, 0}},
       {6, {ffeOfficeConverters, 0, 0}},  // past the coded lines: a converter's
       {8, {ffeOfficeConverters, 0, 2}},
       {0, {ffePGF, 0, 0}},  // no line reported: the first
@@ -486,7 +501,8 @@ TEST(FailedSaves, KeepTheOldFileAndReport) {
       {"ReadOnlyFolder",
        [](FileBench& b) { fs::permissions(b.folder.Root(), fs::perms::owner_read | fs::perms::owner_exec); }},
       {"ReadOnlyFile", [](FileBench& b) { fs::permissions(b.folder.Path("doc.pgf"), fs::perms::owner_read); }},
-      {"TargetIsAFolder", [](FileBench& b) {
+      {"TargetIsAFolder",
+       [](FileBench& b) {
          fs::remove(b.folder.Path("doc.pgf"));
          fs::create_directory(b.folder.Path("doc.pgf"));
          b.folder.Put("doc.pgf/inside", "old");
@@ -566,55 +582,67 @@ TEST(FailedOpens, KeepTheDocumentAndReport) {
       {"Missing", ffiPGF, [](FileBench& b) { return b.folder.Path("nothing.pgf"); }},
       {"Folder", ffiPGF, [](FileBench& b) { return b.folder.Path(""); }},
       {"FolderAsText", ffiTextAuto, [](FileBench& b) { return b.folder.Path(""); }},
-      {"EmptyPGF", ffiPGF, [](FileBench& b) {
+      {"EmptyPGF", ffiPGF,
+       [](FileBench& b) {
          b.folder.Put("empty.pgf", "");
          return b.folder.Path("empty.pgf");
        }},
-      {"TruncatedPGF", ffiPGF, [&](FileBench& b) {
+      {"TruncatedPGF", ffiPGF,
+       [&](FileBench& b) {
          const std::string bytes = pgf(b);
          b.folder.Put("cut.pgf", bytes.substr(0, bytes.size() / 2));
          return b.folder.Path("cut.pgf");
        }},
-      {"CorruptPGF", ffiPGF, [&](FileBench& b) {
+      {"CorruptPGF", ffiPGF,
+       [&](FileBench& b) {
          std::string bytes = pgf(b);
          for (std::size_t i = bytes.size() / 3; i < bytes.size(); i += 7) bytes[i] = '\xFF';
          b.folder.Put("bad.pgf", bytes);
          return b.folder.Path("bad.pgf");
        }},
-      {"TextInPGF", ffiPGF, [](FileBench& b) {
+      {"TextInPGF", ffiPGF,
+       [](FileBench& b) {
          b.folder.Put("text.pgf", "just some words\r\n");
          return b.folder.Path("text.pgf");
        }},
-      {"TruncatedUTF16", ffiTextAuto, [](FileBench& b) {
+      {"TruncatedUTF16", ffiTextAuto,
+       [](FileBench& b) {
          b.folder.Put("cut.txt", std::string("\xFF\xFEh\0i", 5));
          return b.folder.Path("cut.txt");
        }},
-      {"OddUTF16Chosen", ffiTextUnicode, [](FileBench& b) {
+      {"OddUTF16Chosen", ffiTextUnicode,
+       [](FileBench& b) {
          b.folder.Put("odd.txt", "abc");
          return b.folder.Path("odd.txt");
        }},
-      {"LargerThanTheLimit", ffiTextAuto, [](FileBench& b) {
+      {"LargerThanTheLimit", ffiTextAuto,
+       [](FileBench& b) {
          SetDocumentFileByteLimitForTesting(100);
          b.folder.Put("big.txt", std::string(101, 'x'));
          return b.folder.Path("big.txt");
        }},
-      {"RTFStoppedAtAFault", ffiRTF, [](FileBench& b) {
+      {"RTFStoppedAtAFault", ffiRTF,
+       [](FileBench& b) {
          b.folder.Put("cut.rtf", "{\\rtf1 hello {\\b bold}\\'zz}");  // not a hex escape
          return b.folder.Path("cut.rtf");
        }},
-      {"EmptyRTF", ffiRTF, [](FileBench& b) {
+      {"EmptyRTF", ffiRTF,
+       [](FileBench& b) {
          b.folder.Put("empty.rtf", "");
          return b.folder.Path("empty.rtf");
        }},
-      {"FormatWithoutReader", ffiXML, [](FileBench& b) {
+      {"FormatWithoutReader", ffiXML,
+       [](FileBench& b) {
          b.folder.Put("doc.xml", "<doc/>");
          return b.folder.Path("doc.xml");
        }},
-      {"Pipe", ffiTextAuto, [](FileBench& b) {
+      {"Pipe", ffiTextAuto,
+       [](FileBench& b) {
          EXPECT_EQ(::mkfifo(b.folder.Path("pipe").c_str(), 0600), 0);  // nobody writes: reading would wait
          return b.folder.Path("pipe");
        }},
-      {"ConverterLineWithoutConverter", ffiOfficeConverters, [](FileBench& b) {
+      {"ConverterLineWithoutConverter", ffiOfficeConverters,
+       [](FileBench& b) {
          b.folder.Put("doc.doc", "x");
          return b.folder.Path("doc.doc");
        }},
@@ -927,7 +955,11 @@ TEST(InsertFileAction, InsertsAtTheCaretAsOneStep) {
   };
   const std::vector<Case> cases = {
       {"UTF8", "\xD0\xAF and", ffiTextAuto, u"[Я and]"},
-      {"UTF16", std::string("\xFF\xFE" "a\0\n\0b\0", 8), ffiTextAuto, u"[a\nb]"},
+      {"UTF16",
+       std::string("\xFF\xFE"
+                   "a\0\n\0b\0",
+                   8),
+       ffiTextAuto, u"[a\nb]"},
       {"EightBit", "caf\xE9", ffiTextANSI, u"[caf\u00e9]"},
       {"Empty", "", ffiTextAuto, u"[]"},
   };
@@ -1067,8 +1099,8 @@ TEST(FileActionEnabling, FollowsTheEditor) {
   struct Case {
     const char* Name;
     std::function<void(FileBench&)> Prepare;
-    bool Enabled;          // New, Open, Save, Save As, Export
-    bool InsertEnabled;    // Insert File
+    bool Enabled;        // New, Open, Save, Save As, Export
+    bool InsertEnabled;  // Insert File
   };
   const std::vector<Case> cases = {
       {"Editor", [](FileBench&) {}, true, true},

@@ -80,7 +80,6 @@ TEST(HeaderFooterCodes, DateAndTimeComeFromTheServicesClockInLocalTime) {
   SetUiServices(nullptr);
   EXPECT_EQ(now.Date, "2026-12-13");
   EXPECT_EQ(now.Time, "14:05");
-
 }
 
 TEST(HeaderFooterCodes, TheDefaultFormatsAreInLocalTime) {
@@ -120,8 +119,7 @@ TEST(HeaderFooterDrawing, OneLineAlignedInThePrintAreaATwentiethOfAnInchAwayFrom
     const char* drawn;
   };
   const Case cases[] = {
-      {"centred header: above the area by its height and the gap", taCenter, THFPlace::Top,
-       "text 552,334 \"- 1 -\""},
+      {"centred header: above the area by its height and the gap", taCenter, THFPlace::Top, "text 552,334 \"- 1 -\""},
       {"left header", taLeftJustify, THFPlace::Top, "text 100,334 \"- 1 -\""},
       {"right header ends at the area's right", taRightJustify, THFPlace::Top, "text 1005,334 \"- 1 -\""},
       {"centred footer: below the area by the gap", taCenter, THFPlace::Bottom, "text 552,1415 \"- 1 -\""},

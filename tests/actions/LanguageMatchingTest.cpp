@@ -113,13 +113,10 @@ TEST(LanguageMatching, PrefersTheSameTerritoryAmongLanguagesThatShareALanguage) 
     const char* locale;
     const char* language;
   } cases[] = {
-      {"en_US.UTF-8", "English (US)"},
-      {"en_GB.UTF-8", "English (UK)"},
+      {"en_US.UTF-8", "English (US)"}, {"en_GB.UTF-8", "English (UK)"},
       {"en_AU.UTF-8", "English (UK)"},  // the first of its language
-      {"en", "English (UK)"},
-      {"pt_BR", "Português (Brasil)"},
-      {"pt_AO", "Português"},
-      {"C", "(none)"},  // never the language without a locale
+      {"en", "English (UK)"},          {"pt_BR", "Português (Brasil)"},
+      {"pt_AO", "Português"},          {"C", "(none)"},  // never the language without a locale
   };
   for (const auto& c : cases) EXPECT_EQ(Found(c.locale, languages), c.language) << c.locale;
 }
@@ -171,10 +168,10 @@ TEST(LanguageMatching, StartsInTheStoredChoiceElseTheDesktopsLanguageElseEnglish
       {"German", {"fa_IR.UTF-8"}, "German"},
       {"", {"fa_IR.UTF-8"}, "Persian"},
       {"", {"pt_PT.UTF-8"}, "Portuguese (Brazilian)"},
-      {"", {"ja_JP", "de_DE"}, "German"},        // the first the program speaks
+      {"", {"ja_JP", "de_DE"}, "German"},                  // the first the program speaks
       {"", {"pt_PT", "fr_FR"}, "Portuguese (Brazilian)"},  // its language before the next locale
-      {"Klingon", {"ru_RU"}, "Russian"},         // a stored name no longer registered is no choice
-      {"german", {}, "English (US)"},            // names are compared exactly
+      {"Klingon", {"ru_RU"}, "Russian"},                   // a stored name no longer registered is no choice
+      {"german", {}, "English (US)"},                      // names are compared exactly
       {"", {"C.UTF-8"}, "English (US)"},
       {"", {}, "English (US)"},
   };

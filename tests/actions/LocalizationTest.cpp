@@ -15,9 +15,10 @@
 namespace pagora {
 namespace {
 
-const std::vector<std::string> kRegistrationOrder = {
-    "Ukrainian", "Spanish", "Lithuanian", "Persian", "Slovak", "Dutch (NL)", "Czech", "Portuguese (Brazilian)",
-    "Francais", "Italian", "German", "Norsk (Bokmål)", "Svenska", "Russian", "English (US)"};
+const std::vector<std::string> kRegistrationOrder = {"Ukrainian", "Spanish",    "Lithuanian",  "Persian",
+                                                     "Slovak",    "Dutch (NL)", "Czech",       "Portuguese (Brazilian)",
+                                                     "Francais",  "Italian",    "German",      "Norsk (Bokmål)",
+                                                     "Svenska",   "Russian",    "English (US)"};
 
 // A table whose message 1 is the given text and every other message empty.
 TPGMessageTable TableWith(const char* message1) {
@@ -104,7 +105,8 @@ TEST(LanguageRegistry, SelectsTheFirstOfTwoLanguagesWithOneName) {
 TEST(LanguageRegistry, NumbersOutsideTheTableGiveEmptyMessages) {
   TPGLanguageRegistry registry;
   RegisterLanguages(registry);
-  for (const std::uint16_t number : {static_cast<std::uint16_t>(kMessageCount), std::uint16_t{1000}, std::uint16_t{65535}}) {
+  for (const std::uint16_t number :
+       {static_cast<std::uint16_t>(kMessageCount), std::uint16_t{1000}, std::uint16_t{65535}}) {
     ASSERT_NE(registry.LanguageMessagePChar(number), nullptr);
     EXPECT_STREQ(registry.LanguageMessagePChar(number), "") << number;
     EXPECT_EQ(registry.LanguageMessage(number), "") << number;
@@ -151,8 +153,8 @@ TEST(LanguageCharsets, CodePagesAndDirectionOfTheLanguagesCharsets) {
     bool rightToLeft;
   };
   const TCase cases[] = {
-      {ANSI_CHARSET, 1252, false},        {EASTEUROPE_CHARSET, 1250, false}, {RUSSIAN_CHARSET, 1251, false},
-      {ARABIC_CHARSET, 1256, true},       {BALTIC_CHARSET, 1257, false},     {HEBREW_CHARSET, 1255, true},
+      {ANSI_CHARSET, 1252, false},  {EASTEUROPE_CHARSET, 1250, false}, {RUSSIAN_CHARSET, 1251, false},
+      {ARABIC_CHARSET, 1256, true}, {BALTIC_CHARSET, 1257, false},     {HEBREW_CHARSET, 1255, true},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(LanguageCodePage(c.charset), c.codePage) << int(c.charset);

@@ -66,7 +66,9 @@ TEST(FileFilters, DescriptionMasksAndNameFilterText) {
   };
   const TCase cases[] = {
       {"Pagora Files (*.pgf)|*.pgf", "Pagora Files (*.pgf)", {"*.pgf"}, "Pagora Files (*.pgf)"},
-      {"HTML Files (*.htm;*.html)|*.htm;*.html", "HTML Files (*.htm;*.html)", {"*.htm", "*.html"},
+      {"HTML Files (*.htm;*.html)|*.htm;*.html",
+       "HTML Files (*.htm;*.html)",
+       {"*.htm", "*.html"},
        "HTML Files (*.htm *.html)"},
       {"Text - Unicode (*.txt)|*.txt", "Text - Unicode (*.txt)", {"*.txt"}, "Text - Unicode (*.txt)"},
       {"Texte|*.txt; ;*.log ;", "Texte", {"*.txt", "*.log"}, "Texte (*.txt *.log)"},

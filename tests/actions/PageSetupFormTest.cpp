@@ -139,8 +139,8 @@ TEST(PageSetupForm, ValuesOutsideTheFormsRangesAreStoredWithinThem) {
   form.LeftMarginMM = -5;
   form.BottomMarginMM = 1000;
   form.StartFrom = 0;
-  form.PaperSizeIndex = 3;    // past the list: the paper stays
-  form.PaperSourceIndex = -1; // none chosen: the tray stays
+  form.PaperSizeIndex = 3;     // past the list: the paper stays
+  form.PaperSourceIndex = -1;  // none chosen: the tray stays
   form.Store();
   EXPECT_EQ(b.print.LeftMarginMM, 0);
   EXPECT_EQ(b.print.BottomMarginMM, TfrmPGPageSetup::kMaxMarginMM);

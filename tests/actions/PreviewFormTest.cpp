@@ -118,7 +118,7 @@ TEST_F(PreviewFormTest, ThePageBoxTakesDigitsAndGoesToPagesWithinTheDocument) {
     bool accepted;
   };
   const std::vector<Key> keys = {
-      {U'0', true},  {U'9', true},  {U'\b', true}, {U'\r', true},  {0x7F, true},
+      {U'0', true},  {U'9', true},  {U'\b', true}, {U'\r', true},      {0x7F, true},
       {U'a', false}, {U'-', false}, {U' ', false}, {U'\u0663', false},  // an Arabic-Indic three
   };
   for (const Key& k : keys) {
@@ -147,9 +147,8 @@ TEST_F(PreviewFormTest, PageButtonsAreEnabledWhereThereIsAPageToGoTo) {
     int page;
     bool first, prior, next, last;
   };
-  for (const Case& c : std::vector<Case>{{1, false, false, true, true},
-                                         {2, true, true, true, true},
-                                         {3, true, true, false, false}}) {
+  for (const Case& c :
+       std::vector<Case>{{1, false, false, true, true}, {2, true, true, true, true}, {3, true, true, false, false}}) {
     Preview().ShowPage(c.page);
     EXPECT_EQ(form->FirstEnabled(), c.first) << c.page;
     EXPECT_EQ(form->PriorEnabled(), c.prior) << c.page;
@@ -205,8 +204,8 @@ TEST_F(PreviewFormTest, ThePrintButtonClosesTheFormOnlyWhenPrintingIsThere) {
 TEST_F(PreviewFormTest, TextsAndMirroringFollowTheLanguage) {
   const TPreviewFormTexts& t = form->Texts();
   EXPECT_EQ(t.Caption, "Print Preview");
-  EXPECT_EQ(t.ZoomEntries, (std::vector<std::string>{"200%", "150%", "100%", "75%", "50%", "25%", "10%",
-                                                      "Page width", "Full page"}));
+  EXPECT_EQ(t.ZoomEntries,
+            (std::vector<std::string>{"200%", "150%", "100%", "75%", "50%", "25%", "10%", "Page width", "Full page"}));
   EXPECT_EQ(t.PagesLabel, "Pages:");
   EXPECT_EQ(t.PrintHint.Short, "Print");
   EXPECT_EQ(t.PrintHint.Long, "Sets print settings and prints the document");

@@ -280,8 +280,7 @@ struct AppHandlerBench : PrintBench {
 
   AppHandlerBench() {
     ActionSettings().PGPrint = &panelPrint;
-    panelPrint.OnPagePrepaint = [this](TCustomPGPrint&, int pageNo, ICanvas& canvas, bool, const TRect&,
-                                       const TRect&) {
+    panelPrint.OnPagePrepaint = [this](TCustomPGPrint&, int pageNo, ICanvas& canvas, bool, const TRect&, const TRect&) {
       if (pageNo == throwOnPage) throw std::runtime_error("application fault");
       dynamic_cast<FakeCanvas&>(canvas).Log.push_back("app " + std::to_string(pageNo));
     };
@@ -521,8 +520,8 @@ TEST(ExportPDFAction, WritesThePagesAsPrintWouldOrSaysWhyNot) {
       EXPECT_EQ(b.ui.Messages[0].Kind, TPGMessageKind::Error);
     }
     const bool written = !c.pagesWritten.empty();
-    EXPECT_EQ(b.Names(), written || c.folderAtTarget ? std::vector<std::string>{"report.pdf"}
-                                                    : std::vector<std::string>{});
+    EXPECT_EQ(b.Names(),
+              written || c.folderAtTarget ? std::vector<std::string>{"report.pdf"} : std::vector<std::string>{});
     EXPECT_EQ(b.exportPDF.FileName, written ? b.target.string() : "");
   }
 }

@@ -157,12 +157,13 @@ TEST(FontSizes, GrowAndShrinkRoundAndKeepTheirLimits) {
     int percent, limit;
   };
   const Case cases[] = {
-      {100, 100, GrownFontSize, 10, 100}, {5, 6, GrownFontSize, 10, 100},     {3, 4, GrownFontSize, 10, 100},
-      {10, 11, GrownFontSize, 10, 100},   {15, 16, GrownFontSize, 10, 100},   {-8, -9, GrownFontSize, 10, 100},
-      {1, 1, ShrunkFontSize, 10, 1},      {10, 9, ShrunkFontSize, 10, 1},     {3, 2, ShrunkFontSize, 10, 1},
+      {100, 100, GrownFontSize, 10, 100}, {5, 6, GrownFontSize, 10, 100},   {3, 4, GrownFontSize, 10, 100},
+      {10, 11, GrownFontSize, 10, 100},   {15, 16, GrownFontSize, 10, 100}, {-8, -9, GrownFontSize, 10, 100},
+      {1, 1, ShrunkFontSize, 10, 1},      {10, 9, ShrunkFontSize, 10, 1},   {3, 2, ShrunkFontSize, 10, 1},
       {10, 4, ShrunkFontSize, 60, 4},     {2, 1, ShrunkFontSize, 90, 1},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.rule(c.size, c.percent, c.limit), c.expected) << c.size << " at " << c.percent;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.rule(c.size, c.percent, c.limit), c.expected) << c.size << " at " << c.percent;
   EXPECT_EQ(GrownByOnePoint(99, 100), 100);
   EXPECT_EQ(GrownByOnePoint(100, 100), 100);
   EXPECT_EQ(GrownByOnePoint(-100, 100), -100);

@@ -87,7 +87,7 @@ TEST(CountingProperty, TheCounterFollowingRandomEditsEqualsAFullCount) {
       while (!counter.Update(random.Pick(2) ? TPGDocumentCounter::kNoBudget : 1 + random.Pick(40))) {
       }
       ASSERT_EQ(counter.Counts(), test::FullCount(d)) << "after " << op << " (step " << step << ")\n"
-                                                     << f.Describe(true);
+                                                      << f.Describe(true);
       if (d.IsEmpty()) continue;
       TPGTextRange range;
       const int a = random.Pick(d.CountItems()), b = random.Pick(d.CountItems());
@@ -102,7 +102,8 @@ TEST(CountingProperty, TheCounterFollowingRandomEditsEqualsAFullCount) {
         std::swap(range.FirstOffs, range.LastOffs);
       ASSERT_EQ(counter.CountRange(range), FullRangeCount(d, range))
           << "range " << range.FirstItem << ":" << range.FirstOffs << "-" << range.LastItem << ":" << range.LastOffs
-          << " after " << op << " (step " << step << ")\n" << f.Describe(true);
+          << " after " << op << " (step " << step << ")\n"
+          << f.Describe(true);
     }
   }
 }

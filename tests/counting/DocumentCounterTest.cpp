@@ -180,8 +180,7 @@ TEST_F(CounterTest, RangesCountWhatTheyCover) {
       {"everything", {0, 1, 4, 5}, 3 + 3 + 1 + 2 + 1, 21 + 16 + 5 + 10 + 4},
   };
   TPGDocumentCounter counter(f.Data());
-  for (const TCase& c : cases)
-    EXPECT_EQ(counter.CountRange(c.Range), (TPGTextCounts{c.Words, c.Characters})) << c.Why;
+  for (const TCase& c : cases) EXPECT_EQ(counter.CountRange(c.Range), (TPGTextCounts{c.Words, c.Characters})) << c.Why;
 }
 
 TEST_F(CounterTest, SelectionsOfTheEditorCellsAndSelectedCells) {

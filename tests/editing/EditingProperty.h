@@ -55,7 +55,8 @@ inline TLayoutSnapshot Snapshot(const TCustomPGFormattedData& d) {
     s.FirstDraw.push_back(d.FirstDrawItemOf(i));
     s.LinkIndex.push_back(d.LinkIndexOf(i));
   }
-  for (const TPGJumpInfo& j : d.Jumps()) s.Jumps.push_back({j.JumpIndex, j.DrawItemNo, j.Left, j.Top, j.Width, j.Height});
+  for (const TPGJumpInfo& j : d.Jumps())
+    s.Jumps.push_back({j.JumpIndex, j.DrawItemNo, j.Left, j.Top, j.Width, j.Height});
   s.Height = d.DocumentHeight();
   s.Width = d.DocumentWidth();
   return s;
@@ -79,8 +80,7 @@ struct TEditingPropertyOptions {
 
 class TRandomEditing {
 public:
-  explicit TRandomEditing(unsigned seed, const TEditingPropertyOptions& options = {})
-      : rng_(seed), options_(options) {}
+  explicit TRandomEditing(unsigned seed, const TEditingPropertyOptions& options = {}) : rng_(seed), options_(options) {}
 
   int Pick(int n) { return n <= 0 ? 0 : static_cast<int>(rng_() % static_cast<unsigned>(n)); }
   [[nodiscard]] const std::string& Last() const { return last_; }
@@ -93,9 +93,16 @@ public:
       std::string line;
       switch (Pick(8)) {
         case 0: line = "*"; break;
-        case 1: if (p > 0 && lines.back() != "#") line = ">"; break;
+        case 1:
+          if (p > 0 && lines.back() != "#") line = ">";
+          break;
         case 2: line = "p" + std::to_string(Pick(4)) + ":"; break;
-        case 3: if (p > 0) { lines.push_back("#"); continue; } break;
+        case 3:
+          if (p > 0) {
+            lines.push_back("#");
+            continue;
+          }
+          break;
         default: break;
       }
       const int runs = 1 + Pick(3);
@@ -116,16 +123,21 @@ public:
     if (options_.ExtraStep && Pick(24) < options_.ExtraChance) return last_ = options_.ExtraStep(*this, f);
     // The document being edited: a cell's while one is open.
     TPGEditPGData& d = options_.ThroughEditor ? f.editor.InnermostEditor().EditData() : f.Data();
-    static const char* const kTyped[] = {"a", "Z", " ", "\xC3\xA9", "\xD8\xA8", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80",
-                                         "\xCC\x81", "\xED\x95\x9C", "\t", "ab cd"};
-    static const char* const kKeys[] = {"Left", "Right", "Up", "Down", "Home", "End", "PageUp", "PageDown",
-                                        "Enter", "Backspace", "Delete"};
+    static const char* const kTyped[] = {
+        "a",  "Z",    " ", "\xC3\xA9", "\xD8\xA8", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xCC\x81", "\xED\x95\x9C",
+        "\t", "ab cd"};
+    static const char* const kKeys[] = {"Left",   "Right",    "Up",    "Down",      "Home",  "End",
+                                        "PageUp", "PageDown", "Enter", "Backspace", "Delete"};
     std::string op;
     switch (Pick(24)) {
-      case 0: case 1: case 2: case 3:
-        op = std::string("type ") + kTyped[Pick(11)];
-        break;
-      case 4: case 5: case 6: case 7: {
+      case 0:
+      case 1:
+      case 2:
+      case 3: op = std::string("type ") + kTyped[Pick(11)]; break;
+      case 4:
+      case 5:
+      case 6:
+      case 7: {
         const char* key = kKeys[Pick(11)];
         const int mod = Pick(4);
         op = std::string("key ") + (mod == 1 ? "Shift+" : mod == 2 ? "Ctrl+" : mod == 3 ? "Ctrl+Shift+" : "") + key;
@@ -144,7 +156,8 @@ public:
       case 10: op = Pick(2) ? "bold" : "italic"; break;
       case 11: op = "parastyle " + std::to_string(Pick(4)); break;
       case 12: op = "pagebreak"; break;
-      case 13: case 14: op = "undo"; break;
+      case 13:
+      case 14: op = "undo"; break;
       case 15: op = "redo"; break;
       case 16: {
         d.SetActiveTextStyleNo(Pick(kLink + 1));

@@ -119,7 +119,8 @@ std::string TEditorFixture::Describe(bool withCaret) const {
     }
     if (item.StyleNo == pgsListMarker) {
       out += '*';
-      if (const int level = static_cast<const TPGMarkerItemInfo&>(item).LevelNo; level != 0) out += std::to_string(level);
+      if (const int level = static_cast<const TPGMarkerItemInfo&>(item).LevelNo; level != 0)
+        out += std::to_string(level);
       continue;
     }
     if (!item.IsText()) {

@@ -58,8 +58,8 @@ struct TKeyCase {
   const char* setUp;  // an editing script placing the caret or selection
   std::vector<TStroke> strokes;
   TPGEditorOptions options;
-  const char* after;           // the document with the caret
-  const char16_t* clipboard;   // the clipboard's text afterwards (nullptr: not checked)
+  const char* after;          // the document with the caret
+  const char16_t* clipboard;  // the clipboard's text afterwards (nullptr: not checked)
   bool beeps;
 };
 
@@ -82,6 +82,7 @@ TEST_P(EditorKeyMap, DoesWhatTheKeySays) {
   EXPECT_EQ(f.host.Beeps > beepsBefore, c.beeps);
 }
 
+// clang-format off
 const TKeyCase kKeyCases[] = {
     {"TypingReplacesTheSelection", {"0:abcdef"}, "select 0 2 0 4", {Char(u'x')}, {}, "0:ax^def", nullptr, false},
     {"BackspaceDeletesTheSelectionWithoutTheClipboard", {"0:abcdef"}, "select 0 2 0 4", {Key(VK_BACK)}, {},
@@ -136,6 +137,7 @@ const TKeyCase kKeyCases[] = {
     {"ShiftTypesItsCharacter", {"0:ab"}, "caret 0 2", {{'K', kShift, u"K"}, {0, kShift, u"!"}}, {}, "0:aK!^b", nullptr,
      false},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Editor, EditorKeyMap, testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -159,6 +161,7 @@ TEST_P(EditorTabAtLists, ChangesLevelsOrTypes) {
 
 const TStroke kTab{VK_TAB, {}, u"\t"}, kShiftTab{VK_TAB, kShift, u""}, kShiftTabTyping{VK_TAB, kShift, u"\t"};
 
+// clang-format off
 const TKeyCase kTabCases[] = {
     {"TabAtAListItemsStartGoesALevelDeeper", {"*0:one"}, "caret 1 1", {kTab, Char(u'x')}, {pgoWantTabs},
      "*1|0:x^one", nullptr, false},
@@ -188,6 +191,7 @@ const TKeyCase kTabCases[] = {
     {"TabOverAListAndAPlainParagraphReplacesThem", {"*0:one", "0:two"}, "select 1 1 2 4", {kTab}, {pgoWantTabs},
      "*|0:        ^", nullptr, false},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Editor, EditorTabAtLists, testing::ValuesIn(kTabCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -216,8 +220,8 @@ TEST_F(EditorControl, ReadOnlyRefusesEveryEditWithABeepAndLinksReact) {
   f.editor.SetReadOnly(true);
   EXPECT_TRUE(f.editor.HypertextActive());
   const std::string before = Pgf();
-  for (const TStroke& s : {Char(u'x'), Key(VK_BACK), Key(VK_DELETE), Key(VK_RETURN), Key(VK_V, kCtrl),
-                           Key(VK_Z, kCtrl)}) {
+  for (const TStroke& s :
+       {Char(u'x'), Key(VK_BACK), Key(VK_DELETE), Key(VK_RETURN), Key(VK_V, kCtrl), Key(VK_Z, kCtrl)}) {
     const int beeps = f.host.Beeps;
     Press(s);
     EXPECT_GT(f.host.Beeps, beeps) << "key " << s.Vk;

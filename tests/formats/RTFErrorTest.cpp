@@ -23,7 +23,10 @@ TEST(RTFErrorTest, BrokenInputGivesItsCodeAndWhatWasReadSoFar) {
   const ErrorCase cases[] = {
       {"extra }", R"({\rtf1 a}})", rteGroupUnderflow, {"C:a"}},
       {"unclosed group", R"({\rtf1 a\par b{\b c)", rteUnclosedGroup, {"C:a", "P:b", "C:c[b]"}},
-      {"unclosed table", R"({\rtf1 \trowd\cellx100\intbl a\cell b)", rteUnclosedGroup, {"start", "C:a", "cell", "P:b", "end"}},
+      {"unclosed table",
+       R"({\rtf1 \trowd\cellx100\intbl a\cell b)",
+       rteUnclosedGroup,
+       {"start", "C:a", "cell", "P:b", "end"}},
       {"unclosed field", R"({\rtf1 a{\field{\*\fldinst HYPERLINK x}{\fldrslt lin)", rteUnclosedGroup, {"C:a", "C:lin"}},
       {"truncated picture", R"({\rtf1 a{\pict\pngblip 89504e47)", rteUnclosedGroup, {"C:a"}},
       {"bad hex escape", R"({\rtf1 a\'4g})", rteInvalidHex, {"C:a"}},

@@ -80,9 +80,9 @@ TEST(RTFHeaderTablesTest, CharacterPropertiesOfText) {
 }
 
 TEST(RTFHeaderTablesTest, HighlightFollowsTheChosenConversion) {
-  for (const auto& [mode, expected] : {std::pair{rtf_hl_FixedColors, TColor{0x00FFFF}},
-                                       std::pair{rtf_hl_ColorTable, TColor{clNone}},
-                                       std::pair{rtf_hl_Ignore, TColor{clNone}}}) {
+  for (const auto& [mode, expected] :
+       {std::pair{rtf_hl_FixedColors, TColor{0x00FFFF}}, std::pair{rtf_hl_ColorTable, TColor{clNone}},
+        std::pair{rtf_hl_Ignore, TColor{clNone}}}) {
     RTFRecorder r;
     TColor seen = 1;
     r.Connect();
@@ -110,7 +110,8 @@ TEST(RTFHeaderTablesTest, ParagraphShadingMixesBackgroundAndPattern) {
 }
 
 TEST(RTFHeaderTablesTest, ListTableOverridesAndParagraphNumbering) {
-  const std::string rtf = std::string(kHeader) +
+  const std::string rtf =
+      std::string(kHeader) +
       R"({\*\listtable{\list\listtemplateid7\listsimple)"
       R"({\listlevel\levelnfc23\leveljc0\levelfollow1\levelstartat1{\leveltext\'01\u8226 ?;}{\levelnumbers;}\f0\fi-360\li720})"
       R"({\listlevel\levelnfc0\levelstartat3{\leveltext\'02\'01.;}{\levelnumbers\'01;}\fi-360\li1440})"
@@ -165,8 +166,9 @@ TEST(RTFHeaderTablesTest, OldStyleNumberingIsStoredWithTheParagraph) {
     ++updates;
     if (reader.State().Para.Marker.Level != 0) marker = reader.State().Para.Marker;
   };
-  ASSERT_EQ(r.Reader.ReadFromString(std::string(kHeader) +
-                                    R"({\pntext\f0 1.\tab}{\*\pn\pnlvlbody\pnucrm\pnstart4\pnindent360{\pntxta .}{\pntxtb (}}a\par})"),
+  ASSERT_EQ(r.Reader.ReadFromString(
+                std::string(kHeader) +
+                R"({\pntext\f0 1.\tab}{\*\pn\pnlvlbody\pnucrm\pnstart4\pnindent360{\pntxta .}{\pntxtb (}}a\par})"),
             rteOK);
   EXPECT_EQ(marker.Level, 10);
   EXPECT_EQ(marker.NumberType, 2);
@@ -174,7 +176,7 @@ TEST(RTFHeaderTablesTest, OldStyleNumberingIsStoredWithTheParagraph) {
   EXPECT_EQ(marker.Indent, 360);
   EXPECT_EQ(marker.TextAfter, ".");
   EXPECT_EQ(marker.TextBefore, "(");
-  EXPECT_GE(updates, 2);  // before and after the paragraph end
+  EXPECT_GE(updates, 2);                                         // before and after the paragraph end
   EXPECT_EQ(r.Events, (std::vector<std::string>{"C:a", "P:"}));  // \pntext is skipped
 }
 

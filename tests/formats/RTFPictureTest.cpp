@@ -16,14 +16,14 @@ const std::string kPngHex =
 
 std::string Unhex(const std::string& hex) {
   std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return out;
 }
 
 // A 1 x 1 24-bit DIB (header and one padded row) of one green pixel.
-const std::string kDibHex =
-    "28000000010000000100000001001800000000000400000000000000000000000000000000000000"
-    "00ff0000";
+const std::string kDibHex = "28000000010000000100000001001800000000000400000000000000000000000000000000000000"
+                            "00ff0000";
 
 // Bare WMF records (no placeable header) that only stretch that DIB.
 const std::string kWmfHex =
@@ -40,15 +40,19 @@ TEST(RTFPictureTest, PicturesAsEvents) {
   const PictureCase cases[] = {
       {"hex PNG", R"({\rtf1 a{\pict\pngblip\picw2\pich1 )" + kPngHex + "}b}", {"C:a", "pictC:TPNGObject:2x1", "C:b"}},
       // Line breaks and spaces inside hex data are not data.
-      {"hex with breaks", "{\\rtf1 {\\pict\\pngblip " + kPngHex.substr(0, 30) + "\r\n " + kPngHex.substr(30) + "}}",
+      {"hex with breaks",
+       "{\\rtf1 {\\pict\\pngblip " + kPngHex.substr(0, 30) + "\r\n " + kPngHex.substr(30) + "}}",
        {"pictC:TPNGObject:2x1"}},
       {"binary PNG", R"({\rtf1 {\pict\pngblip\bin70 )" + Unhex(kPngHex) + "}x}", {"pictC:TPNGObject:2x1", "C:x"}},
       {"DIB", R"({\rtf1 {\pict\dibitmap0\picw1\pich1 )" + kDibHex + "}}", {"pictC:TBitmap:1x1"}},
-      {"DDB, one bit", R"({\rtf1 {\pict\wbitmap0\picw8\pich2\wbmbitspixel1\wbmplanes1\wbmwidthbytes2 0f00f000}})",
+      {"DDB, one bit",
+       R"({\rtf1 {\pict\wbitmap0\picw8\pich2\wbmbitspixel1\wbmplanes1\wbmwidthbytes2 0f00f000}})",
        {"pictC:TBitmap:8x2"}},
-      {"DDB shorter than its size", R"({\rtf1 {\pict\wbitmap0\picw80000\pich80000\wbmwidthbytes10000 00}x})",
+      {"DDB shorter than its size",
+       R"({\rtf1 {\pict\wbitmap0\picw80000\pich80000\wbmwidthbytes10000 00}x})",
        {"pictC:none", "C:x"}},
-      {"metafile that wraps a bitmap", R"({\rtf1 {\pict\wmetafile8\picw26\pich26\picwgoal15\pichgoal15 )" + kWmfHex + "}}",
+      {"metafile that wraps a bitmap",
+       R"({\rtf1 {\pict\wmetafile8\picw26\pich26\picwgoal15\pichgoal15 )" + kWmfHex + "}}",
        {"pictC:TBitmap:1x1"}},
       // The picture starts a paragraph when it comes first in it.
       {"position", R"({\rtf1 a\par{\pict\pngblip )" + kPngHex + "}}", {"C:a", "pictP:TPNGObject:2x1"}},
@@ -69,7 +73,8 @@ TEST(RTFPictureTest, PicturesAsEvents) {
 
 TEST(RTFPictureTest, PictureDataAndSizes) {
   RTFRecorder r;
-  ASSERT_EQ(r.Read(R"({\rtf1 {\pict\pngblip\picw2\pich1\picwgoal1440\pichgoal720\picscalex50 )" + kPngHex + "}}"), rteOK);
+  ASSERT_EQ(r.Read(R"({\rtf1 {\pict\pngblip\picw2\pich1\picwgoal1440\pichgoal720\picscalex50 )" + kPngHex + "}}"),
+            rteOK);
   ASSERT_EQ(r.Pictures.size(), 1u);
   const TPGRTFPicture& p = r.Pictures[0];
   EXPECT_EQ(p.Kind, TPGRTFPictureKind::PNG);

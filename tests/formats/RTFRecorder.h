@@ -23,9 +23,7 @@ struct RTFRecorder {
   std::vector<std::unique_ptr<TGraphic>> Graphics;  // the pictures taken, in order
   std::vector<TPGRTFPicture> Pictures;
 
-  static char PositionLetter(TPGRTFPosition p) {
-    return p == rtf_ts_NewPara ? 'P' : p == rtf_ts_NewLine ? 'L' : 'C';
-  }
+  static char PositionLetter(TPGRTFPosition p) { return p == rtf_ts_NewPara ? 'P' : p == rtf_ts_NewLine ? 'L' : 'C'; }
   std::string Flags() const {
     const TPGRTFCharProperties& c = Reader.State().Char;
     std::string f;

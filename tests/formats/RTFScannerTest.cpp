@@ -47,10 +47,10 @@ TEST(RTFScannerTest, TokensOfSmallInputs) {
   const ScanCase cases[] = {
       {"{\\b a}", {"{", "\\b", "t:a", "}"}},
       {"\\fs24 x", {"\\fs24", "t:x"}},
-      {"\\li-720x", {"\\li-720", "t:x"}},       // a non-space delimiter is read again
-      {"\\b-x", {"\\b", "t:-", "t:x"}},          // '-' without digits is text
-      {"\\b  x", {"\\b", "t: ", "t:x"}},         // only one space is the delimiter
-      {"a\r\nb", {"t:a", "t:b"}},                // line ends are not text
+      {"\\li-720x", {"\\li-720", "t:x"}},  // a non-space delimiter is read again
+      {"\\b-x", {"\\b", "t:-", "t:x"}},    // '-' without digits is text
+      {"\\b  x", {"\\b", "t: ", "t:x"}},   // only one space is the delimiter
+      {"a\r\nb", {"t:a", "t:b"}},          // line ends are not text
       {"\\'e9\\'4G", {"hex:e9", "bad"}},
       {"\\~\\{\\\\", {"sym:~", "sym:{", "sym:\\"}},
       {"\\u-3913?", {"\\u-3913", "t:?"}},

@@ -38,11 +38,13 @@ TEST(RTFStructureTest, TablesAsEvents) {
        {"start", "C:A1", "cell", "start", "P:n1", "cell", "P:n2", "cell", "row:1000,2000,", "end", "P:A2", "cell",
         "row:3000,6000,", "end", "P:x", "P:"}},
       {"a table that the document ends in is closed",
-       R"({\rtf1 \trowd\cellx100\intbl a\cell\row\intbl b})", {"start", "C:a", "cell", "row:100,", "P:b", "end"}},
+       R"({\rtf1 \trowd\cellx100\intbl a\cell\row\intbl b})",
+       {"start", "C:a", "cell", "row:100,", "P:b", "end"}},
       {"cell and row ends outside a table end paragraphs", R"({\rtf1 a\cell b\row c})", {"C:a", "P:bc"}},
       // Splitting a run for a character property opens table levels, it never closes them.
       {"property change in a table",
-       R"({\rtf1 \trowd\cellx100\intbl a\b b\cell\row})", {"start", "C:a", "C:b[b]", "cell", "row:100,", "end", "P:[b]"}},
+       R"({\rtf1 \trowd\cellx100\intbl a\b b\cell\row})",
+       {"start", "C:a", "C:b[b]", "cell", "row:100,", "end", "P:[b]"}},
   };
   for (const EventCase& c : cases) {
     RTFRecorder r;
@@ -76,7 +78,7 @@ TEST(RTFStructureTest, RowAndCellProperties) {
   EXPECT_EQ(row.Padding[rtf_side_Left], 50);
   EXPECT_TRUE(row.PaddingUnit[rtf_side_Left]);
   EXPECT_FALSE(row.PaddingUnit[rtf_side_Right]);  // not in twips: does not count
-  EXPECT_EQ(row.PreferredWidth, -2500);          // a percentage, negated
+  EXPECT_EQ(row.PreferredWidth, -2500);           // a percentage, negated
   EXPECT_EQ(row.Border.Sides[rtf_side_Top].Style, 1);
   EXPECT_EQ(row.Border.Sides[rtf_side_Top].Width, 10);
   EXPECT_TRUE(row.OwnWords);
@@ -148,7 +150,8 @@ constexpr const char* kPngHex =
 
 std::string Unhex(const std::string& hex) {
   std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return out;
 }
 

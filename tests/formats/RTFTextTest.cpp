@@ -79,9 +79,9 @@ TEST(RTFTextTest, EightBitAndUnicodeRunsAlternateWithinAParagraph) {
 
 struct CodePageCase {
   const char* Rtf;
-  std::string Bytes;   // what the 8-bit run holds
+  std::string Bytes;     // what the 8-bit run holds
   TPGCodePage CodePage;  // what the reader says it is in
-  const char* Utf8;    // and what it means
+  const char* Utf8;      // and what it means
 };
 
 TEST(RTFTextTest, EightBitTextInTheCodePageOfItsFont) {

@@ -60,6 +60,7 @@ std::uint32_t Rgb24(int x, int y) {
 }
 unsigned Alpha(int x, int y) { return static_cast<unsigned>(x * 23 + y * 40) % 256; }
 
+// clang-format off
 std::vector<DepthCase> DepthCases() {
   std::vector<DepthCase> cases;
   for (const int bits : {1, 4, 8}) {
@@ -117,6 +118,7 @@ std::vector<DepthCase> DepthCases() {
                    [](int x, int y) { return Alpha(x, y) << 24 | Rgb24(x, y); }});
   return cases;
 }
+// clang-format on
 
 std::string Build(const DepthCase& c) {
   BmpParts s;
@@ -149,9 +151,8 @@ TEST(BitmapTest, DecodesEveryDepthAndLayout) {
 // one means the bits follow the palette.
 TEST(BitmapTest, FallsBackToThePaletteEndWhenTheBitsOffsetIsUnusable) {
   const std::vector<DepthCase> all = DepthCases();
-  const DepthCase& c = *std::find_if(all.begin(), all.end(), [](const DepthCase& d) {
-    return std::string(d.Name) == "8-bit" && !d.TopDown;
-  });
+  const DepthCase& c = *std::find_if(all.begin(), all.end(),
+                                     [](const DepthCase& d) { return std::string(d.Name) == "8-bit" && !d.TopDown; });
   for (const std::uint32_t offBits : {0u, 5u, 0x7FFFFFFFu}) {
     std::string file = Build(c);
     for (int i = 0; i < 4; ++i) file[10 + static_cast<std::size_t>(i)] = static_cast<char>((offBits >> (8 * i)) & 0xFF);
@@ -175,17 +176,47 @@ TEST(BitmapTest, DecodesRunLengthEncoding) {
     std::vector<std::vector<std::uint32_t>> Rows;  // top to bottom
   };
   const std::vector<RleCase> cases = {
-      {"RLE8 runs, absolute, delta, EOL, EOB", 8, 6, 3,
-       std::string("\x03\x01" "\x00\x03\x02\x03\x01\x00" "\x00\x00"  // bottom row
-                   "\x00\x02\x02\x00" "\x02\x03" "\x00\x00"          // delta right by two
-                   "\x06\x02" "\x00\x01", 22),
+      {"RLE8 runs, absolute, delta, EOL, EOB",
+       8,
+       6,
+       3,
+       std::string("\x03\x01"
+                   "\x00\x03\x02\x03\x01\x00"
+                   "\x00\x00"  // bottom row
+                   "\x00\x02\x02\x00"
+                   "\x02\x03"
+                   "\x00\x00"  // delta right by two
+                   "\x06\x02"
+                   "\x00\x01",
+                   22),
        {{P(2), P(2), P(2), P(2), P(2), P(2)}, {T, T, P(3), P(3), T, T}, {P(1), P(1), P(1), P(2), P(3), P(1)}}},
-      {"RLE8 run past the row end is cut", 8, 3, 1, std::string("\xFF\x05" "\x00\x01", 4), {{P(5), P(5), P(5)}}},
+      {"RLE8 run past the row end is cut",
+       8,
+       3,
+       1,
+       std::string("\xFF\x05"
+                   "\x00\x01",
+                   4),
+       {{P(5), P(5), P(5)}}},
       {"RLE8 data ends without EOB", 8, 2, 2, std::string("\x02\x04", 2), {{T, T}, {P(4), P(4)}}},
-      {"RLE4 runs alternate nibbles, absolute", 4, 5, 2,
-       std::string("\x05\x12" "\x00\x00" "\x00\x03\x34\x50" "\x00\x01", 10),
+      {"RLE4 runs alternate nibbles, absolute",
+       4,
+       5,
+       2,
+       std::string("\x05\x12"
+                   "\x00\x00"
+                   "\x00\x03\x34\x50"
+                   "\x00\x01",
+                   10),
        {{P(3), P(4), P(5), T, T}, {P(1), P(2), P(1), P(2), P(1)}}},
-      {"RLE4 delta down", 4, 5, 2, std::string("\x00\x02\x01\x01" "\x02\x77" "\x00\x01", 8),
+      {"RLE4 delta down",
+       4,
+       5,
+       2,
+       std::string("\x00\x02\x01\x01"
+                   "\x02\x77"
+                   "\x00\x01",
+                   8),
        {{T, P(7), P(7), T, T}, {T, T, T, T, T}}},
   };
   for (const RleCase& c : cases) {

@@ -46,7 +46,8 @@ TEST(GifTest, DecodesTheFirstFrameOntoTheScreen) {
   {
     GifParts s{5, 4, kPalette, {Frame(0, 0, 5, 4)}};
     s.Frames[0].TransparentIndex = 2;
-    cases.push_back({"transparent colour", s, 5, 4, [=](int x, int y) { return IndexAt(x, y) == 2 ? 0u : global(x, y); }});
+    cases.push_back(
+        {"transparent colour", s, 5, 4, [=](int x, int y) { return IndexAt(x, y) == 2 ? 0u : global(x, y); }});
   }
   {
     GifParts s{5, 4, kPalette, {Frame(0, 0, 5, 4)}};
@@ -90,7 +91,7 @@ TEST(GifTest, CutShortFiles) {
     noise.Indexes.push_back(static_cast<std::uint8_t>((seed >> 16) % 4));
   }
   const std::string full = EncodeGif({100, 100, kPalette, {noise}});
-  ASSERT_GT(full.size(), 1000u);  // several sub-blocks
+  ASSERT_GT(full.size(), 1000u);                  // several sub-blocks
   const std::size_t descriptor = full.find(',');  // 0x2C starts the image
   ASSERT_NE(descriptor, std::string::npos);
   {
@@ -134,7 +135,9 @@ TEST(GifTest, RefusesHeadersItCannotTrust) {
   const std::vector<Case> cases = {
       {"no image", std::string("GIF89a") + Le16(4) + Le16(4) + std::string(3, '\0') + ";", "no image"},
       {"colour table cut", std::string("GIF89a\4\0\4\0\x87\0\0", 13) + std::string(10, '\0'), "colour table"},
-      {"unknown block", std::string("GIF89a") + Le16(4) + Le16(4) + std::string(3, '\0') + "!\xF9\4" + std::string(4, '\0') + std::string("\0?", 2),
+      {"unknown block",
+       std::string("GIF89a") + Le16(4) + Le16(4) + std::string(3, '\0') + "!\xF9\4" + std::string(4, '\0') +
+           std::string("\0?", 2),
        "unknown block"},
       {"zero-sized frame", gif(4, 4, 0, 4, 4), "invalid size"},
       {"screen wider than the limit", gif(40000, 1, 1, 1, 4), "exceed the limit"},

@@ -29,8 +29,8 @@ inline ::testing::AssertionResult RasterIs(const TRasterImage& r, int width, int
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       if (r.At(x, y) != expected(x, y))
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << Hex(r.At(x, y))
-                                             << ", expected " << Hex(expected(x, y));
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") is " << Hex(r.At(x, y)) << ", expected " << Hex(expected(x, y));
   return ::testing::AssertionSuccess();
 }
 

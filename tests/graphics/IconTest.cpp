@@ -26,13 +26,14 @@ bool Ring(int x, int y) { return x == 0 || y == 0; }  // the masked-out pixels
 bool NoMask(int, int) { return false; }
 
 std::string Dib4(int size) {
-  return MakeIconDib(size, size, 4, kPal16, [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 16); }, Ring);
+  return MakeIconDib(
+      size, size, 4, kPal16, [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 16); }, Ring);
 }
 std::string Dib24(int size) { return MakeIconDib(size, size, 24, {}, Rgb, Ring); }
 std::string Dib32(int size, bool alpha) {
   return MakeIconDib(
-      size, size, 32, {}, [alpha](int x, int y) { return (alpha ? static_cast<std::uint32_t>(x * 7) << 24 : 0u) | Rgb(x, y); },
-      Ring);
+      size, size, 32, {},
+      [alpha](int x, int y) { return (alpha ? static_cast<std::uint32_t>(x * 7) << 24 : 0u) | Rgb(x, y); }, Ring);
 }
 std::string Png(int size) {
   testimg::PngParts s;
@@ -55,15 +56,21 @@ TEST(IconTest, ChoosesTheLargestThenTheDeepestImage) {
   };
   const auto masked24 = [](int x, int y) { return Ring(x, y) ? 0u : 0xFF000000u | Rgb(x, y); };
   const std::vector<Case> cases = {
-      {"4-bit with AND mask", {{Dib4(16), 16, 16, 4}}, 16,
+      {"4-bit with AND mask",
+       {{Dib4(16), 16, 16, 4}},
+       16,
        [](int x, int y) { return Ring(x, y) ? 0u : 0xFF000000u | kPal16[static_cast<std::size_t>((x + y) % 16)]; }},
       {"larger wins", {{Dib4(16), 16, 16, 4}, {Dib24(32), 32, 32, 24}}, 32, masked24},
       {"deeper wins at equal size", {{Dib4(16), 16, 16, 4}, {Dib24(16), 16, 16, 24}}, 16, masked24},
       {"the directory's sizes are not trusted", {{Dib24(32), 1, 1, 1}, {Dib4(16), 0, 0, 0}}, 32, masked24},
-      {"32-bit alpha, mask ignored", {{Dib32(16, true), 16, 16, 32}}, 16,
+      {"32-bit alpha, mask ignored",
+       {{Dib32(16, true), 16, 16, 32}},
+       16,
        [](int x, int y) { return static_cast<std::uint32_t>(x * 7) << 24 | Rgb(x, y); }},
       {"32-bit without alpha uses the mask", {{Dib32(16, false), 16, 16, 32}}, 16, masked24},
-      {"PNG image", {{Dib24(32), 32, 32, 24}, {Png(48), 48, 48, 32}}, 48,
+      {"PNG image",
+       {{Dib24(32), 32, 32, 24}, {Png(48), 48, 48, 32}},
+       48,
        [](int x, int y) { return MakeARGB(200, static_cast<unsigned>(x * 5), static_cast<unsigned>(y * 5), 0x40); }},
   };
   for (const Case& c : cases) {
@@ -96,7 +103,8 @@ TEST(IconTest, SkipsBrokenImagesAndRefusesWhenNoneIsLeft) {
       {"no images", std::string("\0\0\1\0\0\0", 6)},
       {"directory cut", ico.substr(0, 20)},
       {"every image broken", badSecond.substr(0, 6 + 32)},
-      {"image too large", MakeIco({{MakeIconDib(1, 1, 24, {}, Rgb, NoMask).replace(4, 4, std::string("\x40\x9C\0\0", 4)), 0, 0, 24}})},
+      {"image too large",
+       MakeIco({{MakeIconDib(1, 1, 24, {}, Rgb, NoMask).replace(4, 4, std::string("\x40\x9C\0\0", 4)), 0, 0, 24}})},
   };
   for (const auto& [name, bytes] : bad) {
     SCOPED_TRACE(name);

@@ -30,8 +30,8 @@ JpegParts Colour(int components) {
       if (components == 1) {
         s.Samples.push_back(static_cast<std::uint8_t>(g));
       } else if (components == 3) {
-        s.Samples.insert(s.Samples.end(), {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                                           static_cast<std::uint8_t>(b)});
+        s.Samples.insert(s.Samples.end(),
+                         {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)});
       } else {
         // Inverted CMYK with no black, as Adobe applications write it.
         s.Samples.insert(s.Samples.end(), {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),

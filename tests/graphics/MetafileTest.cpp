@@ -91,7 +91,8 @@ TEST(MetafileTest, AMetafileThatWrapsOneBitmapDecodesToIt) {
   const std::vector<Case> cases = {
       {"EMF stretch-DIB", MakeEmf(kInchByHalf, {EmfStretchDibits(DibHeader(), DibBits(), 3, 2)})},
       {"EMF with state records around it",
-       MakeEmf(kInchByHalf, {EmfState(33), EmfState(17), EmfStretchDibits(DibHeader(), DibBits(), 3, 2), EmfState(34)})},
+       MakeEmf(kInchByHalf,
+               {EmfState(33), EmfState(17), EmfStretchDibits(DibHeader(), DibBits(), 3, 2), EmfState(34)})},
       {"placeable WMF stretch-DIB", MakeWmf({stretch}, true, 1440, 720, 1440)},
       {"bare WMF with a window extent and DIB-stretch-blt",
        MakeWmf({WmfRecord(0x020C, std::string("\xD0\x02\xA0\x05", 4)), WmfDibStretchBlt(Dib(), 3, 2)}, false, 0, 0, 0)},
@@ -129,10 +130,12 @@ TEST(MetafileTest, AnyOtherMetafileShowsAFramedPlaceholder) {
       {"EMF that draws a rectangle", MakeEmf(kInchByHalf, {EmfRecord(43, std::string(16, '\0'))})},
       {"EMF with a bitmap and a rectangle", MakeEmf(kInchByHalf, {bitmapRecord, EmfRecord(43, std::string(16, '\0'))})},
       {"EMF with two bitmaps", MakeEmf(kInchByHalf, {bitmapRecord, bitmapRecord})},
-      {"EMF wrapping a bitmap that claims too much", MakeEmf(kInchByHalf, {EmfStretchDibits(bombHeader, bomb.Bits, 3, 2)})},
+      {"EMF wrapping a bitmap that claims too much",
+       MakeEmf(kInchByHalf, {EmfStretchDibits(bombHeader, bomb.Bits, 3, 2)})},
       {"empty EMF", MakeEmf(kInchByHalf, {})},
       {"WMF that draws a rectangle", MakeWmf({WmfRecord(0x041B, std::string(8, '\0'))}, true, 1440, 720, 1440)},
-      {"WMF DIB-stretch-blt without a bitmap", MakeWmf({WmfRecord(0x0B41, std::string(22, '\0'))}, true, 1440, 720, 1440)},
+      {"WMF DIB-stretch-blt without a bitmap",
+       MakeWmf({WmfRecord(0x0B41, std::string(22, '\0'))}, true, 1440, 720, 1440)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

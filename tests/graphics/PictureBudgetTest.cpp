@@ -233,8 +233,8 @@ TEST(PictureBudgetTest, JpegLargerThanItsBudgetDecodesAtAReducedScale) {
     std::size_t BudgetPixels;
     int Side;  // of the raster; 0: the invalid picture
   };
-  const std::vector<Case> cases = {{32 * 32, 32}, {32 * 32 - 1, 16}, {16 * 16, 16}, {15 * 15, 8}, {8 * 8, 8},
-                                   {4 * 4, 4},    {3 * 3, 0}};
+  const std::vector<Case> cases = {{32 * 32, 32}, {32 * 32 - 1, 16}, {16 * 16, 16}, {15 * 15, 8},
+                                   {8 * 8, 8},    {4 * 4, 4},        {3 * 3, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.BudgetPixels);
     auto cache = std::make_shared<TPictureCache>(c.BudgetPixels * kPixelBytes);
@@ -265,8 +265,12 @@ TEST(PictureBudgetTest, JpegReductionIsTheLeastThatFits) {
     int Reduction;
   };
   const std::vector<Case> cases = {
-      {8192, 8192, kMaxImagePixels, 1},  {8193, 8192, kMaxImagePixels, 2}, {16384, 16384, kMaxImagePixels, 2},
-      {32768, 32768, kMaxImagePixels, 4}, {9, 9, 4, 8},                   {9, 9, 3, 0},
+      {8192, 8192, kMaxImagePixels, 1},
+      {8193, 8192, kMaxImagePixels, 2},
+      {16384, 16384, kMaxImagePixels, 2},
+      {32768, 32768, kMaxImagePixels, 4},
+      {9, 9, 4, 8},
+      {9, 9, 3, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << " in " << c.MaxPixels);

@@ -23,7 +23,8 @@ using namespace testimg;
 std::string SmallBmp() {
   BmpParts s;
   s.Width = 2, s.Height = 2, s.BitCount = 24;
-  s.Bits = PackDibRows(2, 2, 24, [](int x, int r) { return x ? 0x0000FFu : 0xFF0000u + static_cast<std::uint32_t>(r); });
+  s.Bits =
+      PackDibRows(2, 2, 24, [](int x, int r) { return x ? 0x0000FFu : 0xFF0000u + static_cast<std::uint32_t>(r); });
   return MakeBmp(s);
 }
 std::string SmallPng() {
@@ -43,7 +44,9 @@ std::string SmallGif() {
   return EncodeGif({2, 2, {0xFF0000, 0x0000FF}, {f}});
 }
 std::string SmallIco() {
-  return MakeIco({{MakeIconDib(2, 2, 24, {}, [](int, int) { return 0x123456u; }, [](int, int) { return false; }), 2, 2, 24}});
+  return MakeIco({{MakeIconDib(
+                       2, 2, 24, {}, [](int, int) { return 0x123456u; }, [](int, int) { return false; }),
+                   2, 2, 24}});
 }
 std::string SmallEmf() { return MakeEmf({0, 0, 2540, 2540}, {}); }
 std::string SmallWmf() { return MakeWmf({}, true, 1440, 1440, 1440); }
@@ -54,9 +57,9 @@ struct Fixture {
   std::string Bytes;
 };
 std::vector<Fixture> Fixtures() {
-  return {{"BMP", TPictureFormat::BMP, SmallBmp()}, {"PNG", TPictureFormat::PNG, SmallPng()},
+  return {{"BMP", TPictureFormat::BMP, SmallBmp()},    {"PNG", TPictureFormat::PNG, SmallPng()},
           {"JPEG", TPictureFormat::JPEG, SmallJpeg()}, {"GIF", TPictureFormat::GIF, SmallGif()},
-          {"ICO", TPictureFormat::ICO, SmallIco()}, {"EMF", TPictureFormat::EMF, SmallEmf()},
+          {"ICO", TPictureFormat::ICO, SmallIco()},    {"EMF", TPictureFormat::EMF, SmallEmf()},
           {"WMF", TPictureFormat::WMF, SmallWmf()}};
 }
 
@@ -101,7 +104,8 @@ TEST(PictureTest, SniffsByMagicNotByClass) {
   EXPECT_EQ(bmp.ClassName(), "TBitmap");
   EXPECT_TRUE(bmp.IsBitmap());
   EXPECT_EQ(bmp.Format(), TPictureFormat::PNG);
-  EXPECT_TRUE(RasterIs(bmp.Pixels(), 2, 2, [](int x, int y) { return x ? 0xFF0000FFu : 0xFFFF0000u | static_cast<std::uint32_t>(y); }));
+  EXPECT_TRUE(RasterIs(bmp.Pixels(), 2, 2,
+                       [](int x, int y) { return x ? 0xFF0000FFu : 0xFFFF0000u | static_cast<std::uint32_t>(y); }));
   EXPECT_EQ(SniffPictureFormat("BM"), TPictureFormat::BMP);
   EXPECT_EQ(SniffPictureFormat("GIF88a"), TPictureFormat::None);
   EXPECT_EQ(SniffPictureFormat(std::string("\0\0\1\0\0\0", 6)), TPictureFormat::None);  // an icon with no images
@@ -112,7 +116,7 @@ TEST(PictureTest, DecodesOnlyWhenThePixelsAreAskedFor) {
   for (const Fixture& f : Fixtures()) {
     SCOPED_TRACE(f.Name);
     std::unique_ptr<TCodedGraphic> g = IsMetafileFormat(f.Format) ? std::unique_ptr<TCodedGraphic>(new TMetafile)
-                                                                   : std::unique_ptr<TCodedGraphic>(new TBitmap);
+                                                                  : std::unique_ptr<TCodedGraphic>(new TBitmap);
     ASSERT_TRUE(g->LoadFromBytes(f.Bytes));
     EXPECT_FALSE(g->PixelsDecoded());
     const TRasterImage& first = g->Pixels();
@@ -181,7 +185,7 @@ TEST(PictureTest, EveryPrefixOfAFileIsSafe) {
     SCOPED_TRACE(f.Name);
     for (std::size_t n = 0; n < f.Bytes.size(); ++n) {
       std::unique_ptr<TCodedGraphic> g = IsMetafileFormat(f.Format) ? std::unique_ptr<TCodedGraphic>(new TMetafile)
-                                                                     : std::unique_ptr<TCodedGraphic>(new TBitmap);
+                                                                    : std::unique_ptr<TCodedGraphic>(new TBitmap);
       if (!g->LoadFromBytes(f.Bytes.substr(0, n))) {
         EXPECT_TRUE(g->Empty());
         continue;
@@ -237,9 +241,9 @@ TEST(PictureTest, TheInvalidPictureIsASmallRedCross) {
   const TRasterImage& r = a->Pixels();
   ASSERT_EQ(r.Width, 16);
   ASSERT_EQ(r.Height, 16);
-  EXPECT_EQ(r.At(0, 0), 0xFF808080u);    // frame
-  EXPECT_EQ(r.At(2, 8), 0xFFFFFFFFu);    // white ground
-  EXPECT_EQ(r.At(5, 5), 0xFFE00000u);    // both diagonals
+  EXPECT_EQ(r.At(0, 0), 0xFF808080u);  // frame
+  EXPECT_EQ(r.At(2, 8), 0xFFFFFFFFu);  // white ground
+  EXPECT_EQ(r.At(5, 5), 0xFFE00000u);  // both diagonals
   EXPECT_EQ(r.At(10, 5), 0xFFE00000u);
   a->SetTransparent(true);
   EXPECT_FALSE(b->Transparent());

@@ -72,7 +72,8 @@ PngParts Build(const PngCase& c) {
 std::uint32_t Expected(const PngCase& c, int x, int y) {
   switch (c.ColorType) {
     case 0: {
-      if (c.Trns && Sample(x, y, 0, c.Depth) == Sample(0, 0, 0, c.Depth)) return 0x00000000u | To8(x, y, 0, c.Depth) * 0x010101u;
+      if (c.Trns && Sample(x, y, 0, c.Depth) == Sample(0, 0, 0, c.Depth))
+        return 0x00000000u | To8(x, y, 0, c.Depth) * 0x010101u;
       const unsigned g = To8(x, y, 0, c.Depth);
       return MakeARGB(255, g, g, g);
     }
@@ -100,7 +101,8 @@ TEST(PngTest, DecodesEveryColourTypeAndDepth) {
   for (const int d : {1, 2, 4, 8}) cases.push_back({3, d});
   for (const int t : {2, 4, 6})
     for (const int d : {8, 16}) cases.push_back({t, d});
-  for (const PngCase c : std::vector<PngCase>{{0, 1}, {3, 4}, {2, 8}, {6, 16}}) cases.push_back({c.ColorType, c.Depth, true});
+  for (const PngCase c : std::vector<PngCase>{{0, 1}, {3, 4}, {2, 8}, {6, 16}})
+    cases.push_back({c.ColorType, c.Depth, true});
   for (const PngCase c : std::vector<PngCase>{{0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 2}, {3, 8}})
     cases.push_back({c.ColorType, c.Depth, false, true});
   cases.push_back({3, 8, true, true});

@@ -44,7 +44,8 @@ std::string MakeBmp(const BmpParts& parts) {
     Put32(dib, parts.ClrUsed);
     Put32(dib, 0);
     if (parts.HeaderSize > 40) {
-      for (std::size_t i = 0; i < 4 && dib.size() < parts.HeaderSize; ++i) Put32(dib, i < parts.Masks.size() ? parts.Masks[i] : 0);
+      for (std::size_t i = 0; i < 4 && dib.size() < parts.HeaderSize; ++i)
+        Put32(dib, i < parts.Masks.size() ? parts.Masks[i] : 0);
       dib.resize(parts.HeaderSize, '\0');
     } else {
       for (const std::uint32_t m : parts.Masks) Put32(dib, m);
@@ -98,7 +99,8 @@ std::string PackDibRows(int width, int rows, int bitCount, const std::function<s
 // ---- ICO ----
 
 std::string MakeIconDib(int width, int height, int bitCount, const std::vector<std::uint32_t>& palette,
-                        const std::function<std::uint32_t(int, int)>& value, const std::function<bool(int, int)>& mask) {
+                        const std::function<std::uint32_t(int, int)>& value,
+                        const std::function<bool(int, int)>& mask) {
   BmpParts s;
   s.Width = width;
   s.Height = 2 * height;
@@ -270,9 +272,9 @@ bool WritePngGuarded(png_structp png, png_infop info, const PngParts* parts, con
                      std::string* out) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, out, PngWrite, PngFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(parts->Width), static_cast<png_uint_32>(parts->Height), parts->BitDepth,
-               parts->ColorType, parts->Interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(parts->Width), static_cast<png_uint_32>(parts->Height),
+               parts->BitDepth, parts->ColorType, parts->Interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (paletteCount > 0) png_set_PLTE(png, info, palette, paletteCount);
   png_color_16 trns{};
   if (!parts->PaletteAlpha.empty()) {

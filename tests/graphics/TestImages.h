@@ -23,7 +23,7 @@ struct BmpParts {
   std::vector<std::uint32_t> Palette;  // 0x00RRGGBB
   std::vector<std::uint32_t> Masks;    // after a 40-byte header, inside a larger one
   std::uint32_t ClrUsed = 0;
-  std::string Bits;                    // the pixel data as stored
+  std::string Bits;  // the pixel data as stored
   bool FileHeader = true;
 };
 std::string MakeBmp(const BmpParts& parts);
@@ -64,11 +64,11 @@ struct PngParts {
   int ColorType = 2;  // 0 gray, 2 RGB, 3 palette, 4 gray+alpha, 6 RGBA
   int BitDepth = 8;
   bool Interlace = false;
-  std::vector<std::string> Rows;        // packed as PNG stores them (16-bit big-endian)
-  std::vector<std::uint32_t> Palette;   // 0x00RRGGBB
+  std::vector<std::string> Rows;       // packed as PNG stores them (16-bit big-endian)
+  std::vector<std::uint32_t> Palette;  // 0x00RRGGBB
   std::vector<std::uint8_t> PaletteAlpha;
-  int TrnsGray = -1;                    // gray value that is transparent
-  std::vector<int> TrnsRgb;             // r, g, b that is transparent
+  int TrnsGray = -1;         // gray value that is transparent
+  std::vector<int> TrnsRgb;  // r, g, b that is transparent
 };
 std::string EncodePng(const PngParts& parts);
 // Packs samples of the given depth into a PNG row (1..8 bits MSB first, 16 big-endian).

@@ -22,16 +22,15 @@ TEST_P(DirtyBlocksAddTest, KeepsRangesSortedAndMergesWhatTouches) {
   EXPECT_EQ(dirty.Ranges(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DirtyBlocksAddTest,
-    testing::Values(AddCase{"DistantStayApart", {{2, 3}, {10, 12}}, {{2, 3}, {10, 12}}},
-                    AddCase{"OutOfOrder", {{10, 12}, {2, 3}}, {{2, 3}, {10, 12}}},
-                    AddCase{"AdjacentMerge", {{2, 3}, {4, 5}}, {{2, 5}}},
-                    AddCase{"OverlappingMerge", {{2, 6}, {4, 9}}, {{2, 9}}},
-                    AddCase{"OneBridgesTwo", {{1, 2}, {6, 7}, {3, 5}}, {{1, 7}}},
-                    AddCase{"OneSwallowsMany", {{1, 1}, {4, 4}, {8, 8}, {0, 20}}, {{0, 20}}},
-                    AddCase{"EmptyIgnored", {{5, 4}}, {}}),
-    [](const testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DirtyBlocksAddTest,
+                         testing::Values(AddCase{"DistantStayApart", {{2, 3}, {10, 12}}, {{2, 3}, {10, 12}}},
+                                         AddCase{"OutOfOrder", {{10, 12}, {2, 3}}, {{2, 3}, {10, 12}}},
+                                         AddCase{"AdjacentMerge", {{2, 3}, {4, 5}}, {{2, 5}}},
+                                         AddCase{"OverlappingMerge", {{2, 6}, {4, 9}}, {{2, 9}}},
+                                         AddCase{"OneBridgesTwo", {{1, 2}, {6, 7}, {3, 5}}, {{1, 7}}},
+                                         AddCase{"OneSwallowsMany", {{1, 1}, {4, 4}, {8, 8}, {0, 20}}, {{0, 20}}},
+                                         AddCase{"EmptyIgnored", {{5, 4}}, {}}),
+                         [](const testing::TestParamInfo<AddCase>& info) { return std::string(info.param.name); });
 
 struct ReplaceCase {
   const char* name;
@@ -50,17 +49,16 @@ TEST_P(DirtyBlocksReplaceTest, RangesMoveWithTheBlocks) {
   EXPECT_EQ(dirty.Ranges(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DirtyBlocksReplaceTest,
-    testing::Values(ReplaceCase{"RemovedBetween", 5, 2, 0, {{2, 3}, {8, 10}}},
-                    ReplaceCase{"InsertedBetween", 5, 0, 3, {{2, 3}, {13, 15}}},
-                    ReplaceCase{"AfterBothUntouched", 20, 4, 1, {{2, 3}, {10, 12}}},
-                    ReplaceCase{"InsideOneShrinksIt", 10, 2, 1, {{2, 3}, {10, 11}}},
-                    ReplaceCase{"WholeRangeGoes", 10, 3, 0, {{2, 3}}},
-                    ReplaceCase{"WholeRangeBecomesOne", 9, 5, 1, {{2, 3}, {9, 9}}},
-                    ReplaceCase{"SpanningBothJoinsThem", 3, 8, 1, {{2, 5}}},
-                    ReplaceCase{"GapClosedMergesThem", 4, 6, 0, {{2, 6}}}),
-    [](const testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DirtyBlocksReplaceTest,
+                         testing::Values(ReplaceCase{"RemovedBetween", 5, 2, 0, {{2, 3}, {8, 10}}},
+                                         ReplaceCase{"InsertedBetween", 5, 0, 3, {{2, 3}, {13, 15}}},
+                                         ReplaceCase{"AfterBothUntouched", 20, 4, 1, {{2, 3}, {10, 12}}},
+                                         ReplaceCase{"InsideOneShrinksIt", 10, 2, 1, {{2, 3}, {10, 11}}},
+                                         ReplaceCase{"WholeRangeGoes", 10, 3, 0, {{2, 3}}},
+                                         ReplaceCase{"WholeRangeBecomesOne", 9, 5, 1, {{2, 3}, {9, 9}}},
+                                         ReplaceCase{"SpanningBothJoinsThem", 3, 8, 1, {{2, 5}}},
+                                         ReplaceCase{"GapClosedMergesThem", 4, 6, 0, {{2, 6}}}),
+                         [](const testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pagora

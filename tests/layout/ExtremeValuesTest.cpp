@@ -65,8 +65,8 @@ struct Sample {
   Sample() {
     settings.Style = &sheet;
     settings.OnPGFImageListNeeded = [this](int tag) -> TPGImageList* { return tag == 7 ? &images : nullptr; };
-    settings.PGFOptions = {pgfoSavePicturesBody, pgfoSaveControlsBody, pgfoSaveTextStyles, pgfoSaveParaStyles,
-                           pgfoSaveLayout, pgfoLoadLayout};
+    settings.PGFOptions = {pgfoSavePicturesBody, pgfoSaveControlsBody, pgfoSaveTextStyles,
+                           pgfoSaveParaStyles,   pgfoSaveLayout,       pgfoLoadLayout};
     images.Tag = 7;
     layout.LeftMargin = layout.RightMargin = layout.TopMargin = layout.BottomMargin = 5;
   }
@@ -155,7 +155,8 @@ const std::vector<Property>& Properties() {
        [](Sample& s, int v) { s.ForParaStyles([v](TParaInfo& p) { SetRect(p.Background.BorderOffsets, v); }); }},
       // items
       {"item VShift", [](Sample& s, int v) { s.ForRectItems([v](TPGRectItemInfo& i) { i.VShift = v; }); }},
-      {"item VShift in pixels", [](Sample& s, int v) {
+      {"item VShift in pixels",
+       [](Sample& s, int v) {
          s.ForRectItems([v](TPGRectItemInfo& i) {
            i.VShift = v;
            i.VShiftAbs = true;
@@ -163,21 +164,25 @@ const std::vector<Property>& Properties() {
        }},
       {"item Spacing", [](Sample& s, int v) { s.ForRectItems([v](TPGRectItemInfo& i) { i.SetSpacing(v); }); }},
       {"MinHeightOnPage", [](Sample& s, int v) { s.ForRectItems([v](TPGRectItemInfo& i) { i.MinHeightOnPage = v; }); }},
-      {"ShownWidth", [](Sample& s, int v) {
+      {"ShownWidth",
+       [](Sample& s, int v) {
          s.ForRectItems([v](TPGRectItemInfo& i) {
            if (auto* p = dynamic_cast<TPGGraphicItemInfo*>(&i)) p->ShownWidth = v;
          });
        }},
-      {"ShownHeight", [](Sample& s, int v) {
+      {"ShownHeight",
+       [](Sample& s, int v) {
          s.ForRectItems([v](TPGRectItemInfo& i) {
            if (auto* p = dynamic_cast<TPGGraphicItemInfo*>(&i)) p->ShownHeight = v;
          });
        }},
-      {"break Width", [](Sample& s, int v) {
+      {"break Width",
+       [](Sample& s, int v) {
          for (int i = 0; i < s.doc.CountItems(); ++i)
            if (auto* b = dynamic_cast<TPGBreakItemInfo*>(&s.doc.MutableItemAt(i))) b->Width = v;
        }},
-      {"marker RestartValue", [](Sample& s, int v) {
+      {"marker RestartValue",
+       [](Sample& s, int v) {
          s.ForRectItems([v](TPGRectItemInfo& i) {
            if (auto* m = dynamic_cast<TPGMarkerItemInfo*>(&i)) {
              m->RestartNumbering = true;
@@ -192,9 +197,8 @@ const std::vector<Property>& Properties() {
       {"level StartFrom", [](Sample& s, int v) { s.ForLevels([v](TPGListLevel& l) { l.StartFrom = v; }); }},
       {"level ImageIndex", [](Sample& s, int v) { s.ForLevels([v](TPGListLevel& l) { l.ImageIndex = v; }); }},
       // The format stores a marker font's pixel height: the size a file's height of v gives.
-      {"level font height", [](Sample& s, int v) {
-         s.ForLevels([v](TPGListLevel& l) { l.Font().Size = -SaturatingMulDiv(v, 72, 96); });
-       }},
+      {"level font height",
+       [](Sample& s, int v) { s.ForLevels([v](TPGListLevel& l) { l.Font().Size = -SaturatingMulDiv(v, 72, 96); }); }},
       // the layout record
       {"LeftMargin", [](Sample& s, int v) { s.layout.LeftMargin = v; }},
       {"RightMargin", [](Sample& s, int v) { s.layout.RightMargin = v; }},
@@ -287,7 +291,8 @@ protected:
 
   static void PointInto(TCustomPGFormattedData& doc) {
     const int h = doc.DocumentHeight(), w = doc.DocumentWidth();
-    const TPoint points[] = {{0, 0}, {w / 2, h / 2}, {w, h}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MIN, INT_MAX}};
+    const TPoint points[] = {
+        {0, 0}, {w / 2, h / 2}, {w, h}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MIN, INT_MAX}};
     for (const TPoint p : points) {
       (void)doc.FindDrawItemAtPoint(p.X, p.Y, true);
       (void)doc.FindDrawItemAtPoint(p.X, p.Y, false);

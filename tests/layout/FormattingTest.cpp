@@ -107,7 +107,7 @@ TEST_F(FormattingTest, LineSpacing) {
     TPGLineSpacingType type;
     int below;
   };
-  const Case cases[] = {{100, pglsPercent, 0}, {40, pglsPercent, 0}, {150, pglsPercent, kLine / 2},
+  const Case cases[] = {{100, pglsPercent, 0},     {40, pglsPercent, 0},     {150, pglsPercent, kLine / 2},
                         {200, pglsPercent, kLine}, {7, pglsSpaceBetween, 7}, {-3, pglsSpaceBetween, 0}};
   for (const Case& c : cases) {
     sheet.ParaStyles[0].LineSpacing = c.spacing;
@@ -245,7 +245,7 @@ TEST_F(FormattingTest, ListParagraphsIndentByTheirLevel) {
   doc.Format();
   const auto items = Items();
   ASSERT_EQ(items.size(), 3u);
-  EXPECT_EQ(items[0].Left, 10);  // the marker at its indent
+  EXPECT_EQ(items[0].Left, 10);   // the marker at its indent
   EXPECT_EQ(items[0].Width, 20);  // up to the text
   EXPECT_EQ(items[1].Left, 30);
   EXPECT_EQ(items[2].Left, 30);  // later lines at the level's left indent
@@ -272,17 +272,22 @@ TEST_F(FormattingTest, RunsAgainstTheParagraphsDirectionAreReordered) {
   };
   const Case cases[] = {
       {"left to right keeps its order", pgbdLeftToRight, {{"aa", false}, {"bb", false}, {"cc", false}}, "aa bb cc"},
-      {"a right-to-left stretch turns round in place", pgbdLeftToRight,
-       {{"aa", false}, {"xx", true}, {"yy", true}, {"bb", false}}, "aa yy xx bb"},
+      {"a right-to-left stretch turns round in place",
+       pgbdLeftToRight,
+       {{"aa", false}, {"xx", true}, {"yy", true}, {"bb", false}},
+       "aa yy xx bb"},
       {"right to left turns everything round", pgbdRightToLeft, {{"xx", true}, {"yy", true}, {"zz", true}}, "zz yy xx"},
-      {"a left-to-right stretch keeps its order", pgbdRightToLeft, {{"aa", false}, {"bb", false}, {"xx", true}},
+      {"a left-to-right stretch keeps its order",
+       pgbdRightToLeft,
+       {{"aa", false}, {"bb", false}, {"xx", true}},
        "xx aa bb"},
       {"alternating", pgbdRightToLeft, {{"aa", false}, {"xx", true}, {"bb", false}}, "bb xx aa"},
   };
   for (const Case& c : cases) {
     sheet.ParaStyles[0].BiDiMode = c.para;
     doc.Clear();
-    for (std::size_t k = 0; k < c.runs.size(); ++k) doc.AppendText(c.runs[k].first, c.runs[k].second ? r : 0, k == 0 ? 0 : -1);
+    for (std::size_t k = 0; k < c.runs.size(); ++k)
+      doc.AppendText(c.runs[k].first, c.runs[k].second ? r : 0, k == 0 ? 0 : -1);
     doc.Format();
     std::vector<std::pair<int, std::string>> placed;
     int right = 0;

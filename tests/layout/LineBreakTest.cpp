@@ -11,8 +11,10 @@ namespace {
 using C = TLineBreakClass;
 
 const char* Name(C c) {
+  // clang-format off
   static const char* const names[] = {"OP", "CL", "QU", "GL", "NS", "EX", "SY", "IS", "PR", "PO", "NU",
                                       "AL", "ID", "IN", "HY", "BA", "BB", "B2", "ZW", "CM", "Space"};
+  // clang-format on
   return names[static_cast<int>(c)];
 }
 
@@ -20,6 +22,7 @@ TEST(LineBreakPairs, MatchTheRulesOfEachClass) {
   const struct {
     C before, after;
     int value;
+    // clang-format off
   } cases[] = {
       {C::OP, C::AL, 2}, {C::OP, C::OP, 2}, {C::OP, C::CM, 1},  // nothing after an opening bracket
       {C::CL, C::OP, 0}, {C::CL, C::NS, 2}, {C::CL, C::PO, 1}, {C::CL, C::CL, 2},
@@ -42,6 +45,7 @@ TEST(LineBreakPairs, MatchTheRulesOfEachClass) {
       {C::ZW, C::CL, 0}, {C::ZW, C::EX, 0}, {C::ZW, C::ZW, 2}, {C::ZW, C::CM, 1},
       {C::CM, C::AL, 1}, {C::CM, C::ID, 0}, {C::CM, C::CL, 2},
   };
+  // clang-format on
   for (const auto& t : cases) {
     SCOPED_TRACE(testing::Message() << Name(t.before) << " " << Name(t.after));
     EXPECT_EQ(LineBreakPair(t.before, t.after), t.value);
@@ -57,6 +61,7 @@ TEST(LineBreakPairs, NeverBreakBeforeAZeroWidthSpaceAndOnlyAcrossASpaceBeforeAMa
 }
 
 TEST(LineBreakClassOf, LatinOneHasItsOwnAssignmentsAndAlphabeticForTheRest) {
+  // clang-format off
   std::map<char16_t, C> listed = {
       {0x20, C::Space},
       {u'(', C::OP}, {u'[', C::OP}, {u'{', C::OP},
@@ -72,6 +77,7 @@ TEST(LineBreakClassOf, LatinOneHasItsOwnAssignmentsAndAlphabeticForTheRest) {
       {u'\t', C::BA}, {u'|', C::BA}, {0xAD, C::BA},
       {0xB4, C::BB},
   };
+  // clang-format on
   for (char16_t d = u'0'; d <= u'9'; ++d) listed[d] = C::NU;
   // Everything else is AL, also where the data say otherwise: controls, line feed, the
   // inverted marks, the section sign, the middle dot.
@@ -86,6 +92,7 @@ TEST(LineBreakClassOf, FollowsTheAssignmentsOfPunctuationAndSpaces) {
   const struct {
     char16_t first, last;
     C cls;
+    // clang-format off
   } cases[] = {
       {0x200B, 0x200B, C::ZW},
       {0x2014, 0x2014, C::B2},
@@ -93,6 +100,7 @@ TEST(LineBreakClassOf, FollowsTheAssignmentsOfPunctuationAndSpaces) {
       {0x2000, 0x2006, C::BA}, {0x2008, 0x200A, C::BA}, {0x2010, 0x2010, C::BA}, {0x2013, 0x2013, C::BA},
       {0x2007, 0x2007, C::GL}, {0x2011, 0x2011, C::GL}, {0x202F, 0x202F, C::GL}, {0x2060, 0x2060, C::GL},
   };
+  // clang-format on
   for (const auto& t : cases)
     for (char16_t c = t.first; c <= t.last; ++c) {
       SCOPED_TRACE(testing::Message() << std::hex << int(c));
@@ -105,6 +113,7 @@ TEST(LineBreakClassOf, TakesOtherScriptsFromTheUnicodeData) {
     char16_t c;
     C cls;
     const char* what;
+    // clang-format off
   } cases[] = {
       {0x0E01, C::AL, "Thai letter (complex context)"},
       {0x0E31, C::CM, "Thai vowel sign above"},
@@ -145,6 +154,7 @@ TEST(LineBreakClassOf, TakesOtherScriptsFromTheUnicodeData) {
       {0xE000, C::AL, "private use"},
       {0xFFFF, C::AL, "noncharacter"},
   };
+  // clang-format on
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
     EXPECT_STREQ(Name(LineBreakClassOf(t.c)), Name(t.cls));
@@ -155,8 +165,8 @@ struct BreakCase {
   const char16_t* text;
   int k;
   bool moreOnLine;
-  int breakAt;     // -1: none
-  int runLength;   // when there is a break
+  int breakAt;    // -1: none
+  int runLength;  // when there is a break
   bool consumed;
   const char* what;
 };
@@ -261,6 +271,7 @@ TEST(FindAnsiLineBreak, BreaksAtTheLastSpaceThatFits) {
     int runLength;
     bool consumed;
     const char* what;
+    // clang-format off
   } cases[] = {
       {"hello world", 8, false, 5, 5, true, "inside the second word"},
       {"a b c", 3, false, 1, 1, true, "the last space among the k, not the one at k"},
@@ -272,6 +283,7 @@ TEST(FindAnsiLineBreak, BreaksAtTheLastSpaceThatFits) {
       {"well-known", 7, true, -1, 0, false, "only spaces break"},
       {"(a) (b)", 5, false, 3, 3, true, "punctuation does not matter"},
   };
+  // clang-format on
   for (const auto& t : cases) {
     SCOPED_TRACE(testing::Message() << t.what << " (k = " << t.k << ")");
     const std::string bytes(t.text);

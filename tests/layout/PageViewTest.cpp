@@ -7,8 +7,8 @@
 #include <climits>
 #include <string>
 
-#include "layout/Pagora.h"
 #include "layout/PageView.h"
+#include "layout/Pagora.h"
 #include "model/DeviceScale.h"
 #include "model/PGStyle.h"
 #include "support/FakeCanvas.h"
@@ -166,8 +166,8 @@ TEST_F(PageViewTest, ZoomLaysOutAndPaintsAtItsSize) {
   struct Step {
     int From, Steps, To;
   };
-  for (const Step s : {Step{100, 1, 110}, Step{100, -1, 90}, Step{105, 1, 110}, Step{105, -1, 100},
-                       Step{100, 3, 150}, Step{500, 1, 500}, Step{25, -1, 25}, Step{30, -1, 25}}) {
+  for (const Step s : {Step{100, 1, 110}, Step{100, -1, 90}, Step{105, 1, 110}, Step{105, -1, 100}, Step{100, 3, 150},
+                       Step{500, 1, 500}, Step{25, -1, 25}, Step{30, -1, 25}}) {
     viewer.SetZoom(s.From);
     viewer.ZoomBy(s.Steps);
     EXPECT_EQ(viewer.Zoom(), s.To) << s.From << " by " << s.Steps;

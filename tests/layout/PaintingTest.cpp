@@ -45,14 +45,16 @@ protected:
   }
   [[nodiscard]] int IndexOf(const std::string& what) const {
     const auto& log = canvas.Log;
-    const auto it = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
+    const auto it =
+        std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
     return it == log.end() ? -1 : static_cast<int>(it - log.begin());
   }
   // The colour set before the first drawing call containing what.
   [[nodiscard]] std::string TextColorOf(const std::string& what) const {
     const int at = IndexOf(what);
     for (int i = at; i >= 0; --i) {
-      if (canvas.Log[static_cast<std::size_t>(i)].rfind("textcolor ", 0) == 0) return canvas.Log[static_cast<std::size_t>(i)].substr(10);
+      if (canvas.Log[static_cast<std::size_t>(i)].rfind("textcolor ", 0) == 0)
+        return canvas.Log[static_cast<std::size_t>(i)].substr(10);
     }
     return "";
   }
@@ -96,7 +98,8 @@ TEST_F(PaintingTest, BackgroundsComeFirstThenMarksAndItemsInDocumentOrder) {
   const std::vector<std::string> drawn = Drawn();
   const auto imageAt = std::find(drawn.begin(), drawn.end(), canvas.Log[static_cast<std::size_t>(image)]);
   ASSERT_NE(imageAt, drawn.end());
-  EXPECT_EQ(*(imageAt + 1), "text " + std::to_string(pic.Right()) + "," + std::to_string(pic.Bottom() - kLine) + " \"?\"");
+  EXPECT_EQ(*(imageAt + 1),
+            "text " + std::to_string(pic.Right()) + "," + std::to_string(pic.Bottom() - kLine) + " \"?\"");
   EXPECT_EQ(*(imageAt + 2), "lineto 295,21");  // the break, 5 px in from either side
   EXPECT_EQ(drawn.back(), "text 42,27 \"?\"");
 }
@@ -125,11 +128,17 @@ TEST_F(PaintingTest, APartlySelectedRunIsDrawnInPieces) {
   const Case cases[] = {
       {"unselected", {}, {"text " + at(je) + ",0 \" def\""}, ""},
       {"whole run", {1, 1, 1, 5}, {"text " + at(je) + ",0 \" def\""}, "fillrect " + at(0) + ",0-" + end + ",16"},
-      {"from an earlier run", {0, 2, 1, 3}, {"text " + at(je) + ",0 \" d\"", "text " + at(e) + ",0 \"ef\""},
+      {"from an earlier run",
+       {0, 2, 1, 3},
+       {"text " + at(je) + ",0 \" d\"", "text " + at(e) + ",0 \"ef\""},
        "fillrect " + at(0) + ",0-" + at(e) + ",16"},
-      {"middle", {1, 3, 1, 4}, {"text " + at(je) + ",0 \" d\"", "text " + at(e) + ",0 \"e\"", "text " + at(f) + ",0 \"f\""},
+      {"middle",
+       {1, 3, 1, 4},
+       {"text " + at(je) + ",0 \" d\"", "text " + at(e) + ",0 \"e\"", "text " + at(f) + ",0 \"f\""},
        "fillrect " + at(e) + ",0-" + at(f) + ",16"},
-      {"to a later run", {1, 4, 2, 1}, {"text " + at(je) + ",0 \" de\"", "text " + at(f) + ",0 \"f\""},
+      {"to a later run",
+       {1, 4, 2, 1},
+       {"text " + at(je) + ",0 \" de\"", "text " + at(f) + ",0 \"f\""},
        "fillrect " + at(f) + ",0-" + end + ",16"},
       {"empty", {1, 3, 1, 3}, {"text " + at(je) + ",0 \" def\""}, ""},
   };
@@ -211,7 +220,8 @@ TEST_F(PaintingTest, HoverAndSelectionStatesOfObjectsAndLinks) {
   // The selected bullet gets the line band (the whole line height) filled first, then its
   // frame in the selection colour.
   const int x = doc.DrawItem(1).Left;
-  EXPECT_NE(IndexOf("fillrect " + std::to_string(x) + ",0-" + std::to_string(x + 10) + "," + std::to_string(kLine)), -1);
+  EXPECT_NE(IndexOf("fillrect " + std::to_string(x) + ",0-" + std::to_string(x + 10) + "," + std::to_string(kLine)),
+            -1);
   EXPECT_NE(IndexOf("rectangle " + std::to_string(x) + ","), -1);
 }
 

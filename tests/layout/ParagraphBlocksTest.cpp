@@ -154,16 +154,15 @@ TEST_P(ParagraphBlocksTest, AnswersAsAVectorWouldAfterAnEdit) {
   ExpectSame(tree, naive);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edits, ParagraphBlocksTest,
-    testing::Values(Edit{"InsertAtStart", 0, 0, 1}, Edit{"InsertInMiddle", 750, 0, 1}, Edit{"InsertAtEnd", -1, 0, 1},
-                    Edit{"InsertManyInMiddle", 700, 0, 900}, Edit{"RemoveAtStart", 0, 1, 0},
-                    Edit{"RemoveInMiddle", 750, 1, 0}, Edit{"RemoveAtEnd", -2, 1, 0},
-                    Edit{"RemoveMostOfTheMiddle", 20, 1460, 0}, Edit{"RemoveAllButTheEnds", 1, 1498, 0},
-                    Edit{"RemoveAll", 0, 1500, 0}, Edit{"ReplaceInPlace", 600, 3, 3},
-                    Edit{"JoinThreeIntoOne", 600, 3, 1}, Edit{"SplitOneIntoThree", 600, 1, 3},
-                    Edit{"ReplaceAtEnd", -3, 2, 5}),
-    [](const testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edits, ParagraphBlocksTest,
+                         testing::Values(Edit{"InsertAtStart", 0, 0, 1}, Edit{"InsertInMiddle", 750, 0, 1},
+                                         Edit{"InsertAtEnd", -1, 0, 1}, Edit{"InsertManyInMiddle", 700, 0, 900},
+                                         Edit{"RemoveAtStart", 0, 1, 0}, Edit{"RemoveInMiddle", 750, 1, 0},
+                                         Edit{"RemoveAtEnd", -2, 1, 0}, Edit{"RemoveMostOfTheMiddle", 20, 1460, 0},
+                                         Edit{"RemoveAllButTheEnds", 1, 1498, 0}, Edit{"RemoveAll", 0, 1500, 0},
+                                         Edit{"ReplaceInPlace", 600, 3, 3}, Edit{"JoinThreeIntoOne", 600, 3, 1},
+                                         Edit{"SplitOneIntoThree", 600, 1, 3}, Edit{"ReplaceAtEnd", -3, 2, 5}),
+                         [](const testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
 
 // Random runs of edits, large and small, that grow and shrink the tree through splits,
 // merges and a root that rises and falls.

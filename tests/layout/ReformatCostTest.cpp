@@ -18,7 +18,8 @@ struct EditedDocument {
     settings.Style = &sheet;
     doc.Canvas = &canvas;
     doc.Layout.AreaWidth = 150;
-    for (int p = 0; p < kParagraphs; ++p) doc.AppendText("paragraph " + std::to_string(p) + " of some words to wrap", 0, 0);
+    for (int p = 0; p < kParagraphs; ++p)
+      doc.AppendText("paragraph " + std::to_string(p) + " of some words to wrap", 0, 0);
     doc.Format();
   }
   // Adds a word after an item, in its paragraph, without formatting it yet.
@@ -78,7 +79,8 @@ TEST(ReformatCostTest, RenumberedMarkersAreLaidOutAgain) {
   auto boxes = [&] {
     std::vector<std::pair<int, int>> v;
     for (int i = 0; i < d.doc.CountItems(); ++i)
-      if (d.doc.ItemAt(i).StyleNo == pgsListMarker) v.emplace_back(d.doc.MarkerBoxOf(i).Width, d.doc.MarkerBoxOf(i).ContentX);
+      if (d.doc.ItemAt(i).StyleNo == pgsListMarker)
+        v.emplace_back(d.doc.MarkerBoxOf(i).Width, d.doc.MarkerBoxOf(i).ContentX);
     return v;
   };
   const int m = d.doc.ApplyListToPara(0, 0, 0, 1, false, 0);
@@ -91,7 +93,8 @@ TEST(ReformatCostTest, RenumberedMarkersAreLaidOutAgain) {
   // The tenth marker was "9." before: the numbers did change width, or this proves nothing.
   std::vector<std::string> texts;
   for (int i = 0; i < d.doc.CountItems(); ++i)
-    if (const auto* marker = dynamic_cast<const TPGMarkerItemInfo*>(&d.doc.ItemAt(i))) texts.push_back(marker->MarkerText);
+    if (const auto* marker = dynamic_cast<const TPGMarkerItemInfo*>(&d.doc.ItemAt(i)))
+      texts.push_back(marker->MarkerText);
   ASSERT_EQ(texts.size(), 13u);
   EXPECT_EQ(texts[9], "10.");
 }

@@ -223,10 +223,10 @@ TEST_F(ViewerTest, DraggingSelectsInEachSelectionMode) {
   };
   const std::vector<Case> cases{
       {pgsmChar, 1, 5, 0, "bc d"},
-      {pgsmWord, 1, 5, 0, "abc def"},      // left the anchor word: whole words
-      {pgsmWord, 5, 1, 0, "abc def"},      // backwards too
-      {pgsmWord, 1, 2, 0, "b"},            // inside the anchor word: characters
-      {pgsmParagraph, 1, 5, 0, "bc d"},    // one paragraph: characters
+      {pgsmWord, 1, 5, 0, "abc def"},    // left the anchor word: whole words
+      {pgsmWord, 5, 1, 0, "abc def"},    // backwards too
+      {pgsmWord, 1, 2, 0, "b"},          // inside the anchor word: characters
+      {pgsmParagraph, 1, 5, 0, "bc d"},  // one paragraph: characters
       {pgsmParagraph, 1, 1, 1, "abc def gh\r\nxyz uvw"},
   };
   for (const Case& c : cases) {
@@ -357,9 +357,9 @@ TEST_F(ViewerTest, AThirdPressSoonAfterADoubleClickAndNearItSelectsTheParagraph)
     int afterMs, dx, dy;
     bool third;
   } cases[] = {
-      {0, 0, 0, true},     {500, 0, 0, true},   {501, 0, 0, false}, {100, 4, 0, true},  {100, 2, 2, true},
-      {100, 3, 2, false},  {100, 0, -4, true},  {100, -5, 0, false}, {100, 0, 5, false},
-      {-200, 0, 0, false},  // a clock that went back
+      {0, 0, 0, true},    {500, 0, 0, true},   {501, 0, 0, false}, {100, 4, 0, true},
+      {100, 2, 2, true},  {100, 3, 2, false},  {100, 0, -4, true}, {100, -5, 0, false},
+      {100, 0, 5, false}, {-200, 0, 0, false},  // a clock that went back
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.afterMs << " ms, " << c.dx << "," << c.dy);
@@ -777,18 +777,18 @@ protected:
 
 TEST_F(ViewerCheckpointTest, WhenVisibleReportsTheFirstCheckpointInTheWindow) {
   viewer.CPEventKind = cpeWhenVisible;  // checkpoints at y 160, 560, 960, 1360; window 200 high
-  viewer.ScrollToY(100);   // 100..300: cp10
-  viewer.ScrollToY(120);   // still cp10: nothing new
-  viewer.ScrollToY(300);   // 300..500: none
-  viewer.ScrollToY(500);   // 500..700: cp35
+  viewer.ScrollToY(100);                // 100..300: cp10
+  viewer.ScrollToY(120);                // still cp10: nothing new
+  viewer.ScrollToY(300);                // 300..500: none
+  viewer.ScrollToY(500);                // 500..700: cp35
   EXPECT_EQ(reported, (std::vector<std::string>{"cp10", "none", "cp35"}));
 }
 
 TEST_F(ViewerCheckpointTest, AsSectionStartReportsTheSectionTheWindowTopIsIn) {
   viewer.CPEventKind = cpeAsSectionStart;
-  viewer.ScrollToY(100);  // cp10 lies in the window
-  viewer.ScrollToY(200);  // top inside section cp10, next one below the window
-  viewer.ScrollToY(400);  // cp35 inside the window
+  viewer.ScrollToY(100);   // cp10 lies in the window
+  viewer.ScrollToY(200);   // top inside section cp10, next one below the window
+  viewer.ScrollToY(400);   // cp35 inside the window
   viewer.ScrollToY(1380);  // past the last: the last one
   EXPECT_EQ(reported, (std::vector<std::string>{"cp10", "cp35", "cp85"}));
 }
@@ -901,8 +901,8 @@ TEST_F(ViewerTest, PaintsTheDocumentOverTheBackgroundAndWithoutAStyleTheNotice) 
   viewer.OnPaint = [&](TCustomPagora&, ICanvas&, bool prepaint) { painted += prepaint ? 100 : 1; };
   viewer.Paint(canvas, {0, 0, 300, 200});
   const auto fill = std::find(canvas.Log.begin(), canvas.Log.end(), "fillrect 0,0-300,200");
-  const auto text = std::find_if(canvas.Log.begin(), canvas.Log.end(),
-                                 [](const std::string& l) { return l == "text 5,5 \"abc\""; });
+  const auto text =
+      std::find_if(canvas.Log.begin(), canvas.Log.end(), [](const std::string& l) { return l == "text 5,5 \"abc\""; });
   ASSERT_NE(fill, canvas.Log.end());
   ASSERT_NE(text, canvas.Log.end());
   EXPECT_LT(fill, text);
@@ -962,11 +962,13 @@ TEST_F(ViewerTest, BackgroundPicturesAreStretchedTiledOrCentred) {
       {bsNoBitmap, true, {}},
       {bsStretched, false, {"image 0,0-100,60 40x25"}},
       {bsCentered, true, {"image 30,17-70,42 40x25"}},
-      {bsTiled, false,
+      {bsTiled,
+       false,
        {"image 0,0-40,25", "image 40,0-80,25", "image 80,0-120,25", "image 0,25-40,50", "image 40,25-80,50",
         "image 80,25-120,50", "image 0,50-40,75", "image 40,50-80,75", "image 80,50-120,75"}},
       // From the document's origin: 30 px scrolled is 5 px into the second row of tiles.
-      {bsTiledAndScrolled, false,
+      {bsTiledAndScrolled,
+       false,
        {"image 0,-5-40,20", "image 40,-5-80,20", "image 80,-5-120,20", "image 0,20-40,45", "image 40,20-80,45",
         "image 80,20-120,45", "image 0,45-40,70", "image 40,45-80,70", "image 80,45-120,70"}},
   };

@@ -103,12 +103,12 @@ TEST_F(DocumentChangesTest, EachChangeTellsTheObserversOnceWithItsRangeAndTheNex
        {"props 3 1->1"}},
       {"tag", [](TCustomPGData& d) { d.SetTagOf(1, TPGTag::Int(4)); }, {"props 1 1->1"}},
       {"page break", [](TCustomPGData& d) { d.SetPageBreak(2, true); }, {"props 2 1->1"}},
-      {"item content", [](TCustomPGData& d) { d.ChangeItem(0, [](TCustomPGItemInfo& i) { i.SetHint("h"); }); },
+      {"item content",
+       [](TCustomPGData& d) { d.ChangeItem(0, [](TCustomPGItemInfo& i) { i.SetHint("h"); }); },
        {"props 0 1->1"}},
       // Compound operations are told step by step: the structure settled after removing
       // the start of the second paragraph moves "d" into the first paragraph's style.
-      {"remove a paragraph start", [](TCustomPGData& d) { d.RemoveItems(2, 1); },
-       {"taken out 2 1->0", "props 2 1->1"}},
+      {"remove a paragraph start", [](TCustomPGData& d) { d.RemoveItems(2, 1); }, {"taken out 2 1->0", "props 2 1->1"}},
       {"join", [](TCustomPGData& d) { d.JoinItems(0); }, {"text 0 1->1", "taken out 1 1->0"}},
       {"clear", [](TCustomPGData& d) { d.Clear(); }, {"taken out 0 4->0"}},
   };
@@ -143,7 +143,10 @@ TEST_F(DocumentChangesTest, RefusedChangesChangeNothingAndTellNobody) {
   const std::vector<std::pair<const char*, std::function<void()>>> refused = {
       {"take past the end", [&] { (void)doc.TakeItems(3, 2); }},
       {"take before the start", [&] { (void)doc.TakeItems(-1, 1); }},
-      {"text item made a break", [&] { doc.SetItemProps(0, {pgsBreak, 0, {}}); }},
+      {"text item made a break",
+       [&] {
+         doc.SetItemProps(0, {pgsBreak, 0, {}});
+       }},
       {"odd bytes as UTF-16", [&] { doc.SetTextOf(3, "odd"); }},
       {"an empty entry",
        [&] {

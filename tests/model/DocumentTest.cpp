@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/FakeGraphics.h"
 #include "model/BreakItem.h"
 #include "model/BulletItems.h"
 #include "model/CPGData.h"
@@ -8,6 +7,7 @@
 #include "model/PGStyle.h"
 #include "platform/PagoraError.h"
 #include "platform/TextEncoding.h"
+#include "support/FakeGraphics.h"
 
 namespace pagora {
 namespace {
@@ -288,7 +288,7 @@ TEST_F(DocumentTest, RemovingKeepsTheParagraphStructure) {
   EXPECT_EQ(Shape(), "P1 P0 C0");
   doc.RemoveItems(1, 1);  // "d" continues the paragraph of "b"
   EXPECT_EQ(Shape(), "P1 C1");
-  doc.RemoveItems(5, 1);  // nothing there
+  doc.RemoveItems(5, 1);    // nothing there
   doc.RemoveItems(1, 100);  // count clipped
   EXPECT_EQ(doc.CountItems(), 1);
 }
@@ -352,6 +352,7 @@ TEST_F(DocumentTest, JoiningNeighbours) {
     bool ignoreBoundary;
     bool joinable;
   };
+  // clang-format off
   const Case cases[] = {
       {"same style", [](TCustomPGData& d) { d.AppendText("a", 0, 0); d.AppendText("b", 0, -1); }, false, true},
       {"other style", [](TCustomPGData& d) { d.AppendText("a", 0, 0); d.AppendText("b", 1, -1); }, false, false},
@@ -374,6 +375,7 @@ TEST_F(DocumentTest, JoiningNeighbours) {
        true},
       {"picture", [](TCustomPGData& d) { d.AppendText("a", 0, 0); d.AppendBreak(); }, true, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     doc.Clear();
@@ -434,7 +436,7 @@ TEST_F(DocumentTest, PurgeKeepsReachableStylesAndRenumbersEverything) {
     f.Size = 20 + i;
   }
   sheet.TextStyles[7].NextStyleNo = 9;
-  sheet.TextStyles[9].BaseStyleNo = 8;  // reached from 9: kept too
+  sheet.TextStyles[9].BaseStyleNo = 8;    // reached from 9: kept too
   TParaInfo& p = sheet.ParaStyles.Add();  // 2: unused
   p.Standard = false;
   TParaInfo& q = sheet.ParaStyles.Add();  // 3: used

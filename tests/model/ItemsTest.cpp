@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "support/FakeGraphics.h"
 #include "model/BreakItem.h"
 #include "model/BulletItems.h"
 #include "model/ControlItem.h"
 #include "model/PGStyle.h"
 #include "model/PictureItems.h"
 #include "platform/PagoraError.h"
+#include "support/FakeGraphics.h"
 
 namespace pagora {
 namespace {
@@ -32,8 +32,9 @@ TEST(CreateItem, BuiltInTypesAndTheRegistry) {
     int styleNo;
     bool created;
   };
-  const Case cases[] = {{0, true}, {7, true}, {2147483647, true}, {-1, true}, {-2, false}, {-3, true}, {-4, true},
-                        {-5, true}, {-6, true}, {-7, false}, {-8, false}, {-9, false}, {-10, true}, {-77, false}};
+  const Case cases[] = {{0, true},   {7, true},   {2147483647, true}, {-1, true},  {-2, false},
+                        {-3, true},  {-4, true},  {-5, true},         {-6, true},  {-7, false},
+                        {-8, false}, {-9, false}, {-10, true},        {-77, false}};
   for (const Case& c : cases) {
     auto item = CreateItem(c.styleNo, nullptr);
     EXPECT_EQ(item != nullptr, c.created) << c.styleNo;
@@ -114,9 +115,9 @@ TEST(ItemProperties, ByNumberAndKeyword) {
     const char* word;
     int number;
   };
-  const Kw ints[] = {{"vshift", 1}, {"vshiftabs", 2}, {"width", 3}, {"height", 4}, {"transparent", 5}, {"tmode", 6},
-                     {"tcolor", 7}, {"minheightonpage", 8}, {"spacing", 9}, {"resizable", 10}, {"unremovable", 11},
-                     {"nohtmlsize", 12}};
+  const Kw ints[] = {{"vshift", 1},      {"vshiftabs", 2},  {"width", 3},        {"height", 4},
+                     {"transparent", 5}, {"tmode", 6},      {"tcolor", 7},       {"minheightonpage", 8},
+                     {"spacing", 9},     {"resizable", 10}, {"unremovable", 11}, {"nohtmlsize", 12}};
   for (const Kw& k : ints) {
     EXPECT_EQ(static_cast<int>(*IntPropFromKeyword(k.word)), k.number);
     EXPECT_EQ(IntPropKeyword(static_cast<TPGItemIntProp>(k.number)), k.word);
@@ -181,7 +182,7 @@ TEST(ItemTraits, WhatEachClassAnswers) {
   EXPECT_FALSE(line.QueryTrait(pgitReadsPGFLines));
   EXPECT_TRUE(text.QueryTrait(pgitReadsPGFLines));
   EXPECT_TRUE(text.QueryTrait(static_cast<TPGItemTrait>(20)));  // unknown questions: yes
-  EXPECT_FALSE(picture.QueryTrait(pgitValid));  // no image
+  EXPECT_FALSE(picture.QueryTrait(pgitValid));                  // no image
   EXPECT_TRUE(metafile.QueryTrait(pgitValid));
   EXPECT_FALSE(hotspot.QueryTrait(pgitValid));
   hotspot.ImageList = &images;

@@ -20,11 +20,21 @@ TEST(NumberText, EveryType) {
     const char* text;
   };
   const Case cases[] = {
-      {1, pglstDecimal, "1"},        {-3, pglstDecimal, "-3"},      {12, pglstImageListCounter, "12"},
-      {1, pglstLowerAlpha, "a"},     {26, pglstLowerAlpha, "z"},    {27, pglstLowerAlpha, "aa"},
-      {702, pglstLowerAlpha, "zz"},  {703, pglstUpperAlpha, "AAA"}, {0, pglstLowerAlpha, ""},
-      {1994, pglstUpperRoman, "MCMXCIV"}, {4000, pglstUpperRoman, "MMMM"}, {9, pglstLowerRoman, "ix"},
-      {0, pglstUpperRoman, "?"},     {-1, pglstLowerRoman, "?"},    {5, pglstBullet, ""},
+      {1, pglstDecimal, "1"},
+      {-3, pglstDecimal, "-3"},
+      {12, pglstImageListCounter, "12"},
+      {1, pglstLowerAlpha, "a"},
+      {26, pglstLowerAlpha, "z"},
+      {27, pglstLowerAlpha, "aa"},
+      {702, pglstLowerAlpha, "zz"},
+      {703, pglstUpperAlpha, "AAA"},
+      {0, pglstLowerAlpha, ""},
+      {1994, pglstUpperRoman, "MCMXCIV"},
+      {4000, pglstUpperRoman, "MMMM"},
+      {9, pglstLowerRoman, "ix"},
+      {0, pglstUpperRoman, "?"},
+      {-1, pglstLowerRoman, "?"},
+      {5, pglstBullet, ""},
       {kMaxRomanNumber + 1, pglstUpperRoman, "100001"},
   };
   for (const Case& c : cases) EXPECT_EQ(NumberText(c.n, c.type), c.text) << c.n << " " << int(c.type);
@@ -40,9 +50,9 @@ TEST(MarkerFormat, OnlySubstitutionsWeKnow) {
     const char* text;
   };
   const Case cases[] = {
-      {"%0:s.%1:s.", "3.1."}, {"%s.%s.%s", "3.1.ii"}, {"(%2:s)", "(ii)"}, {"%1:s-%s", "1-ii"},
-      {"100%%", "100%"},      {"%d%x%n", "%d%x%n"},   {"%5s|", "    3|"}, {"%-3s|", "3  |"},
-      {"%.0s|", "|"},          {"%300:s|", "|"},       {"%99999999999s", ""}, {"%", "%"},
+      {"%0:s.%1:s.", "3.1."}, {"%s.%s.%s", "3.1.ii"}, {"(%2:s)", "(ii)"},    {"%1:s-%s", "1-ii"},
+      {"100%%", "100%"},      {"%d%x%n", "%d%x%n"},   {"%5s|", "    3|"},    {"%-3s|", "3  |"},
+      {"%.0s|", "|"},         {"%300:s|", "|"},       {"%99999999999s", ""}, {"%", "%"},
   };
   for (const Case& c : cases) {
     const std::string out = FormatMarkerString(c.format, args);

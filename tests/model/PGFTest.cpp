@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "graphics/InvalidPicture.h"
+#include "graphics/Pictures.h"
 #include "model/BreakItem.h"
 #include "model/BulletItems.h"
 #include "model/CPGData.h"
@@ -15,13 +17,11 @@
 #include "model/PGMarker.h"
 #include "model/PGStyle.h"
 #include "model/PictureItems.h"
+#include "platform/FileIO.h"
 #include "platform/TextEncoding.h"
 #include "support/DocumentDescription.h"
-#include "support/FakeGraphics.h"
-#include "graphics/InvalidPicture.h"
-#include "graphics/Pictures.h"
-#include "platform/FileIO.h"
 #include "support/DocumentLimitOverride.h"
+#include "support/FakeGraphics.h"
 
 namespace pagora {
 namespace {
@@ -193,7 +193,8 @@ TEST_F(PGFTest, WithoutAVersionRecordThereAreNoFlagsAndNoQuotedTags) {
   settings.Options.Include(pgoTagsArePChars);
   ASSERT_TRUE(Read(doc, "0 1 0 0 \"x\"\r\nplain\r\n").Ok);
   EXPECT_EQ(doc.TagOf(0).AsString(), "\"x\"");
-  ASSERT_TRUE(Read(doc, "-8 1 3\r\n0 1 0 0 0 \"x y\"\r\nq\r\n0 1 0 0 0 0\r\nn\r\n-8 1 2\r\n0 1 0 0 0 \"0\"\r\nw\r\n").Ok);
+  ASSERT_TRUE(
+      Read(doc, "-8 1 3\r\n0 1 0 0 0 \"x y\"\r\nq\r\n0 1 0 0 0 0\r\nn\r\n-8 1 2\r\n0 1 0 0 0 \"0\"\r\nw\r\n").Ok);
   EXPECT_EQ(doc.TagOf(1).AsString(), "x y");
   EXPECT_TRUE(doc.TagOf(2).IsEmpty());
   EXPECT_EQ(doc.TagOf(3).AsString(), "\"0\"");  // version 1.2 takes no quoted tags
@@ -203,7 +204,8 @@ TEST_F(PGFTest, WithoutAVersionRecordThereAreNoFlagsAndNoQuotedTags) {
 }
 
 TEST_F(PGFTest, StyleNamesAndNumbers) {
-  ASSERT_TRUE(Read(doc, "-8 1 3\r\n\"Keywords\" 1 \"Centered\" 0 0 0\r\na\r\n\"Nothing like it\" 1 0 0 0 0\r\nb\r\n").Ok);
+  ASSERT_TRUE(
+      Read(doc, "-8 1 3\r\n\"Keywords\" 1 \"Centered\" 0 0 0\r\na\r\n\"Nothing like it\" 1 0 0 0 0\r\nb\r\n").Ok);
   EXPECT_EQ(doc.ItemAt(0).StyleNo, 3);
   EXPECT_EQ(doc.ItemAt(0).ParaNo, 1);
   EXPECT_EQ(doc.ItemAt(1).StyleNo, 0);
@@ -238,7 +240,8 @@ TEST_F(PGFTest, TextChangesEncodingToFitItsStyle) {
 }
 
 TEST_F(PGFTest, FramingCharactersInHexadecimalTextAreNormalised) {
-  ASSERT_TRUE(Read(doc, "-8 1 3\r\n6 1 0 8 3 0\r\n" + EncodeHex(BytesFromU16(std::u16string(u"a\0b\u2029c", 5))) + "\r\n").Ok);
+  ASSERT_TRUE(
+      Read(doc, "-8 1 3\r\n6 1 0 8 3 0\r\n" + EncodeHex(BytesFromU16(std::u16string(u"a\0b\u2029c", 5))) + "\r\n").Ok);
   EXPECT_EQ(doc.TextOfW(0), u"a?b c");
   std::string why;
   EXPECT_TRUE(CheckDocumentStructure(doc, &why)) << why;
@@ -246,7 +249,8 @@ TEST_F(PGFTest, FramingCharactersInHexadecimalTextAreNormalised) {
 
 TEST_F(PGFTest, BreaksHotSpotsAndBullets) {
   ASSERT_TRUE(Read(doc, "-8 1 3\r\n-1 0 0 0 0 0\r\n-1 0 0 0 0 0 255 1 3\r\n-4 1 0 0 0 0 7 2\r\nspot\r\n"
-                        "-6 2 -1 0 0 0 7 3\r\nbul\r\nspacing=4\r\n").Ok);
+                        "-6 2 -1 0 0 0 7 3\r\nbul\r\nspacing=4\r\n")
+                  .Ok);
   const auto& b0 = dynamic_cast<const TPGBreakItemInfo&>(doc.ItemAt(0));
   EXPECT_EQ(b0.Color, clNone);
   EXPECT_EQ(b0.Style, 0);
@@ -272,7 +276,8 @@ TEST_F(PGFTest, BreaksHotSpotsAndBullets) {
 }
 
 TEST_F(PGFTest, Pictures) {
-  const std::string good = "-8 1 3\r\n-3 4 0 0 0 0 1\r\npic\r\nTTestGraphic\r\nwidth=30\r\n" + EncodeHex("TGabc") + "\r\n";
+  const std::string good =
+      "-8 1 3\r\n-3 4 0 0 0 0 1\r\npic\r\nTTestGraphic\r\nwidth=30\r\n" + EncodeHex("TGabc") + "\r\n";
   ASSERT_TRUE(Read(doc, good).Ok);
   const auto& p = dynamic_cast<const TPGGraphicItemInfo&>(doc.ItemAt(0));
   EXPECT_EQ(p.Image->SaveToBytes(), "TGabc");
@@ -441,7 +446,8 @@ TEST_F(PGFTest, ControlsWithAndWithoutTheirData) {
     return c;
   };
   ASSERT_TRUE(LoadPGFFromStream(none, bare));
-  EXPECT_EQ(dynamic_cast<TestControl&>(*dynamic_cast<const TPGControlItemInfo&>(none.ItemAt(1)).Control).Caption, "button");
+  EXPECT_EQ(dynamic_cast<TestControl&>(*dynamic_cast<const TPGControlItemInfo&>(none.ItemAt(1)).Control).Caption,
+            "button");
 }
 
 // ---- round trips
@@ -507,9 +513,13 @@ void BuildPictures(TCustomPGData& d, TPGStyle&, TPGImageList&) {
   const struct {
     const char* cls;
     const char* file;
-  } pictures[] = {{"TBitmap", "bmp/rgb8.bmp"},       {"TBitmap", "bmp/v5alpha32.bmp"}, {"TPNGObject", "png/gray16.png"},
-                  {"TJPEGImage", "jpeg/rgb.jpg"},    {"TGIFImage", "gif/transparent_offset.gif"},
-                  {"TIcon", "ico/four_depths.ico"}, {"TMetafile", "metafile/bitmap.emf"},
+  } pictures[] = {{"TBitmap", "bmp/rgb8.bmp"},
+                  {"TBitmap", "bmp/v5alpha32.bmp"},
+                  {"TPNGObject", "png/gray16.png"},
+                  {"TJPEGImage", "jpeg/rgb.jpg"},
+                  {"TGIFImage", "gif/transparent_offset.gif"},
+                  {"TIcon", "ico/four_depths.ico"},
+                  {"TMetafile", "metafile/bitmap.emf"},
                   {"TMetafile", "metafile/placeable_bitmap.wmf"}};
   for (const auto& p : pictures) {
     d.AppendText(p.file, 0, 0);
@@ -522,10 +532,12 @@ void BuildPictures(TCustomPGData& d, TPGStyle&, TPGImageList&) {
 const RoundTripCase kRoundTrips[] = {
     {"mixed", BuildMixed},
     {"pictures of every class", BuildPictures},
-    {"8-bit only", [](TCustomPGData& d, TPGStyle&, TPGImageList&) {
+    {"8-bit only",
+     [](TCustomPGData& d, TPGStyle&, TPGImageList&) {
        for (int i = 0; i < 50; ++i) d.AppendText("line " + std::to_string(i), i % 6, i % 2);
      }},
-    {"empty texts", [](TCustomPGData& d, TPGStyle&, TPGImageList&) {
+    {"empty texts",
+     [](TCustomPGData& d, TPGStyle&, TPGImageList&) {
        d.AppendText("", 0, 0);
        d.AppendText("", 0, -1);
        d.AppendTextUTF16(u"", 6, 0);

@@ -154,7 +154,10 @@ TEST_F(PlainTextTest, UTF16IntoAnEightBitStyleConverts) {
 }
 
 TEST_F(PlainTextTest, UTF8) {
-  ASSERT_TRUE(ReadPlainTextUTF8(doc, "\xEF\xBB\xBF" "a\xC3\xA9\r\nb\xFF", Opts(6)));
+  ASSERT_TRUE(ReadPlainTextUTF8(doc,
+                                "\xEF\xBB\xBF"
+                                "a\xC3\xA9\r\nb\xFF",
+                                Opts(6)));
   EXPECT_EQ(Shape(), "|a\xC3\xA9|b\xEF\xBF\xBD");
 }
 
@@ -264,10 +267,7 @@ TEST_F(PlainTextFileTest, DetectionPicksTheEncoding) {
     const char* shape;
   };
   const Case cases[] = {
-      {"\xFF\xFE" + U16(u"Ж"), "|Ж"},
-      {"\xFE\xFF\x04\x16", "|Ж"},
-      {"\xEF\xBB\xBF\xD0\x96", "|Ж"},
-      {"\xD0\x96", "|Ж"},
+      {"\xFF\xFE" + U16(u"Ж"), "|Ж"}, {"\xFE\xFF\x04\x16", "|Ж"}, {"\xEF\xBB\xBF\xD0\x96", "|Ж"}, {"\xD0\x96", "|Ж"},
       {"caf\xE9", "|café"},
   };
   for (const Case& c : cases) {

@@ -12,9 +12,9 @@ TEST(LikenessMeasures, Sim) {
     std::int64_t a, b, w, expected;
   };
   const Case cases[] = {
-      {0, 0, 1000, 1000}, {0, 1, 1000, 0},   {0, -3, 10, -20},    {10, 15, 1000, 500},
-      {10, 10, 77, 77},   {-10, -5, 1000, 500}, {4, 5, 10, 8},     // 0.75 * 10 = 7.5 -> 8 (even)
-      {8, 9, 12, 10},     // 0.875 * 12 = 10.5 -> 10 (even)
+      {0, 0, 1000, 1000},  {0, 1, 1000, 0},      {0, -3, 10, -20}, {10, 15, 1000, 500},
+      {10, 10, 77, 77},    {-10, -5, 1000, 500}, {4, 5, 10, 8},  // 0.75 * 10 = 7.5 -> 8 (even)
+      {8, 9, 12, 10},                                            // 0.875 * 12 = 10.5 -> 10 (even)
       {10, 40, 100, -200},
   };
   for (const Case& c : cases) {
@@ -33,9 +33,9 @@ TEST(LikenessMeasures, ColorSim) {
       {clNone, clRed, 3333, 3000, 0},
       {clRed, clNone, 3333, 3000, 0},
       {clRed, clRed, 3333, 3000, 3000},
-      {clBlack, clWhite, 255, 7, -765},              // dark against bright: no bonus
+      {clBlack, clWhite, 255, 7, -765},  // dark against bright: no bonus
       {RGB(10, 20, 30), RGB(20, 20, 30), 255, 7, -10 + 7},
-      {clWindowText, clBlack, 3333, 3000, 3000},     // system colours compare as RGB
+      {clWindowText, clBlack, 3333, 3000, 3000},  // system colours compare as RGB
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.a << " " << c.b);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/FakeCanvas.h"
 #include "model/PGStyle.h"
+#include "support/FakeCanvas.h"
 
 namespace pagora {
 namespace {
@@ -120,12 +120,24 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, ApplyColors,
     testing::Values(
         ColorCase{"plain", clRed, clNone, {}, pgcmColor, false, clRed, clNone},
-        ColorCase{"selected_focused", clRed, clNone, {pgtsSelected, pgtsControlFocused}, pgcmColor, false,
-                  clHighlightText, clHighlight},
+        ColorCase{"selected_focused",
+                  clRed,
+                  clNone,
+                  {pgtsSelected, pgtsControlFocused},
+                  pgcmColor,
+                  false,
+                  clHighlightText,
+                  clHighlight},
         ColorCase{"selected_unfocused", clRed, clNone, {pgtsSelected}, pgcmColor, false, clHighlightText, clHighlight},
         ColorCase{"hover", clRed, clNone, {pgtsHover}, pgcmColor, false, 0x0000AA, 0x00AA00},
         ColorCase{"printer", clWindowText, clBtnFace, {}, pgcmPrinterColor, true, clBlack, clSilver},
-        ColorCase{"printer_unused_without_flag", clWindowText, clBtnFace, {}, pgcmPrinterColor, false, clWindowText,
+        ColorCase{"printer_unused_without_flag",
+                  clWindowText,
+                  clBtnFace,
+                  {},
+                  pgcmPrinterColor,
+                  false,
+                  clWindowText,
                   clBtnFace},
         ColorCase{"gray", 0x0000FF, clNone, {}, pgcmGrayScale, true, RGB(76, 76, 76), clNone},  // 76.5 to even
         ColorCase{"bw_no_back_white_text", clWhite, clNone, {}, pgcmBlackAndWhite, true, clWhite, clNone},
@@ -149,8 +161,8 @@ TEST(BorderGeometry, TotalWidths) {
     TPGBorderStyle style;
     int width, internal, total;
   };
-  const Case cases[] = {{pgbNone, 2, 1, 0},        {pgbSingle, 2, 1, 2},        {pgbDouble, 2, 1, 5},
-                        {pgbTriple, 2, 3, 12},     {pgbThickInside, 2, 1, 7},   {pgbThickOutside, 1, 2, 5}};
+  const Case cases[] = {{pgbNone, 2, 1, 0},    {pgbSingle, 2, 1, 2},      {pgbDouble, 2, 1, 5},
+                        {pgbTriple, 2, 3, 12}, {pgbThickInside, 2, 1, 7}, {pgbThickOutside, 1, 2, 5}};
   for (const Case& c : cases) {
     TPGBorder b;
     b.Style = c.style;
@@ -170,9 +182,19 @@ TEST(BorderDrawing, DoubleBorderDrawsTwoFramesOutwards) {
   b.Draw({10, 10, 50, 30}, canvas);
   const std::vector<std::string> expected = {
       "pen 000000FF 1 insideframe",
-      "moveto 8,8", "lineto 52,8", "moveto 52,8", "lineto 52,32", "moveto 52,32", "lineto 8,32",
+      "moveto 8,8",
+      "lineto 52,8",
+      "moveto 52,8",
+      "lineto 52,32",
+      "moveto 52,32",
+      "lineto 8,32",
       "pen 000000FF 1 insideframe",
-      "moveto 6,6", "lineto 54,6", "moveto 54,6", "lineto 54,34", "moveto 54,34", "lineto 6,34",
+      "moveto 6,6",
+      "lineto 54,6",
+      "moveto 54,6",
+      "lineto 54,34",
+      "moveto 54,34",
+      "lineto 6,34",
       "pen 000000FF 1 insideframe",
   };
   EXPECT_EQ(canvas.Log, expected);
@@ -189,7 +211,7 @@ TEST(BorderDrawing, ThickOutsideHasTheWideOuterLineAndPrintsScaled) {
   // Inner line first at width 1 (scaled to 2), then the outer line doubled (scaled to 4);
   // between them the frame grows by unit + gap (2 + 2) and its bottom-right by a unit.
   const std::vector<std::string> expected = {
-      "pen 00000000 2 insideframe", "moveto 0,0", "lineto 100,0",
+      "pen 00000000 2 insideframe", "moveto 0,0",   "lineto 100,0",
       "pen 00000000 4 insideframe", "moveto -4,-4", "lineto 106,-4",
       "pen 00000000 1 insideframe",
   };
@@ -200,10 +222,9 @@ TEST(DefaultDrawings, CheckpointMarks) {
   TPGStyle sheet;
   FakeCanvas canvas;
   sheet.PaintCheckpoint(canvas, 30, 40, 5, 0, true, nullptr, 200);
-  const std::vector<std::string> expected = {
-      "brush 1FFFFFFF clear", "pen 0000FF00 1 solid", "ellipse 28,38-32,42",
-      "pen 0000FF00 1 dot",   "moveto 0,40",          "lineto 200,40",
-      "pen 0000FF00 1 solid"};
+  const std::vector<std::string> expected = {"brush 1FFFFFFF clear", "pen 0000FF00 1 solid", "ellipse 28,38-32,42",
+                                             "pen 0000FF00 1 dot",   "moveto 0,40",          "lineto 200,40",
+                                             "pen 0000FF00 1 solid"};
   EXPECT_EQ(canvas.Log, expected);
 
   FakeCanvas pending;
@@ -248,11 +269,17 @@ TEST(StyleText, EffectsOfTheDefaultDrawing) {
   const Case cases[] = {
       {"plain", [](TFontInfo&) {}, {}, {"text 12,0 \"a b\""}},
       {"background over the whole width, the text after the room before it",
-       [](TFontInfo& f) { f.BackColor = clLime; }, {}, {"fillrect 10,0-30,16", "text 12,0 \"a b\""}},
+       [](TFontInfo& f) { f.BackColor = clLime; },
+       {},
+       {"fillrect 10,0-30,16", "text 12,0 \"a b\""}},
       {"capitals", [](TFontInfo& f) { f.StyleEx.Include(pgfsAllCaps); }, {}, {"text 12,0 \"A B\""}},
-      {"overline from the text to the end", [](TFontInfo& f) { f.StyleEx.Include(pgfsOverline); }, {},
+      {"overline from the text to the end",
+       [](TFontInfo& f) { f.StyleEx.Include(pgfsOverline); },
+       {},
        {"text 12,0 \"a b\"", "moveto 12,0", "lineto 30,0"}},
-      {"a dot in the middle of each space", [](TFontInfo&) {}, {pgtsSpecialCharacters},
+      {"a dot in the middle of each space",
+       [](TFontInfo&) {},
+       {pgtsSpecialCharacters},
        {"text 12,0 \"a b\"", "fillrect 21,9-22,10"}},
   };
   for (const Case& c : cases) {
@@ -264,7 +291,8 @@ TEST(StyleText, EffectsOfTheDefaultDrawing) {
     sheet.PaintStyleText(u"a b", canvas, 3, 1, nullptr, 0, 2, 10, 0, 20, 16, c.state);
     std::vector<std::string> drawn;
     for (const std::string& l : canvas.Log) {
-      if (l.rfind("text ", 0) == 0 || l.rfind("fillrect", 0) == 0 || l.rfind("moveto", 0) == 0 || l.rfind("lineto", 0) == 0)
+      if (l.rfind("text ", 0) == 0 || l.rfind("fillrect", 0) == 0 || l.rfind("moveto", 0) == 0 ||
+          l.rfind("lineto", 0) == 0)
         drawn.push_back(l);
     }
     EXPECT_EQ(drawn, c.drawn) << c.name;

@@ -18,12 +18,9 @@ TEST(StyleSheetDefaults, SixTextStylesAndTwoParagraphStyles) {
     bool jump;
   };
   const Expected expected[] = {
-      {"Normal text", {}, clWindowText, false},
-      {"Heading", {fsBold}, 0xFF0000, false},
-      {"Subheading", {fsBold}, 0x800000, false},
-      {"Keywords", {fsItalic}, 0x000080, false},
-      {"Jump 1", {fsUnderline}, 0x008000, true},
-      {"Jump 2", {fsUnderline}, 0x008000, true},
+      {"Normal text", {}, clWindowText, false},  {"Heading", {fsBold}, 0xFF0000, false},
+      {"Subheading", {fsBold}, 0x800000, false}, {"Keywords", {fsItalic}, 0x000080, false},
+      {"Jump 1", {fsUnderline}, 0x008000, true}, {"Jump 2", {fsUnderline}, 0x008000, true},
   };
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);

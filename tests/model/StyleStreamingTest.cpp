@@ -168,7 +168,8 @@ TEST_F(StyleStreaming, TextStylesWithEveryPropertySetRoundTripInPublishedOrder) 
   TFontInfos text(nullptr);
   TFontInfo& f = text.Add();
   f.BaseStyleNo = 3;
-  f.StyleName = "\xC3\x9C" "berschrift";
+  f.StyleName = "\xC3\x9C"
+                "berschrift";
   f.Standard = false;
   f.BiDiMode = pgbdRightToLeft;
   f.Jump = true;
@@ -191,10 +192,11 @@ TEST_F(StyleStreaming, TextStylesWithEveryPropertySetRoundTripInPublishedOrder) 
   f.CharSpacing = 70000;
   const std::string data = WriteStyleCollection(text);
   EXPECT_EQ(NamesOf(FirstStyleProperties(data)),
-            (std::vector<std::string>{"BaseStyleNo", "StyleName", "Standard", "BiDiMode", "Jump", "JumpCursor",
-                                      "FontName", "Size", "Color", "BackColor", "HoverColor", "HoverBackColor",
-                                      "Style", "StyleEx", "VShift", "NextStyleNo", "Charset", "Unicode",
-                                      "Protection", "Options", "CharScale", "CharSpacing"}));
+            (std::vector<std::string>{"BaseStyleNo", "StyleName",      "Standard", "BiDiMode",   "Jump",
+                                      "JumpCursor",  "FontName",       "Size",     "Color",      "BackColor",
+                                      "HoverColor",  "HoverBackColor", "Style",    "StyleEx",    "VShift",
+                                      "NextStyleNo", "Charset",        "Unicode",  "Protection", "Options",
+                                      "CharScale",   "CharSpacing"}));
   const auto back = ReadClean<TFontInfos>(data);
   ASSERT_EQ(back->Count(), 1);
   EXPECT_TRUE((*back)[0].EqualsStyle(f, false));
@@ -229,16 +231,38 @@ TEST_F(StyleStreaming, ParagraphStylesWithEveryPropertySetRoundTripInPublishedOr
   p.BiDiMode = pgbdLeftToRight;
   p.DefStyleNo = 4;
   const std::string data = WriteStyleCollection(paras);
-  EXPECT_EQ(NamesOf(FirstStyleProperties(data)),
-            (std::vector<std::string>{
-                "BaseStyleNo", "StyleName", "Standard", "FirstIndent", "LeftIndent", "RightIndent", "SpaceBefore",
-                "SpaceAfter", "LineSpacing", "LineSpacingType", "Alignment", "Border.Color", "Border.Style",
-                "Border.Width", "Border.InternalWidth", "Border.VisibleBorders.Top", "Border.VisibleBorders.Left",
-                "Border.VisibleBorders.Right", "Border.VisibleBorders.Bottom", "Border.BorderOffsets.Top",
-                "Border.BorderOffsets.Left", "Border.BorderOffsets.Right", "Border.BorderOffsets.Bottom",
-                "NextParaNo", "Background.BorderOffsets.Top", "Background.BorderOffsets.Left",
-                "Background.BorderOffsets.Right", "Background.BorderOffsets.Bottom", "Background.Color", "Options",
-                "BiDiMode", "DefStyleNo"}));
+  EXPECT_EQ(NamesOf(FirstStyleProperties(data)), (std::vector<std::string>{"BaseStyleNo",
+                                                                           "StyleName",
+                                                                           "Standard",
+                                                                           "FirstIndent",
+                                                                           "LeftIndent",
+                                                                           "RightIndent",
+                                                                           "SpaceBefore",
+                                                                           "SpaceAfter",
+                                                                           "LineSpacing",
+                                                                           "LineSpacingType",
+                                                                           "Alignment",
+                                                                           "Border.Color",
+                                                                           "Border.Style",
+                                                                           "Border.Width",
+                                                                           "Border.InternalWidth",
+                                                                           "Border.VisibleBorders.Top",
+                                                                           "Border.VisibleBorders.Left",
+                                                                           "Border.VisibleBorders.Right",
+                                                                           "Border.VisibleBorders.Bottom",
+                                                                           "Border.BorderOffsets.Top",
+                                                                           "Border.BorderOffsets.Left",
+                                                                           "Border.BorderOffsets.Right",
+                                                                           "Border.BorderOffsets.Bottom",
+                                                                           "NextParaNo",
+                                                                           "Background.BorderOffsets.Top",
+                                                                           "Background.BorderOffsets.Left",
+                                                                           "Background.BorderOffsets.Right",
+                                                                           "Background.BorderOffsets.Bottom",
+                                                                           "Background.Color",
+                                                                           "Options",
+                                                                           "BiDiMode",
+                                                                           "DefStyleNo"}));
   const auto back = ReadClean<TParaInfos>(data);
   ASSERT_EQ(back->Count(), 1);
   EXPECT_TRUE((*back)[0].EqualsStyle(p, false));
@@ -289,9 +313,9 @@ TEST_F(StyleStreaming, ListStylesWithEveryPropertySetRoundTripInPublishedOrder) 
   WriteProperties(levelWriter, ListLevelClass(), &level, &context);
   EXPECT_EQ(NamesOf(levelWriter.Data()),
             (std::vector<std::string>{"ListType", "StartFrom", "ImageIndex", "LeftIndent", "FirstIndent",
-                                      "MarkerIndent", "MarkerAlignment", "Picture.Data", "Font.Charset",
-                                      "Font.Color", "Font.Name", "Font.Style", "Font.Height", "Options", "ILTag",
-                                      "FormatStringWCode", "FormatStringCode"}));
+                                      "MarkerIndent", "MarkerAlignment", "Picture.Data", "Font.Charset", "Font.Color",
+                                      "Font.Name", "Font.Style", "Font.Height", "Options", "ILTag", "FormatStringWCode",
+                                      "FormatStringCode"}));
 
   const auto back = ReadClean<TPGListInfos>(data, &context);
   ASSERT_EQ(back->Count(), 1);
@@ -320,9 +344,9 @@ std::string ListWithLevel(const std::string& levelProperties) {
 }
 
 TEST_F(StyleStreaming, PicturesKeepTheirClassAndTheSizeConventionOfIt) {
-  const std::string bmp = Bytes(
-      "'BM' 3A 00 00 00 00 00 00 00 36 00 00 00  28 00 00 00 01 00 00 00 01 00 00 00 01 00 18 00"
-      " 00 00 00 00 04 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00  00 00 FF 00");
+  const std::string bmp =
+      Bytes("'BM' 3A 00 00 00 00 00 00 00 36 00 00 00  28 00 00 00 01 00 00 00 01 00 00 00 01 00 18 00"
+            " 00 00 00 00 04 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00  00 00 FF 00");
   const struct {
     const char* cls;
     std::string bytes;  // what the graphic saves
@@ -395,11 +419,28 @@ TEST_F(StyleStreaming, PicturesThatCannotBeRebuiltAreProblemsNotFailures) {
 
 TEST_F(StyleStreaming, UnknownPropertiesOfEveryValueTypeAreSkippedAndReported) {
   const char* values[] = {
-      "00", "01 02 01 06 \"x\" 00", "02 01", "03 01 00", "04 01 00 00 00", "05 00 00 00 00 00 00 00 80 FF 3F",
-      "06 \"abc\"", "07 \"clRed\"", "08", "09", "0A 02 00 00 00 01 02", "0B \"a\" \"b\" 00",
-      "0C 01 00 00 00 'x'", "0D", "0E 01 \"A\" 02 01 00 02 03 01 00 00", "0F 00 00 C0 3F",
-      "10 00 00 00 00 00 00 00 00", "11 00 00 00 00 00 00 00 40", "12 01 00 00 00 41 00",
-      "13 00 00 00 80 00 00 00 00", "14 01 00 00 00 'x'", "15 00 00 00 00 00 00 F0 3F",
+      "00",
+      "01 02 01 06 \"x\" 00",
+      "02 01",
+      "03 01 00",
+      "04 01 00 00 00",
+      "05 00 00 00 00 00 00 00 80 FF 3F",
+      "06 \"abc\"",
+      "07 \"clRed\"",
+      "08",
+      "09",
+      "0A 02 00 00 00 01 02",
+      "0B \"a\" \"b\" 00",
+      "0C 01 00 00 00 'x'",
+      "0D",
+      "0E 01 \"A\" 02 01 00 02 03 01 00 00",
+      "0F 00 00 C0 3F",
+      "10 00 00 00 00 00 00 00 00",
+      "11 00 00 00 00 00 00 00 40",
+      "12 01 00 00 00 41 00",
+      "13 00 00 00 80 00 00 00 00",
+      "14 01 00 00 00 'x'",
+      "15 00 00 00 00 00 00 F0 3F",
   };
   for (const char* value : values) {
     SCOPED_TRACE(value);
@@ -458,7 +499,8 @@ TEST_F(StyleStreaming, SingleSymbolsIsReadAsProtectionAndNeverWritten) {
   } cases[] = {
       {R"("SingleSymbols" 09)", {pgprStyleProtect, pgprDoNotAutoSwitch}},
       {R"("SingleSymbols" 08)", {}},
-      {R"("Protection" 0B "pgprSticking" 00 "SingleSymbols" 09)", {pgprSticking, pgprStyleProtect, pgprDoNotAutoSwitch}},
+      {R"("Protection" 0B "pgprSticking" 00 "SingleSymbols" 09)",
+       {pgprSticking, pgprStyleProtect, pgprDoNotAutoSwitch}},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.props);
@@ -482,10 +524,13 @@ TEST_F(StyleStreaming, FormatCodesDecodeOnlyWholeUnits) {
       {R"("FormatStringCode" 06 "b7")", "\xB7", u"", false},
       {R"("FormatStringCode" 06 "4G")", "", u"", true},
       {R"("FormatStringWCode" 06 "0041")", "\xB7", u"A", false},
-      {R"("FormatStringWCode" 06 "20AC0041")", "\xB7", u"\u20AC" u"A", false},
-      {R"("FormatStringWCode" 06 "004")", "\xB7", u"", false},   // not a multiple of 4
+      {R"("FormatStringWCode" 06 "20AC0041")", "\xB7",
+       u"\u20AC"
+       u"A",
+       false},
+      {R"("FormatStringWCode" 06 "004")", "\xB7", u"", false},  // not a multiple of 4
       {R"("FormatStringWCode" 06 "D83DDE00")", "\xB7", u"\xD83D\xDE00", false},
-      {R"("FormatString" 06 01 95)", "\x95", u"", false},          // the names of old files
+      {R"("FormatString" 06 01 95)", "\x95", u"", false},  // the names of old files
       {R"("FormatStringW" 12 01 00 00 00 22 20)", "\xB7", u"\u2022", false},
   };
   for (const auto& t : cases) {
@@ -550,8 +595,13 @@ TEST_F(StyleStreaming, MarkerFontsStoreTheirSizeAsAPixelHeight) {
     int size;
     const char* bytes;  // "" when nothing is stored
   } cases[] = {
-      {8, ""}, {10, R"("Font.Height" 02 F3)"}, {12, R"("Font.Height" 02 F0)"}, {72, R"("Font.Height" 02 A0)"},
-      {1, R"("Font.Height" 02 FF)"}, {0, R"("Font.Height" 02 00)"}, {-12, R"("Font.Height" 02 10)"},
+      {8, ""},
+      {10, R"("Font.Height" 02 F3)"},
+      {12, R"("Font.Height" 02 F0)"},
+      {72, R"("Font.Height" 02 A0)"},
+      {1, R"("Font.Height" 02 FF)"},
+      {0, R"("Font.Height" 02 00)"},
+      {-12, R"("Font.Height" 02 10)"},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.size);
@@ -572,8 +622,8 @@ TEST_F(StyleStreaming, MarkerFontsStoreTheirSizeAsAPixelHeight) {
 
 TEST_F(StyleStreaming, MarkerFontHeightsThatPointsCannotExpressAreWrittenBackAsRead) {
   // -10 px is 7.5 pt, kept as 8 pt, which would be written as -11 px.
-  const char* heights[] = {R"(02 F6)", R"(02 EC)", R"(02 0A)", R"(04 00 00 00 80)", R"(04 FF FF FF 7F)",
-                           R"(04 01 00 00 80)"};
+  const char* heights[] = {R"(02 F6)",          R"(02 EC)",          R"(02 0A)",
+                           R"(04 00 00 00 80)", R"(04 FF FF FF 7F)", R"(04 01 00 00 80)"};
   for (const char* height : heights) {
     SCOPED_TRACE(height);
     const std::string props = Bytes(std::string(R"("Font.Height" )") + height);

@@ -72,7 +72,7 @@ TEST_F(CodePages, Cp1252DecodesAndEncodesItsUpperHalf) {
 }
 
 TEST_F(CodePages, EveryByteOfASingleByteCodePageSurvivesARoundTrip) {
-  const TPGCodePage pages[] = {CP_ACP, CP_OEMCP, CP_MACCP, 437, 850, 874, 1250, 1251,
+  const TPGCodePage pages[] = {CP_ACP, CP_OEMCP, CP_MACCP, 437,  850,  874,  1250, 1251,
                                1252,   1253,     1254,     1255, 1256, 1257, 1258, 10000};
   const std::string bytes = AllBytes();
   for (TPGCodePage cp : pages) {
@@ -120,7 +120,11 @@ TEST_F(CodePages, MultiByteCodePagesRoundTrip) {
     std::string bytes;
     std::u16string text;
   } cases[] = {
-      {932, "a\x93\xFA\x96\x7B\x8C\xEA" "b\xB1", u"a\u65E5\u672C\u8A9E" "b\uFF71"},
+      {932,
+       "a\x93\xFA\x96\x7B\x8C\xEA"
+       "b\xB1",
+       u"a\u65E5\u672C\u8A9E"
+       "b\uFF71"},
       {936, "\xD6\xD0\xCE\xC4 GB", u"\u4E2D\u6587 GB"},
       {949, "\xC7\xD1\xB1\xB9", u"\uD55C\uAD6D"},
       {950, "\xA4\xA4\xA4\xE5", u"\u4E2D\u6587"},
@@ -140,7 +144,8 @@ TEST_F(CodePages, LongMultiByteTextConvertsWhole) {
   std::string bytes;
   std::u16string text;
   for (int i = 0; i < 3000; ++i) {
-    bytes += "\x93\xFA" "a";
+    bytes += "\x93\xFA"
+             "a";
     text += u"\u65E5a";
   }
   EXPECT_EQ(CodePageToUTF16(932, bytes), text);
@@ -160,7 +165,10 @@ TEST_F(CodePages, InvalidMultiByteSequencesDecodeToQuestionMarks) {
   } cases[] = {
       {"lead byte at the end", "a\x81", u"a?"},
       {"bad trail byte", "\x81\x7F\x93\xFA", u"?\x7F\u65E5"},
-      {"undefined single byte", "\xFD" "a", u"?a"},
+      {"undefined single byte",
+       "\xFD"
+       "a",
+       u"?a"},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
@@ -176,12 +184,21 @@ TEST_F(CodePages, MissingCharactersEncodeAsOneQuestionMarkEach) {
   } cases[] = {
       {1252, u"a\u041Fb", "a?b"},
       {1252, u"\u65E5\u672C", "??"},
-      {1252, u"a\xD83D\xDE00" "b", "a?b"},  // a surrogate pair is one character
-      {1252, u"\xD800" "x", "?x"},          // unpaired surrogates
+      {1252,
+       u"a\xD83D\xDE00"
+       "b",
+       "a?b"},  // a surrogate pair is one character
+      {1252,
+       u"\xD800"
+       "x",
+       "?x"},  // unpaired surrogates
       {1252, u"x\xDC00", "x?"},
       {1251, u"\u20AC\u65E5", "\x88?"},
       {932, u"\u00E9\xD83D\xDE00", "??"},
-      {932, u"a\xD83D" "b", "a?b"},
+      {932,
+       u"a\xD83D"
+       "b",
+       "a?b"},
       {936, u"\u0E01", "?"},
   };
   for (const auto& t : cases) {
@@ -209,7 +226,7 @@ TEST_F(CodePages, CombiningMarksAreComposedOrDropped) {
       // Nothing to compose with: the mark goes, the base stays.
       {1252, u"q\u0301", "q", true},
       {1252, u"e\u0301\u0301", "\xE9", true},
-      {1252, u"e\u0323", "e", true},      // the composed character is not in 1252
+      {1252, u"e\u0323", "e", true},  // the composed character is not in 1252
       {1252, u"\u041F\u0301", "?", true},
       {1252, u"x\xD83D\xDE00\u0301y", "x?y", true},
       // A code page that holds the mark itself keeps it.
@@ -260,15 +277,11 @@ TEST(ComposeCharacters, FindsCanonicalCompositions) {
   const struct {
     char16_t base, mark, composed;
   } cases[] = {
-      {u'e', 0x0301, 0x00E9},
-      {u'A', 0x030A, 0x00C5},
-      {0x0435, 0x0308, 0x0451},
-      {0x003C, 0x0338, 0x226E},  // first in the table
-      {0x30FD, 0x3099, 0x30FE},  // last in the table
-      {u'q', 0x0301, 0},
-      {u'e', u'x', 0},
-      {0x00E9, 0x0301, 0},
-      {0, 0, 0},
+      {u'e', 0x0301, 0x00E9},   {u'A', 0x030A, 0x00C5},
+      {0x0435, 0x0308, 0x0451}, {0x003C, 0x0338, 0x226E},  // first in the table
+      {0x30FD, 0x3099, 0x30FE},                            // last in the table
+      {u'q', 0x0301, 0},        {u'e', u'x', 0},
+      {0x00E9, 0x0301, 0},      {0, 0, 0},
       {0xFFFF, 0xFFFF, 0},
   };
   for (const auto& t : cases) {
@@ -282,9 +295,9 @@ TEST(IsNonSpacingMark, KnowsTheRangeEdges) {
     char16_t c;
     bool mark;
   } cases[] = {
-      {u'a', false},  {0x02FF, false}, {0x0300, true},  {0x0301, true},  {0x036F, true},
-      {0x0370, false}, {0x05BD, true}, {0x05BE, false}, {0x05BF, true},  {0x3099, true},
-      {0x309B, false}, {0xFE2F, true}, {0xFE30, false}, {0xFFFF, false}, {0x00E9, false},
+      {u'a', false},   {0x02FF, false}, {0x0300, true},  {0x0301, true},  {0x036F, true},
+      {0x0370, false}, {0x05BD, true},  {0x05BE, false}, {0x05BF, true},  {0x3099, true},
+      {0x309B, false}, {0xFE2F, true},  {0xFE30, false}, {0xFFFF, false}, {0x00E9, false},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << int(t.c));

@@ -26,9 +26,8 @@ TEST(ColorToRGB, ResolvesTheNamedSystemColoursThroughTheTable) {
     TColor color;
     TColor rgb;
   } cases[] = {
-      {clWindow, 0xFFFFFF},   {clWindowText, 0x000000}, {clHighlight, 0xFF9933},
-      {clHighlightText, 0xFFFFFF}, {clBtnFace, 0xF0F0F0}, {clBtnShadow, 0xA0A0A0},
-      {clBtnHighlight, 0xFFFFFF},
+      {clWindow, 0xFFFFFF},  {clWindowText, 0x000000}, {clHighlight, 0xFF9933},    {clHighlightText, 0xFFFFFF},
+      {clBtnFace, 0xF0F0F0}, {clBtnShadow, 0xA0A0A0},  {clBtnHighlight, 0xFFFFFF},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << t.color);

@@ -73,8 +73,7 @@ TEST(ComponentWriter, EveryValueTypeIsEncodedByteForByte) {
       {"wide text shorter in UTF-8", [](auto& w) { w.WriteWideString(u"ab"); }, Bytes("14 02 00 00 00 'ab'")},
       {"wide text shorter in UTF-16", [](auto& w) { w.WriteWideString(u"\u65E5\u672C"); },
        Bytes("12 02 00 00 00 E5 65 2C 67")},
-      {"unpaired surrogate stays UTF-16", [](auto& w) { w.WriteWideString(u"\xD800"); },
-       Bytes("12 01 00 00 00 00 D8")},
+      {"unpaired surrogate stays UTF-16", [](auto& w) { w.WriteWideString(u"\xD800"); }, Bytes("12 01 00 00 00 00 D8")},
       {"identifier", [](auto& w) { w.WriteIdent("clRed"); }, Bytes(R"(07 "clRed")")},
       {"identifier True", [](auto& w) { w.WriteIdent("true"); }, Bytes("09")},
       {"identifier False", [](auto& w) { w.WriteIdent("False"); }, Bytes("08")},
@@ -97,8 +96,19 @@ TEST(ComponentWriter, EveryValueTypeIsEncodedByteForByte) {
       {"currency", [](auto& w) { w.WriteCurrency(12345); }, Bytes("10 39 30 00 00 00 00 00 00")},
       {"date", [](auto& w) { w.WriteDate(2.0); }, Bytes("11 00 00 00 00 00 00 00 40")},
       {"nil", [](auto& w) { w.WriteValue(vaNil); }, Bytes("0D")},
-      {"list", [](auto& w) { w.WriteListBegin(); w.WriteInteger(1); w.WriteListEnd(); }, Bytes("01 02 01 00")},
-      {"property", [](auto& w) { w.WritePropName("Size"); w.WriteInteger(12); }, Bytes(R"("Size" 02 0C)")},
+      {"list",
+       [](auto& w) {
+         w.WriteListBegin();
+         w.WriteInteger(1);
+         w.WriteListEnd();
+       },
+       Bytes("01 02 01 00")},
+      {"property",
+       [](auto& w) {
+         w.WritePropName("Size");
+         w.WriteInteger(12);
+       },
+       Bytes(R"("Size" 02 0C)")},
       {"component header",
        [](auto& w) {
          w.WriteSignature();
@@ -197,9 +207,9 @@ TEST(ComponentReader, ExtendedValuesConvertExactlyOrToTheNearestDouble) {
       {"05 00 00 00 00 00 00 00 80 FF 3F", 1.0},
       {"05 00 00 00 00 00 00 00 A0 00 C0", -2.5},
       {"05 00 00 00 00 00 00 00 80 FF 7F", inf},
-      {"05 00 00 00 00 00 00 00 80 FE 7F", inf},   // beyond the double range
-      {"05 00 00 00 00 00 00 00 80 01 00", 0.0},   // below it
-      {"05 00 04 00 00 00 00 00 80 FF 3F", 1.0},   // half of a double's last bit: to even
+      {"05 00 00 00 00 00 00 00 80 FE 7F", inf},  // beyond the double range
+      {"05 00 00 00 00 00 00 00 80 01 00", 0.0},  // below it
+      {"05 00 04 00 00 00 00 00 80 FF 3F", 1.0},  // half of a double's last bit: to even
       {"05 01 04 00 00 00 00 00 80 FF 3F", 1.0 + std::numeric_limits<double>::epsilon()},
   };
   for (const auto& t : cases) {
@@ -446,30 +456,34 @@ constexpr TPropertyInfo kSampleProps[] = {
     OrdProperty<TSample, &TSample::Color>("Color", TPropKind::Color, clNone),
     OrdProperty<TSample, &TSample::Charset>("Charset", TPropKind::Charset, 1),
     OrdProperty<TSample, &TSample::Cursor>("Cursor", TPropKind::Cursor, 0),
-    SampleProperty({}, [](TPropertyInfo& p) {
-      p.Name = "Origin";
-      p.Kind = TPropKind::Object;
-      p.ObjectClass = &kPointClass;
-      p.GetObject = [](const void* o) -> const void* { return &static_cast<const TSample*>(o)->Origin; };
-      p.ObjectForRead = [](void* o) -> void* { return &static_cast<TSample*>(o)->Origin; };
-    }),
-    SampleProperty({}, [](TPropertyInfo& p) {
-      p.Name = "Points";
-      p.Kind = TPropKind::Collection;
-      p.Collection = &kPointsAccess;
-    }),
-    SampleProperty({}, [](TPropertyInfo& p) {
-      p.Name = "Wide";
-      p.Kind = TPropKind::WideString;
-      p.GetWide = [](const void* o) { return static_cast<const TSample*>(o)->Wide; };
-      p.SetWide = [](void* o, std::u16string v) { static_cast<TSample*>(o)->Wide = std::move(v); };
-    }),
+    SampleProperty({},
+                   [](TPropertyInfo& p) {
+                     p.Name = "Origin";
+                     p.Kind = TPropKind::Object;
+                     p.ObjectClass = &kPointClass;
+                     p.GetObject = [](const void* o) -> const void* { return &static_cast<const TSample*>(o)->Origin; };
+                     p.ObjectForRead = [](void* o) -> void* { return &static_cast<TSample*>(o)->Origin; };
+                   }),
+    SampleProperty({},
+                   [](TPropertyInfo& p) {
+                     p.Name = "Points";
+                     p.Kind = TPropKind::Collection;
+                     p.Collection = &kPointsAccess;
+                   }),
+    SampleProperty({},
+                   [](TPropertyInfo& p) {
+                     p.Name = "Wide";
+                     p.Kind = TPropKind::WideString;
+                     p.GetWide = [](const void* o) { return static_cast<const TSample*>(o)->Wide; };
+                     p.SetWide = [](void* o, std::u16string v) { static_cast<TSample*>(o)->Wide = std::move(v); };
+                   }),
     SampleProperty(OrdProperty<TSample, &TSample::Legacy>("OldCount", TPropKind::Integer, 0),
                    [](TPropertyInfo& p) { p.ReadOnly = true; }),
-    SampleProperty({}, [](TPropertyInfo& p) {
-      p.Name = "Skipped";
-      p.Kind = TPropKind::Ignored;
-    }),
+    SampleProperty({},
+                   [](TPropertyInfo& p) {
+                     p.Name = "Skipped";
+                     p.Kind = TPropKind::Ignored;
+                   }),
 };
 constexpr TClassInfo kSampleClass{"TSample", kSampleProps};
 
@@ -644,16 +658,11 @@ TEST(IdentTables, NamesAndValues) {
     const char* name;
     std::int64_t value;
   } cases[] = {
-      {ColorIdents(), "clWindowText", 0xFF000008},
-      {ColorIdents(), "clNone", 0x1FFFFFFF},
-      {ColorIdents(), "clDefault", 0x20000000},
-      {ColorIdents(), "clRed", 0x0000FF},
-      {ColorIdents(), "clMoneyGreen", 0xC0DCC0},
-      {ColorIdents(), "clMenuBar", 0xFF00001E},
-      {CharsetIdents(), "DEFAULT_CHARSET", 1},
-      {CharsetIdents(), "OEM_CHARSET", 255},
-      {CursorIdents(), "crHandPoint", -21},
-      {CursorIdents(), "crNone", -1},
+      {ColorIdents(), "clWindowText", 0xFF000008}, {ColorIdents(), "clNone", 0x1FFFFFFF},
+      {ColorIdents(), "clDefault", 0x20000000},    {ColorIdents(), "clRed", 0x0000FF},
+      {ColorIdents(), "clMoneyGreen", 0xC0DCC0},   {ColorIdents(), "clMenuBar", 0xFF00001E},
+      {CharsetIdents(), "DEFAULT_CHARSET", 1},     {CharsetIdents(), "OEM_CHARSET", 255},
+      {CursorIdents(), "crHandPoint", -21},        {CursorIdents(), "crNone", -1},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);

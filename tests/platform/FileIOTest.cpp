@@ -43,7 +43,8 @@ protected:
     std::error_code ec;
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
     for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
-      if (e.is_directory(ec) && !e.is_symlink(ec)) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+      if (e.is_directory(ec) && !e.is_symlink(ec))
+        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(dir_, ec);
   }
 
@@ -276,8 +277,8 @@ TEST_F(FileIO, SavingRefusesWhatItMustNotReplaceAndFollowsLinks) {
     Who who;
     bool needsRoot;
     std::function<std::string(const std::string& d)> prepare;
-    const char* refusal;       // words of the message, or nullptr when the save succeeds
-    const char* changed;       // the file in d that holds "new" afterwards
+    const char* refusal;  // words of the message, or nullptr when the save succeeds
+    const char* changed;  // the file in d that holds "new" afterwards
     std::vector<std::string> namesAfter;
     std::function<void(const std::string& d)> check;
   };
@@ -286,6 +287,7 @@ TEST_F(FileIO, SavingRefusesWhatItMustNotReplaceAndFollowsLinks) {
     EXPECT_EQ(::chmod(path.c_str(), mode), 0);
   };
   const auto giveAway = [](const std::string& path) { EXPECT_EQ(::chown(path.c_str(), kOtherUser, kOtherGroup), 0); };
+  // clang-format off
   const Case cases[] = {
       {"new file", Who::Me, false, [](const std::string& d) { return d + "/new.pgf"; }, nullptr, "new.pgf",
        {"new.pgf"}, [](const std::string& d) { EXPECT_EQ(ModeAt(d + "/new.pgf"), 0644u); }},
@@ -413,6 +415,7 @@ TEST_F(FileIO, SavingRefusesWhatItMustNotReplaceAndFollowsLinks) {
       {"missing folder", Who::Me, false, [](const std::string& d) { return d + "/nowhere/doc"; },
        "No such file or directory", nullptr, {}, nullptr},
   };
+  // clang-format on
   ASSERT_EQ(::chmod(dir_.c_str(), 0711), 0);  // the other user reaches the case folders
   const mode_t oldMask = ::umask(022);
   for (const Case& c : cases) {

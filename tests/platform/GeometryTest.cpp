@@ -17,9 +17,8 @@ TEST(TRect, RightAndBottomEdgesLieOutside) {
     TPoint p;
     bool inside;
   } cases[] = {
-      {{10, 20}, true},  {{29, 39}, true},  {{20, 30}, true},
-      {{30, 20}, false}, {{10, 40}, false}, {{30, 40}, false},
-      {{9, 20}, false},  {{10, 19}, false}, {{29, 40}, false},
+      {{10, 20}, true},  {{29, 39}, true}, {{20, 30}, true},  {{30, 20}, false}, {{10, 40}, false},
+      {{30, 40}, false}, {{9, 20}, false}, {{10, 19}, false}, {{29, 40}, false},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(testing::Message() << t.p.X << "," << t.p.Y);
@@ -44,11 +43,11 @@ TEST(TRect, Intersect) {
     TRect a, b, expected;
   } cases[] = {
       {{0, 0, 10, 10}, {5, 5, 15, 15}, {5, 5, 10, 10}},
-      {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}},       // nested
-      {{0, 0, 10, 10}, {10, 0, 20, 10}, {}},              // touching edges share no pixel
+      {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}},  // nested
+      {{0, 0, 10, 10}, {10, 0, 20, 10}, {}},         // touching edges share no pixel
       {{0, 0, 10, 10}, {0, 10, 10, 20}, {}},
-      {{0, 0, 10, 10}, {20, 20, 30, 30}, {}},             // apart
-      {{0, 0, 10, 10}, {5, 5, 5, 8}, {}},                 // empty operand inside
+      {{0, 0, 10, 10}, {20, 20, 30, 30}, {}},  // apart
+      {{0, 0, 10, 10}, {5, 5, 5, 8}, {}},      // empty operand inside
       {{-10, -10, 0, 0}, {-5, -20, 5, -5}, {-5, -10, 0, -5}},
   };
   for (const auto& t : cases) {

@@ -9,10 +9,10 @@ TEST(TextCase, MapsCaseInEveryScriptOneCodeUnitAtATime) {
   const struct {
     char16_t lower, upper;
   } pairs[] = {
-      {u'a', u'A'},       {u'z', u'Z'},       {0x00E9, 0x00C9},  // é
-      {0x00E0, 0x00C0},   {0x00FE, 0x00DE},   {0x00FF, 0x0178},  // ÿ Ÿ
-      {0x03B1, 0x0391},   {0x03C9, 0x03A9},   {0x03AC, 0x0386},  // Greek
-      {0x0430, 0x0410},   {0x044F, 0x042F},   {0x0451, 0x0401},  // Cyrillic
+      {u'a', u'A'},     {u'z', u'Z'},     {0x00E9, 0x00C9},  // é
+      {0x00E0, 0x00C0}, {0x00FE, 0x00DE}, {0x00FF, 0x0178},  // ÿ Ÿ
+      {0x03B1, 0x0391}, {0x03C9, 0x03A9}, {0x03AC, 0x0386},  // Greek
+      {0x0430, 0x0410}, {0x044F, 0x042F}, {0x0451, 0x0401},  // Cyrillic
   };
   for (const auto& t : pairs) {
     SCOPED_TRACE(testing::Message() << std::hex << int(t.lower));
@@ -55,11 +55,13 @@ TEST(SameTextNoCase, ComparesUTF8NamesIgnoringCase) {
       {"Arial", "Arial ", false},
       {"Arial", "Arian", false},
       {"", "", true},
-      {"\xC3\x84RIAL", "\xC3\xA4rial", true},                    // ÄRIAL, ärial
+      {"\xC3\x84RIAL", "\xC3\xA4rial", true},                          // ÄRIAL, ärial
       {"\xD0\x9F\xD0\xA0\xD0\x98", "\xD0\xBF\xD1\x80\xD0\xB8", true},  // ПРИ, при
       {"Times", "Tim\xC3\xA9s", false},
       {"\xC3\xA9", "e", false},
-      {"Stra\xC3\x9F" "e", "STRASSE", false},  // one code unit never matches two
+      {"Stra\xC3\x9F"
+       "e",
+       "STRASSE", false},  // one code unit never matches two
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(testing::Message() << t.a << " / " << t.b);

@@ -15,17 +15,17 @@ TEST(UTF8AndUTF16, WellFormedTextRoundTrips) {
       {"", u""},
       {"plain ASCII\x7F", u"plain ASCII\x7F"},
       {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
-      {"\xC2\x80", u"\x0080"},                    // first two-byte
+      {"\xC2\x80", u"\x0080"},  // first two-byte
       {"caf\xC3\xA9", u"caf\u00E9"},
-      {"\xDF\xBF", u"\x07FF"},                    // last two-byte
-      {"\xE0\xA0\x80", u"\x0800"},                // first three-byte
+      {"\xDF\xBF", u"\x07FF"},      // last two-byte
+      {"\xE0\xA0\x80", u"\x0800"},  // first three-byte
       {"\xE2\x82\xAC", u"\u20AC"},
-      {"\xED\x9F\xBF", u"\xD7FF"},                // just below the surrogates
-      {"\xEE\x80\x80", u"\xE000"},                // just above them
+      {"\xED\x9F\xBF", u"\xD7FF"},  // just below the surrogates
+      {"\xEE\x80\x80", u"\xE000"},  // just above them
       {"\xEF\xBF\xBF", u"\xFFFF"},
-      {"\xF0\x90\x80\x80", u"\xD800\xDC00"},      // U+10000
-      {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},      // U+1F600
-      {"\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},      // U+10FFFF
+      {"\xF0\x90\x80\x80", u"\xD800\xDC00"},  // U+10000
+      {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},  // U+1F600
+      {"\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},  // U+10FFFF
       {"\xD0\x9F\xD1\x80\xD0\xB8 \xE6\x97\xA5\xF0\x9F\x98\x80!", u"\u041F\u0440\u0438 \u65E5\xD83D\xDE00!"},
   };
   for (const auto& t : cases) {
@@ -43,7 +43,11 @@ TEST(UTF8AndUTF16, IllFormedUTF8BecomesOneReplacementPerMaximalSubpart) {
     std::u16string utf16;
   } cases[] = {
       {"stray continuation", "\x80", u"\xFFFD"},
-      {"stray continuations", "a\x80\xBF" "b", u"a\xFFFD\xFFFD" "b"},
+      {"stray continuations",
+       "a\x80\xBF"
+       "b",
+       u"a\xFFFD\xFFFD"
+       "b"},
       {"overlong two-byte", "\xC0\xAF", u"\xFFFD\xFFFD"},
       {"overlong two-byte C1", "\xC1\xBF", u"\xFFFD\xFFFD"},
       {"overlong three-byte", "\xE0\x80\xAF", u"\xFFFD\xFFFD\xFFFD"},
@@ -58,7 +62,11 @@ TEST(UTF8AndUTF16, IllFormedUTF8BecomesOneReplacementPerMaximalSubpart) {
       {"truncated two-byte at end", "ab\xC3", u"ab\xFFFD"},
       {"truncated three-byte at end", "\xE2\x82", u"\xFFFD"},
       {"truncated four-byte at end", "\xF0\x9F\x98", u"\xFFFD"},
-      {"truncated then ASCII", "\xF0\x9F\x98" "a", u"\xFFFD" "a"},
+      {"truncated then ASCII",
+       "\xF0\x9F\x98"
+       "a",
+       u"\xFFFD"
+       "a"},
       {"truncated then a character", "\xE2\x82\xC3\xA9", u"\xFFFD\u00E9"},
       {"lead then lead", "\xC3\xC3\xA9", u"\xFFFD\u00E9"},
       {"mixed", "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
@@ -79,9 +87,11 @@ TEST(UTF8AndUTF16, UnpairedSurrogatesBecomeReplacementCharacters) {
   } cases[] = {
       {u"\xD800", fffd},
       {u"\xDC00", fffd},
-      {u"\xD800" "a", fffd + "a"},
+      {u"\xD800"
+       "a",
+       fffd + "a"},
       {u"a\xD83D", "a" + fffd},
-      {u"\xDE00\xD83D", fffd + fffd},              // reversed pair
+      {u"\xDE00\xD83D", fffd + fffd},  // reversed pair
       {u"\xD83D\xD83D\xDE00", fffd + "\xF0\x9F\x98\x80"},
       {u"\xD83D\xDE00\xDE00", "\xF0\x9F\x98\x80" + fffd},
   };
@@ -119,10 +129,17 @@ TEST(DetectTextEncoding, MarksThenValidNonASCIIUTF8ElseEightBit) {
     TTextEncoding encoding;
     std::size_t bom;
   } cases[] = {
-      {"UTF-16LE mark", std::string("\xFF\xFE" "A\0", 4), TTextEncoding::UTF16LE, 2},
+      {"UTF-16LE mark",
+       std::string("\xFF\xFE"
+                   "A\0",
+                   4),
+       TTextEncoding::UTF16LE, 2},
       {"UTF-16BE mark", std::string("\xFE\xFF\0A", 4), TTextEncoding::UTF16BE, 2},
       {"UTF-16LE mark alone", "\xFF\xFE", TTextEncoding::UTF16LE, 2},
-      {"UTF-8 mark", "\xEF\xBB\xBF" "abc", TTextEncoding::UTF8, 3},
+      {"UTF-8 mark",
+       "\xEF\xBB\xBF"
+       "abc",
+       TTextEncoding::UTF8, 3},
       {"UTF-8 mark, then invalid bytes", "\xEF\xBB\xBF\xE9", TTextEncoding::UTF8, 3},
       {"UTF-8 without mark", "caf\xC3\xA9", TTextEncoding::UTF8, 0},
       {"UTF-8 four-byte", "\xF0\x9F\x98\x80", TTextEncoding::UTF8, 0},

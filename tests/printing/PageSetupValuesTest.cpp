@@ -34,9 +34,9 @@ void FormatDrawAndPrint(test::FakePrinter& printer, const std::function<void(TPG
 }
 
 TEST(PageSetupValues, HostileMarginsAndHeaderPositions) {
-  int TPGPrint::* const kFields[] = {&TPGPrint::LeftMarginMM, &TPGPrint::RightMarginMM, &TPGPrint::TopMarginMM,
-                                     &TPGPrint::BottomMarginMM, &TPGPrint::HeaderYMM, &TPGPrint::FooterYMM};
-  for (int TPGPrint::* field : kFields)
+  int TPGPrint::*const kFields[] = {&TPGPrint::LeftMarginMM,   &TPGPrint::RightMarginMM, &TPGPrint::TopMarginMM,
+                                    &TPGPrint::BottomMarginMM, &TPGPrint::HeaderYMM,     &TPGPrint::FooterYMM};
+  for (int TPGPrint::*field : kFields)
     for (const int value : kHostile)
       for (const bool mirror : {false, true}) {
         SCOPED_TRACE(std::to_string(value));
@@ -57,11 +57,11 @@ TEST(PageSetupValues, HostileMarginsAndHeaderPositions) {
 }
 
 TEST(PageSetupValues, HostilePrinterGeometries) {
-  int TPrinterGeometry::* const kFields[] = {&TPrinterGeometry::PpiX,        &TPrinterGeometry::PpiY,
-                                             &TPrinterGeometry::OffsetX,     &TPrinterGeometry::OffsetY,
-                                             &TPrinterGeometry::PaperWidth,  &TPrinterGeometry::PaperHeight,
-                                             &TPrinterGeometry::PageWidth,   &TPrinterGeometry::PageHeight};
-  for (int TPrinterGeometry::* field : kFields)
+  int TPrinterGeometry::*const kFields[] = {&TPrinterGeometry::PpiX,       &TPrinterGeometry::PpiY,
+                                            &TPrinterGeometry::OffsetX,    &TPrinterGeometry::OffsetY,
+                                            &TPrinterGeometry::PaperWidth, &TPrinterGeometry::PaperHeight,
+                                            &TPrinterGeometry::PageWidth,  &TPrinterGeometry::PageHeight};
+  for (int TPrinterGeometry::*field : kFields)
     for (const int value : kHostile) {
       SCOPED_TRACE(std::to_string(value));
       test::FakePrinter printer(794, 1123);

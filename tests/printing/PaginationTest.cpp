@@ -12,10 +12,10 @@
 #include "model/PictureItems.h"
 #include "platform/PagoraError.h"
 #include "printing/PGPrint.h"
-#include "tables/TableCell.h"
-#include "tables/TableItem.h"
 #include "support/FakeGraphics.h"
 #include "support/FakePrinter.h"
+#include "tables/TableCell.h"
+#include "tables/TableItem.h"
 
 namespace pagora {
 namespace {
@@ -97,15 +97,20 @@ TEST_F(PaginationTest, PagesBreakWhereKeptParagraphsAndPageBreaksAsk) {
   const TParaStyles s = styles;
   const std::vector<Case> cases = {
       {"plain lines fill each page", {Para(4), Para(4), Para(4)}, 5, {0, 5, 10}},
-      {"a kept-together paragraph that does not fit moves whole", {Para(4), Para(4, s.KeepTogether), Para(4)}, 6,
+      {"a kept-together paragraph that does not fit moves whole",
+       {Para(4), Para(4, s.KeepTogether), Para(4)},
+       6,
        {0, 4, 10}},
-      {"a kept-together paragraph starting the page is cut where the page ends", {Para(10, s.KeepTogether)}, 4,
+      {"a kept-together paragraph starting the page is cut where the page ends",
+       {Para(10, s.KeepTogether)},
+       4,
        {0, 4, 8}},
       {"the last line of a paragraph kept with the next goes with it", {Para(4, s.KeepWithNext), Para(2)}, 4, {0, 3}},
       {"a kept paragraph kept with the next goes whole", {Para(2), Para(3, s.Both), Para(3)}, 5, {0, 2, 7}},
-      {"a chain of paragraphs kept with the next moves together", {Para(3), Para(1, s.KeepWithNext),
-                                                                  Para(1, s.KeepWithNext), Para(3)},
-       5, {0, 3}},
+      {"a chain of paragraphs kept with the next moves together",
+       {Para(3), Para(1, s.KeepWithNext), Para(1, s.KeepWithNext), Para(3)},
+       5,
+       {0, 3}},
       {"a chain reaching the page's start breaks at the next paragraph", {Para(4, s.Both), Para(2)}, 4, {0, 4}},
       {"a page break starts a page with room left", {Para(2), Para(2, 0, true), Para(1)}, 10, {0, 2}},
       {"a page break on the first item adds no empty page", {Para(2, 0, true), Para(2)}, 10, {0}},
@@ -166,9 +171,9 @@ TEST_F(PaginationTest, FormattingReportsEveryPageAndCounts) {
   std::vector<std::pair<int, TPGPrintingStep>> events;
   print.OnFormatting = [&](TCustomPGPrint&, int pages, TPGPrintingStep step) { events.emplace_back(pages, step); };
   PageStarts({Para(12)}, 5);
-  EXPECT_EQ(events, (std::vector<std::pair<int, TPGPrintingStep>>{
-                        {0, pgpsStarting}, {0, pgpsProceeding}, {2, pgpsProceeding}, {3, pgpsProceeding},
-                        {3, pgpsFinished}}));
+  EXPECT_EQ(events,
+            (std::vector<std::pair<int, TPGPrintingStep>>{
+                {0, pgpsStarting}, {0, pgpsProceeding}, {2, pgpsProceeding}, {3, pgpsProceeding}, {3, pgpsFinished}}));
   const int number = print.FormattingNumber();
   print.FormatPages();
   EXPECT_EQ(print.FormattingNumber(), number + 1);
@@ -260,7 +265,7 @@ TEST_F(PaginationTest, AbortingStopsAfterThePageAndDropsTheJob) {
     TPGPrintingStep abortAt;
     int abortAfterPage;  // with pgpsProceeding
     std::vector<int> pagesDrawn;
-    int jobs;            // jobs begun
+    int jobs;  // jobs begun
   };
   PageStarts({Para(12)}, 5);
   ASSERT_EQ(print.PageCount(), 3);
@@ -326,9 +331,8 @@ TEST_F(PaginationTest, PagesHookTheirDecorationAroundTheContent) {
   std::vector<std::string> calls;
   print.OnPagePrepaint = [&](TCustomPGPrint&, int page, ICanvas&, bool preview, const TRect& pageRect,
                              const TRect& area) {
-    calls.push_back("pre " + std::to_string(page) + (preview ? " preview " : " ") +
-                    std::to_string(pageRect.Width()) + "x" + std::to_string(pageRect.Height()) + " " +
-                    std::to_string(area.Height()));
+    calls.push_back("pre " + std::to_string(page) + (preview ? " preview " : " ") + std::to_string(pageRect.Width()) +
+                    "x" + std::to_string(pageRect.Height()) + " " + std::to_string(area.Height()));
   };
   print.OnPagePostpaint = [&](TCustomPGPrint&, int page, ICanvas&, bool, const TRect&, const TRect&) {
     calls.push_back("post " + std::to_string(page));
@@ -500,7 +504,8 @@ TEST_F(TablePaginationTest, ATableIsCutBetweenRowsWithItsHeadingOnEveryPage) {
   for (int p = 1; p <= print.PageCount(); ++p) {
     const std::vector<std::string> texts = PageTexts(p);
     const auto head = std::find(texts.begin(), texts.end(), "\"Head\"");
-    const auto firstRow = std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.find("row") != std::string::npos; });
+    const auto firstRow = std::find_if(texts.begin(), texts.end(),
+                                       [](const std::string& t) { return t.find("row") != std::string::npos; });
     if (firstRow != texts.end()) {
       EXPECT_LT(head, firstRow) << "page " << p;
     }

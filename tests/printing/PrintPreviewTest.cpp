@@ -35,9 +35,7 @@ public:
     FakeCanvas picture;
     drawPage(picture, {0, 0, size.cx, size.cy});
   }
-  void Draw(ICanvas& canvas, const TRect& rect) override {
-    canvas.DrawImage(rect, TRasterImage{});
-  }
+  void Draw(ICanvas& canvas, const TRect& rect) override { canvas.DrawImage(rect, TRasterImage{}); }
 };
 
 // An editor's document of a given number of lines, paginated on a 600 x 800 sheet with
@@ -90,10 +88,8 @@ TEST_F(PrintPreviewTest, ClicksSwitchBetweenHundredAndTheAlternativeZoom) {
     preview.SetZoomPercent(50);
     preview.SetZoomPercent(100);  // the alternative is 50 again
     for (const Step& s : c.steps) {
-      if (s.set > 0)
-        preview.SetZoomPercent(s.set);
-      else
-        preview.Click();
+      if (s.set > 0) preview.SetZoomPercent(s.set);
+      else preview.Click();
       EXPECT_EQ(preview.ZoomMode(), TPGPreviewZoomMode::Percentage);
       EXPECT_EQ(preview.ZoomPercent(), s.zoom);
       EXPECT_EQ(preview.AlternativeZoom(), s.alternative);
@@ -186,21 +182,29 @@ TEST_F(PrintPreviewTest, ScrollRangesAndThePagesPlaceFollowTheMode) {
       {"full page does not scroll", TPGPreviewZoomMode::FullPage, 0, 50, 5, {10, 10}, {99, 32, 201, 168}},
       {"page width (43 %) scrolls down only", TPGPreviewZoomMode::PageWidth, 0, 0, 0, {10, 384}, {21, 20, 279, 364}},
       {"page width, scrolled", TPGPreviewZoomMode::PageWidth, 0, 50, 3, {10, 384}, {21, -10, 279, 334}},
-      {"percentage, the page with its margins", TPGPreviewZoomMode::Percentage, 50, 0, 0, {340, 440},
+      {"percentage, the page with its margins",
+       TPGPreviewZoomMode::Percentage,
+       50,
+       0,
+       0,
+       {340, 440},
        {20, 20, 320, 420}},
       {"percentage, scrolled", TPGPreviewZoomMode::Percentage, 50, 15, 2, {340, 440}, {5, 0, 305, 400}},
-      {"percentage, a page smaller than the window is centred", TPGPreviewZoomMode::Percentage, 20, 0, 0,
-       {160, 200}, {90, 20, 210, 180}},
+      {"percentage, a page smaller than the window is centred",
+       TPGPreviewZoomMode::Percentage,
+       20,
+       0,
+       0,
+       {160, 200},
+       {90, 20, 210, 180}},
   };
   Paginate(10);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     preview.SetHPos(0);
     preview.SetVPos(0);
-    if (c.mode == TPGPreviewZoomMode::Percentage)
-      preview.SetZoomPercent(c.zoom);
-    else
-      preview.SetZoomMode(c.mode);
+    if (c.mode == TPGPreviewZoomMode::Percentage) preview.SetZoomPercent(c.zoom);
+    else preview.SetZoomMode(c.mode);
     preview.SetHPos(c.hPos);
     preview.SetVPos(c.vUnits);
     EXPECT_EQ((TSize{preview.ScrollWidth(), preview.ScrollHeight()}), c.range);
@@ -262,9 +266,9 @@ TEST_F(PrintPreviewTest, APageIsPaintedWithShadowBorderAndPrintArea) {
   FakeCanvas canvas;
   preview.Paint(canvas);
   EXPECT_EQ(canvas.Log, (std::vector<std::string>{
-                            "brush FF000010 solid", "fillrect 0,0-300,200",          // background
-                            "brush FF000015 solid", "fillrect 24,24-324,424",        // shadow
-                            "clip 20,20-320,420", "image 20,20-320,420 0x0",         // page
+                            "brush FF000010 solid", "fillrect 0,0-300,200",                             // background
+                            "brush FF000015 solid", "fillrect 24,24-324,424",                           // shadow
+                            "clip 20,20-320,420", "image 20,20-320,420 0x0",                            // page
                             "pen FF00000D 2 solid", "brush 1FFFFFFF clear", "rectangle 20,20-320,420",  // border
                             "pen 00808080 1 dot", "brush 1FFFFFFF clear", "rectangle 58,58-282,382",    // print area
                         }));
@@ -280,10 +284,9 @@ TEST_F(PrintPreviewTest, APageThatFailsToDrawLeavesTheCanvasBalanced) {
   FakeCanvas canvas;
   EXPECT_NO_THROW(preview.Paint(canvas));
   EXPECT_EQ(canvas.SaveDepth(), 0);
-  EXPECT_EQ(canvas.Log.back(), "rectangle " + std::to_string(preview.PageRect().Left) + "," +
-                                   std::to_string(preview.PageRect().Top) + "-" +
-                                   std::to_string(preview.PageRect().Right) + "," +
-                                   std::to_string(preview.PageRect().Bottom))
+  EXPECT_EQ(canvas.Log.back(),
+            "rectangle " + std::to_string(preview.PageRect().Left) + "," + std::to_string(preview.PageRect().Top) +
+                "-" + std::to_string(preview.PageRect().Right) + "," + std::to_string(preview.PageRect().Bottom))
       << "the border is still drawn";
 }
 

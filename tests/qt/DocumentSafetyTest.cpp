@@ -158,8 +158,8 @@ TEST_F(DocumentSafetyTest, StartUpOffersTheRecordBackIntoTheEditor) {
     bool named;  // the document had a file of its own
     const char* caption;
   };
-  for (const Case& c : {Case{"untitled", false, "Untitled.pgf* (*) - Pagora"},
-                        Case{"named", true, "notes.pgf* - Pagora"}}) {
+  for (const Case& c :
+       {Case{"untitled", false, "Untitled.pgf* (*) - Pagora"}, Case{"named", true, "notes.pgf* - Pagora"}}) {
     SCOPED_TRACE(c.name);
     const std::string notes = Path("notes.pgf");
     Start();
@@ -216,7 +216,7 @@ TEST_F(DocumentSafetyTest, DeclinedDamagedAndFurtherRecordsAtStartUp) {
   Start();
   int questions = 0;
   safety_->AskRecover = [&questions](const std::string&) { return ++questions > 1; };  // Discard, then Recover
-  ui_.MessageAnswers = {TPGMessageResult::Yes};  // delete the damaged record
+  ui_.MessageAnswers = {TPGMessageResult::Yes};                                        // delete the damaged record
   EXPECT_TRUE(safety_->OfferRecovery());
   EXPECT_EQ(questions, 2);
   ASSERT_EQ(ui_.Messages.size(), 1u);

@@ -100,9 +100,7 @@ protected:
     window_->LanguageButton().click();
   }
 
-  QString SaveShortcutShown() {
-    return NativeShortcut(window_->QtActions().QtActionOf(*actions_.Save)->shortcut());
-  }
+  QString SaveShortcutShown() { return NativeShortcut(window_->QtActions().QtActionOf(*actions_.Save)->shortcut()); }
 
   QTemporaryDir dir_;
   QSettings settings_{dir_.filePath("settings.ini"), QSettings::IniFormat};
@@ -116,10 +114,8 @@ TEST_F(MainWindowLanguageTest, TheFirstStartSpeaksTheDesktopsLanguageWhereThePro
     const char* locale;
     const char* language;
   } cases[] = {
-      {"de_DE.UTF-8", "German"},
-      {"pt_BR.UTF-8", "Portuguese (Brazilian)"},
-      {"fa_IR.UTF-8", "Persian"},
-      {"ja_JP.UTF-8", "English (US)"},
+      {"de_DE.UTF-8", "German"},   {"pt_BR.UTF-8", "Portuguese (Brazilian)"},
+      {"fa_IR.UTF-8", "Persian"},  {"ja_JP.UTF-8", "English (US)"},
       {"C.UTF-8", "English (US)"},
   };
   for (const auto& c : cases) {
@@ -169,8 +165,8 @@ TEST_F(MainWindowLanguageTest, TheDialogListsEveryLanguageByItsOwnNameInTheCurre
   QStringList shown;
   for (int row = 0; row < dialog.List().count(); ++row) shown << dialog.List().item(row)->text();
   EXPECT_EQ(shown, (QStringList{"Čeština", "Deutsch", "English (US)", "Español", "Français", "Italiano", "Lietuvių",
-                                "Nederlands", "Norsk bokmål", "Português (Brasil)", "Slovenčina", "Svenska",
-                                "Русский", "Українська", "فارسی"}));
+                                "Nederlands", "Norsk bokmål", "Português (Brasil)", "Slovenčina", "Svenska", "Русский",
+                                "Українська", "فارسی"}));
   ASSERT_NE(dialog.List().currentItem(), nullptr);
   EXPECT_EQ(dialog.List().currentItem()->text(), "Deutsch") << "the current language is selected";
   EXPECT_EQ(dialog.Chosen(), "German") << "the registered name, which settings keep";

@@ -81,9 +81,8 @@ TEST_F(MainWindowPrinting, FileMenuAndMainBarHoldThePrintActions) {
   QMenu* file = window_->Menu(QStringLiteral("mitFile"));
   ASSERT_NE(file, nullptr);
   const std::vector<std::string> menu = Classes(*file);
-  const std::vector<std::string> expected{"TpgActionExport",       "TpgActionExportPDF", "-",
-                                          "TpgActionPageSetup",    "TpgActionPrintPreview",
-                                          "TpgActionPrint"};
+  const std::vector<std::string> expected{"TpgActionExport",    "TpgActionExportPDF",    "-",
+                                          "TpgActionPageSetup", "TpgActionPrintPreview", "TpgActionPrint"};
   const auto at = std::search(menu.begin(), menu.end(), expected.begin(), expected.end());
   EXPECT_NE(at, menu.end()) << "Export to PDF after Export, then Page Setup, Print Preview and Print";
 
@@ -94,8 +93,8 @@ TEST_F(MainWindowPrinting, FileMenuAndMainBarHoldThePrintActions) {
   EXPECT_NE(std::search(tools.begin(), tools.end(), printing.begin(), printing.end()), tools.end());
 
   EXPECT_EQ(QtActionOf("TpgActionPrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-  for (const char* name : {"TpgActionPrintPreview", "TpgActionPrint", "TpgActionQuickPrint", "TpgActionPageSetup",
-                           "TpgActionExportPDF"}) {
+  for (const char* name :
+       {"TpgActionPrintPreview", "TpgActionPrint", "TpgActionQuickPrint", "TpgActionPageSetup", "TpgActionExportPDF"}) {
     ASSERT_NE(actions_.Find(name), nullptr) << name;
     EXPECT_EQ(actions_.Category(*actions_.Find(name)), "PGE File") << name;
     EXPECT_FALSE(QtActionOf(name)->icon().isNull()) << name;
@@ -114,8 +113,11 @@ TEST_F(MainWindowPrinting, ActionsAreEnabledForADocumentOnTheCurrentPrinter) {
   const struct {
     const char* Name;
     bool EnabledEmpty;  // Page Setup needs no document
-  } cases[] = {{"TpgActionPrintPreview", false}, {"TpgActionPrint", false}, {"TpgActionQuickPrint", false},
-               {"TpgActionExportPDF", false},    {"TpgActionPageSetup", true}};
+  } cases[] = {{"TpgActionPrintPreview", false},
+               {"TpgActionPrint", false},
+               {"TpgActionQuickPrint", false},
+               {"TpgActionExportPDF", false},
+               {"TpgActionPageSetup", true}};
   for (const auto& c : cases) EXPECT_EQ(QtActionOf(c.Name)->isEnabled(), c.EnabledEmpty) << c.Name << " empty";
   test::LoadText(window_->Editor(), "Some text to print");
   Idle();
@@ -149,8 +151,8 @@ TEST_F(MainWindowPrinting, ExportToPDFProposesTheDocumentsNameAndReplacesTheFile
   ASSERT_TRUE(dir.isValid());
   const QString document = dir.filePath(QStringLiteral("notes.txt"));
   const QString pdf = dir.filePath(QStringLiteral("notes.pdf"));
-  for (const auto& [path, bytes] : {std::pair{document, QByteArray("A line of notes\n")},
-                                    std::pair{pdf, QByteArray("%PDF the old file")}}) {
+  for (const auto& [path, bytes] :
+       {std::pair{document, QByteArray("A line of notes\n")}, std::pair{pdf, QByteArray("%PDF the old file")}}) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);

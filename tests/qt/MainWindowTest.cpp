@@ -79,9 +79,7 @@ protected:
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   }
   TCustomPagoraEdit& Edit() { return window_->Editor(); }
-  const TFontInfo& StyleOfItem(int item) {
-    return Edit().Style->TextStyles[Edit().EditData().ItemAt(item).StyleNo];
-  }
+  const TFontInfo& StyleOfItem(int item) { return Edit().Style->TextStyles[Edit().EditData().ItemAt(item).StyleNo]; }
 
   TActionsModule actions_;
   std::unique_ptr<TMainWindow> window_;
@@ -272,9 +270,7 @@ TEST_F(MainWindowTest, TabAndShiftTabAtAListItemsStartChangeItsLevel) {
 TEST_F(MainWindowTest, ANewDocumentsCaretStandsAtItsStart) {
   Open();
   Idle();
-  const auto caret = [this] {
-    return window_->EditorWidget().inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  };
+  const auto caret = [this] { return window_->EditorWidget().inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
   const QRect start = caret();
   ASSERT_FALSE(start.isEmpty());
   test::LoadText(Edit(), test::NumberedLines(40));
@@ -334,8 +330,7 @@ QStringList ReadmeShortcuts() {
   for (const QString& line : QString::fromUtf8(source.readAll()).split('\n')) {
     if (line.startsWith(QLatin1String("## "))) inList = line == QLatin1String("## Keyboard shortcuts");
     else if (inList && line.startsWith(QLatin1String("- ")))
-      for (const QString& entry : line.mid(2).split(QStringLiteral(", ")))
-        keys << entry.section(' ', 0, 0);
+      for (const QString& entry : line.mid(2).split(QStringLiteral(", "))) keys << entry.section(' ', 0, 0);
   }
   return keys;
 }
@@ -387,15 +382,19 @@ TEST_F(MainWindowTest, TheDocumentShowsOnItsPageAndZoomsFromKeysWheelAndBox) {
       {"Ctrl+=", [&] { QTest::keyClick(&editor, Qt::Key_Equal, Qt::ControlModifier); }, 125},
       {"Ctrl+minus", [&] { QTest::keyClick(&editor, Qt::Key_Minus, Qt::ControlModifier); }, 110},
       {"Ctrl+0", [&] { QTest::keyClick(&editor, Qt::Key_0, Qt::ControlModifier); }, 100},
-      {"Ctrl and the wheel", [&] {
-         QWheelEvent wheel(QPointF(50, 50), editor.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 240),
-                           Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+      {"Ctrl and the wheel",
+       [&] {
+         QWheelEvent wheel(QPointF(50, 50), editor.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                           Qt::ControlModifier, Qt::NoScrollPhase, false);
          QApplication::sendEvent(window_->EditorWidget().viewport(), &wheel);
-       }, 125},
-      {"the zoom box", [&] {
+       },
+       125},
+      {"the zoom box",
+       [&] {
          window_->ZoomBox().setEditText(QStringLiteral("200 %"));
          emit window_->ZoomBox().lineEdit()->editingFinished();
-       }, 200},
+       },
+       200},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.Name);

@@ -35,8 +35,8 @@ class QtActionMenu : public ::testing::Test {
 protected:
   QtActionMenu() {
     // Stand-ins for the real actions: the menu finds them by class name alone.
-    for (const char* name : {"Cut", "Copy", "Paste", "FontEx", "Paragraph", "ParaList", "ItemProperties",
-                             "InsertHyperlink", "Undo"}) {
+    for (const char* name :
+         {"Cut", "Copy", "Paste", "FontEx", "Paragraph", "ParaList", "ItemProperties", "InsertHyperlink", "Undo"}) {
       auto& action = list_.Add<TTestAction>(std::string("TpgAction") + name);
       action.SetCaption(name);
       actions_.Bind(action, &window_.Window());
@@ -64,8 +64,7 @@ TEST_F(QtActionMenu, EntriesFollowWhatIsAtTheCaret) {
   ASSERT_TRUE(picture->LoadFromBytes({png.constData(), static_cast<std::size_t>(png.size())}));
   ASSERT_TRUE(window_.Edit().AddPictureAtCaret("", std::move(picture)));
   menu_.Rebuild(&window_.Edit());
-  EXPECT_EQ(Describe(menu_.Menu()),
-            "Cut Copy Paste FontEx Paragraph ParaList - ItemProperties - InsertHyperlink");
+  EXPECT_EQ(Describe(menu_.Menu()), "Cut Copy Paste FontEx Paragraph ParaList - ItemProperties - InsertHyperlink");
 
   // Over a control that is no editor, and with entries the program has no QAction for.
   menu_.Rebuild(nullptr);

@@ -29,8 +29,13 @@ TEST(QtActionText, MnemonicsAreRemovedForTipsAndTitles) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"Cu&t", "Cut"}, {"Save &As...", "Save As..."}, {"Black && White", "Black & White"},
-      {"&&&File", "&File"}, {"Trailing&", "Trailing"}, {"", ""}, {"Schrift&größe", "Schriftgröße"},
+      {"Cu&t", "Cut"},
+      {"Save &As...", "Save As..."},
+      {"Black && White", "Black & White"},
+      {"&&&File", "&File"},
+      {"Trailing&", "Trailing"},
+      {"", ""},
+      {"Schrift&größe", "Schriftgröße"},
   };
   for (const auto& c : cases) EXPECT_EQ(WithoutMnemonic(c.text), QString::fromUtf8(c.expected)) << c.text;
 }
@@ -77,8 +82,7 @@ TEST_F(QtActionBinding, MirrorsEveryChangeOfTheAction) {
   } cases[] = {
       {"caption keeps its mnemonic", [](auto& a) { a.SetCaption("Cu&t"); },
        [](const QAction& q) { EXPECT_EQ(q.text(), "Cu&t"); }},
-      {"hint splits at the first bar",
-       [](auto& a) { a.SetHint("C&ut|Cuts the selection | and keeps && it"); },
+      {"hint splits at the first bar", [](auto& a) { a.SetHint("C&ut|Cuts the selection | and keeps && it"); },
        [](const QAction& q) {
          EXPECT_EQ(q.toolTip(), "Cut");
          EXPECT_EQ(q.statusTip(), "Cuts the selection | and keeps & it");
@@ -90,7 +94,10 @@ TEST_F(QtActionBinding, MirrorsEveryChangeOfTheAction) {
        }},
       {"hint with an empty long part", [](auto& a) { a.SetHint("Insert Number|"); },
        [](const QAction& q) { EXPECT_EQ(q.statusTip(), ""); }},
-      {"shortcut", [](auto& a) { a.SetShortCut({VK_X, TShiftState{ssCtrl}}); },
+      {"shortcut",
+       [](auto& a) {
+         a.SetShortCut({VK_X, TShiftState{ssCtrl}});
+       },
        [](const QAction& q) { EXPECT_EQ(q.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X)); }},
       {"no shortcut", [](auto& a) { a.SetShortCut({}); },
        [](const QAction& q) { EXPECT_TRUE(q.shortcut().isEmpty()); }},

@@ -20,7 +20,10 @@ TEST(QtCanvasMapRect, DrawingLandsScaledInTheTargetUntilRestore) {
   } cases[] = {
       {"shrunk by ten", {0, 0, 400, 300}, {0, 0, 40, 30}, {100, 100, 200, 200}, {10, 10, 20, 20}},
       {"moved and shrunk", {0, 0, 100, 100}, {20, 10, 30, 20}, {0, 0, 100, 100}, {20, 10, 30, 20}},
-      {"logical origin away from zero", {1000, 2000, 1100, 2100}, {5, 5, 15, 15}, {1000, 2000, 1050, 2050},
+      {"logical origin away from zero",
+       {1000, 2000, 1100, 2100},
+       {5, 5, 15, 15},
+       {1000, 2000, 1050, 2050},
        {5, 5, 10, 10}},
       {"unequal scales", {0, 0, 100, 10}, {0, 0, 10, 20}, {0, 0, 100, 5}, {0, 0, 10, 10}},
   };

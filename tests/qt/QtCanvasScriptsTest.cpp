@@ -2,10 +2,10 @@
 // widths come from one shaping and agree with the extent, and paragraphs wrap as established.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QImage>
 #include <QRawFont>
-#include <QFontMetrics>
 #include <QString>
 #include <QTextLayout>
 
@@ -23,8 +23,9 @@ namespace pagora {
 namespace {
 
 std::u16string Decomposed(std::u16string_view text) {
-  const QString s = QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()))
-                        .normalized(QString::NormalizationForm_D);
+  const QString s =
+      QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()))
+          .normalized(QString::NormalizationForm_D);
   return s.toStdU16String();
 }
 
@@ -42,7 +43,8 @@ const std::vector<TScript>& Scripts() {
        Decomposed(u"Le café déjà bu, Hänsel et Grétel mangèrent des crêpes à Noël près du château; "
                   u"señor, ça m'est égal. Ǖ ṩ ḉ ȫ with stacked marks a\u0301\u0302\u0303\u0304."),
        4},
-      {"latin, letters fonts may ligate", Decomposed(u"Un office affiné, fluffy waffles, effet sûr, fjord et réflexe."), 2},
+      {"latin, letters fonts may ligate", Decomposed(u"Un office affiné, fluffy waffles, effet sûr, fjord et réflexe."),
+       2},
       {"greek", u"Η γρήγορη καφέ αλεπού πηδά πάνω από τον τεμπέλη σκύλο, ενώ οι φούρνοι ψήνουν ψωμί.", 3},
       {"cyrillic", u"Съешь же ещё этих мягких французских булок, да выпей чаю; лиса прыгает через собаку.", 3},
       {"arabic", u"مرحبا بالعالم، هذا نص عربي قصير للقياس والرسم بالحروف المتصلة في كل كلمة منه.", 3},
@@ -216,7 +218,7 @@ TEST_F(QtCanvasScripts, CharactersTheTextEngineLaysOutApartMeasureAsSpaces) {
   // A tab, a line or paragraph separator or an object mark is not shaped by Qt's engine:
   // each measures (and draws) as a space, alone or among joined letters.
   for (const std::u16string& text : {std::u16string(u"\t"), std::u16string(u"a\tb"), std::u16string(u"\u0628\t\u0628"),
-                                    std::u16string(u"x\u2028y\u2029z\uFFFC"), std::u16string(u"\u0001\u001F")}) {
+                                     std::u16string(u"x\u2028y\u2029z\uFFFC"), std::u16string(u"\u0001\u001F")}) {
     std::u16string spaced = text;
     for (char16_t& c : spaced)
       if (c < 0x20 || c == 0x2028 || c == 0x2029 || c == 0xFFFC) c = u' ';

@@ -9,9 +9,9 @@
 
 #include "QtTestImage.h"
 #include "platform/IntMath.h"
+#include "platform/SymbolCharset.h"
 #include "platform/TextServices.h"
 #include "qt/QtCanvas.h"
-#include "platform/SymbolCharset.h"
 
 namespace pagora {
 namespace {
@@ -34,9 +34,8 @@ const std::u16string kLatin =
     Repeat(u"The quick brown fox jumps over the lazy dog. AVAWAY To Ta Yo. office fluff ffi 0123456789, "
            u"\"quoted\" (brackets) [x] {y} 50% & more! ",
            4);
-const std::u16string kMixed =
-    u"Grüße, Ελληνικά Русский язык עברית שלום 123 — “quotes” … ĀĒĪ ŠŽ ß ÿ ½ € ™ © 漢字かな "
-    u"مرحبا بالعالم e\u0301 n\u0303 \U0001D400\U0001F600 tab\u00ADsoft";
+const std::u16string kMixed = u"Grüße, Ελληνικά Русский язык עברית שלום 123 — “quotes” … ĀĒĪ ŠŽ ß ÿ ½ € ™ © 漢字かな "
+                              u"مرحبا بالعالم e\u0301 n\u0303 \U0001D400\U0001F600 tab\u00ADsoft";
 
 // A measuring canvas on an image, as formatting uses outside painting.
 class QtCanvasText : public testing::Test {
@@ -187,7 +186,8 @@ TEST_F(QtCanvasText, PrefixWidthsAreTheExtentsOfEveryPrefix) {
       for (int maxWidth : {-1, 0, middle - 1, middle, widths.back(), INT_MAX}) {
         auto over = std::find_if(widths.begin(), widths.end(), [&](int w) { return w > maxWidth; });
         if (!t.additive) {
-          while (over != widths.begin() && !IsClusterBoundary(t.text, static_cast<std::size_t>(over - widths.begin()))) --over;
+          while (over != widths.begin() && !IsClusterBoundary(t.text, static_cast<std::size_t>(over - widths.begin())))
+            --over;
         }
         EXPECT_EQ(canvas_.FitCount(t.text, maxWidth), over - widths.begin()) << maxWidth;
       }
@@ -273,8 +273,8 @@ TEST_F(QtCanvasText, TheSymbolFaceHasAGlyphForEveryDefinedCode) {
   for (char16_t c = 0x21; c <= 0xFE; ++c) {
     const char16_t u = SymbolToUnicode(c);
     if (u == u' ') continue;  // an undefined slot
-    EXPECT_TRUE(f.Metrics.inFontUcs4(u)) << std::hex << "code " << static_cast<int>(c) << " -> U+" << static_cast<int>(u) << " in "
-                                         << QFontInfo(f.Font).family().toStdString();
+    EXPECT_TRUE(f.Metrics.inFontUcs4(u)) << std::hex << "code " << static_cast<int>(c) << " -> U+"
+                                         << static_cast<int>(u) << " in " << QFontInfo(f.Font).family().toStdString();
   }
 }
 

@@ -45,10 +45,16 @@ TEST(QtClipboard, EachFormatIsWrittenAsItsMimeTypes) {
       {"PGF keeps its length prefix", TClipFormat::PGF, "\x03\0\0\0abc"s, {kPGFMimeType}, "\x03\0\0\0abc"s},
       {"RTF under both names", TClipFormat::RTF, "{\\rtf1 x}", {kRTFMimeType, kRTFAltMimeType}, "{\\rtf1 x}"},
       {"HTML", TClipFormat::HTML, "<b>x</b>", {kHTMLMimeType}, "<b>x</b>"},
-      {"8-bit text is read in code page 1252", TClipFormat::Text, "caf\xE9 \x80", {"text/plain"},
+      {"8-bit text is read in code page 1252",
+       TClipFormat::Text,
+       "caf\xE9 \x80",
+       {"text/plain"},
        "caf\xC3\xA9 \xE2\x82\xAC"},
       {"8-bit text ends at a zero", TClipFormat::Text, "abc\0junk"s, {"text/plain"}, "abc"},
-      {"Unicode text without its closing zero", TClipFormat::UnicodeText, "\xE9\0\xAC\x20\0\0"s, {"text/plain"},
+      {"Unicode text without its closing zero",
+       TClipFormat::UnicodeText,
+       "\xE9\0\xAC\x20\0\0"s,
+       {"text/plain"},
        "\xC3\xA9\xE2\x82\xAC"},
   };
   TQtClipboard clipboard;

@@ -16,13 +16,25 @@ struct TCursorCase {
 
 TEST(QtCursors, NumbersMapToQtShapes) {
   const TCursorCase cases[] = {
-      {kCursorDefault, Qt::ArrowCursor}, {kCursorArrow, Qt::ArrowCursor},  {-1, Qt::BlankCursor},
-      {-3, Qt::CrossCursor},             {kCursorIBeam, Qt::IBeamCursor},  {-22, Qt::SizeAllCursor},
-      {-6, Qt::SizeBDiagCursor},         {-7, Qt::SizeVerCursor},          {-8, Qt::SizeFDiagCursor},
-      {-9, Qt::SizeHorCursor},           {-11, Qt::WaitCursor},            {-12, Qt::DragCopyCursor},
-      {-13, Qt::ForbiddenCursor},        {-14, Qt::SplitHCursor},          {-15, Qt::SplitVCursor},
-      {-21, Qt::PointingHandCursor},     {kCursorJump, Qt::PointingHandCursor},
-      {12345, Qt::ArrowCursor},          {-100, Qt::ArrowCursor},
+      {kCursorDefault, Qt::ArrowCursor},
+      {kCursorArrow, Qt::ArrowCursor},
+      {-1, Qt::BlankCursor},
+      {-3, Qt::CrossCursor},
+      {kCursorIBeam, Qt::IBeamCursor},
+      {-22, Qt::SizeAllCursor},
+      {-6, Qt::SizeBDiagCursor},
+      {-7, Qt::SizeVerCursor},
+      {-8, Qt::SizeFDiagCursor},
+      {-9, Qt::SizeHorCursor},
+      {-11, Qt::WaitCursor},
+      {-12, Qt::DragCopyCursor},
+      {-13, Qt::ForbiddenCursor},
+      {-14, Qt::SplitHCursor},
+      {-15, Qt::SplitVCursor},
+      {-21, Qt::PointingHandCursor},
+      {kCursorJump, Qt::PointingHandCursor},
+      {12345, Qt::ArrowCursor},
+      {-100, Qt::ArrowCursor},
   };
   for (const TCursorCase& c : cases) EXPECT_EQ(CursorFor(c.Id).shape(), c.Shape) << "cursor " << c.Id;
 }
@@ -34,7 +46,7 @@ TEST(QtCursors, LineSelectArrowPointsRight) {
   EXPECT_EQ(cursor.hotSpot(), QPoint(11, 0));
   const QImage image = cursor.pixmap().toImage();
   ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(image.pixel(11, 0), qRgb(0, 0, 0));      // the tip
+  EXPECT_EQ(image.pixel(11, 0), qRgb(0, 0, 0));        // the tip
   EXPECT_EQ(image.pixel(10, 2), qRgb(255, 255, 255));  // inside
   EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
   EXPECT_EQ(qAlpha(image.pixel(0, 2)), 0);
@@ -49,7 +61,8 @@ TEST(QtCursors, ZoomCursorsShowWhichWayAClickZooms) {
     EXPECT_EQ(cursor.hotSpot(), QPoint(6, 6)) << id;
     const QImage image = cursor.pixmap().toImage();
     EXPECT_EQ(image.pixel(4, 6), qRgb(0, 0, 0)) << id << ": the bar of the sign";
-    EXPECT_EQ(image.pixel(6, 4), id == kCursorZoomIn ? qRgb(0, 0, 0) : qRgb(255, 255, 255)) << id << ": the plus's upright";
+    EXPECT_EQ(image.pixel(6, 4), id == kCursorZoomIn ? qRgb(0, 0, 0) : qRgb(255, 255, 255))
+        << id << ": the plus's upright";
   }
 }
 

@@ -78,7 +78,6 @@ public:
   int UndoSteps() { return Data().UndoStack.Count(); }
 
 private:
-
   test::TUnicodeStyle style_;  // outlives the widget
   TQtPagoraWidget widget_;
 };
@@ -131,8 +130,10 @@ TEST(QtEditorWidget, EditingKeysReachTheDocument) {
       {"arrows move", {{Qt::Key_Up}, {Qt::Key_Left}}, "X", "abXc\ndef"},
       {"Home then Delete", {{Qt::Key_Home}, {Qt::Key_Delete}}, "", "abc\nef"},
       {"Ctrl+Home", {{Qt::Key_Home, Qt::ControlModifier}}, ">", ">abc\ndef"},
-      {"Shift+Left selects, typing replaces", {{Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}},
-       "Z", "abc\ndZ"},
+      {"Shift+Left selects, typing replaces",
+       {{Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}},
+       "Z",
+       "abc\ndZ"},
       {"Backspace joins paragraphs", {{Qt::Key_Home}, {Qt::Key_Backspace}}, "", "abcdef"},
       {"Escape and F-keys type nothing", {{Qt::Key_Escape}, {Qt::Key_F2}, {Qt::Key_Shift}}, "", "abc\ndef"},
   };
@@ -207,7 +208,7 @@ TEST(QtEditorWidget, KeysReachTheCoreDownTextUp) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
 
   QTest::keyClick(&widget, Qt::Key_A);
-  QTest::keyClick(&widget, Qt::Key_Return);  // used by KeyDown: no text
+  QTest::keyClick(&widget, Qt::Key_Return);                      // used by KeyDown: no text
   QTest::keyPress(&widget, Qt::Key_Q, Qt::GroupSwitchModifier);  // AltGr+Q types '@' on German keyboards
   QKeyEvent repeatedRelease(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, "b", true);
   QApplication::sendEvent(&widget, &repeatedRelease);
@@ -364,7 +365,8 @@ TEST(QtEditorWidget, PreeditStaysOutOfTheDocumentAndCommitIsOneStep) {
 
   // A commit that starts the next composition in the same event.
   SendInputMethod(w.Widget(), QStringLiteral("x"), 0, QStringLiteral("12"));
-  EXPECT_EQ(w.Text(), "ab\xE6\x84\x9F" "12");
+  EXPECT_EQ(w.Text(), "ab\xE6\x84\x9F"
+                      "12");
   EXPECT_EQ(w.Edit().Composition(), u"x");
 
   // Losing the focus ends the composition without adding it.
@@ -375,7 +377,8 @@ TEST(QtEditorWidget, PreeditStaysOutOfTheDocumentAndCommitIsOneStep) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(w.Widget().Composing());
   EXPECT_TRUE(w.Edit().Composition().empty());
-  EXPECT_EQ(w.Text(), "ab\xE6\x84\x9F" "12");
+  EXPECT_EQ(w.Text(), "ab\xE6\x84\x9F"
+                      "12");
 
   w.Edit().UndoLastGroup();
   EXPECT_EQ(w.Text(), "ab\xE6\x84\x9F");
@@ -492,8 +495,7 @@ TEST(QtEditorWidget, CaretAndTextAlignAtTwiceTheDevicePixels) {
   const QImage once = PaintedAt(*w.Widget().viewport(), 1), twice = PaintedAt(*w.Widget().viewport(), 2);
   const QRgb text = w.Widget().palette().color(QPalette::Text).rgb();
   for (int y = caret.top() * 2; y <= caret.bottom() * 2 + 1; ++y)
-    for (int x = caret.left() * 2; x <= caret.right() * 2 + 1; ++x)
-      ASSERT_EQ(twice.pixel(x, y), text) << x << "," << y;
+    for (int x = caret.left() * 2; x <= caret.right() * 2 + 1; ++x) ASSERT_EQ(twice.pixel(x, y), text) << x << "," << y;
   EXPECT_NE(twice.pixel(caret.right() * 2 + 2, caret.center().y() * 2), text);  // nothing half-covered
 
   const int gapOnce = caret.left() - LastInkBefore(once, caret.left(), caret.top(), caret.bottom());
@@ -594,7 +596,9 @@ TEST(QtEditorWidget, PastesWhatOtherProgramsOffer) {
       {"text/plain;charset=utf-8 only", {{kUTF8TextMimeType, "\xCE\xB1\xCE\xB2"}}, "\xCE\xB1\xCE\xB2", false},
       {"a PNG file", {{"image/png", PngOf(image)}}, "", true},
       {"a native block longer than its bytes falls back to the text",
-       {{kPGFMimeType, truncatedPGF}, {"text/plain", "plain"}}, "plain", false},
+       {{kPGFMimeType, truncatedPGF}, {"text/plain", "plain"}},
+       "plain",
+       false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -607,10 +611,12 @@ TEST(QtEditorWidget, PastesWhatOtherProgramsOffer) {
     EXPECT_EQ(PictureItemOf(w) >= 0, c.Picture);
   }
 
-  QGuiApplication::clipboard()->setText(QString::fromUtf8("set by \xE2\x80\x9C" "another\xE2\x80\x9D program"));
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("set by \xE2\x80\x9C"
+                                                          "another\xE2\x80\x9D program"));
   TEditorWindow w;
   QTest::keyClick(&w.Widget(), Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(w.Text(), "set by \xE2\x80\x9C" "another\xE2\x80\x9D program");
+  EXPECT_EQ(w.Text(), "set by \xE2\x80\x9C"
+                      "another\xE2\x80\x9D program");
 }
 
 // ---------------------------------------------------------------- table cells

@@ -67,7 +67,7 @@ TEST(QtInput, QtKeysAsVirtualKeys) {
       {Qt::Key_K, Qt::AltModifier, TKeyStroke{'K', TShiftState{ssAlt}}},
       {Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier, TKeyStroke{'K', TShiftState{ssAlt, ssShift}}},
       {Qt::Key_At, Qt::GroupSwitchModifier, std::nullopt},  // text only
-      {Qt::Key_Exclam, Qt::ShiftModifier, std::nullopt},  // text only
+      {Qt::Key_Exclam, Qt::ShiftModifier, std::nullopt},    // text only
       {Qt::Key_VolumeUp, Qt::NoModifier, std::nullopt},
   };
   for (const TKeyCase& c : cases) EXPECT_EQ(KeyStrokeOf(c.Key, c.Modifiers), c.Expected) << "Qt key " << c.Key;

@@ -45,7 +45,8 @@ TEST(QtPagoraWidgetMouse, DoubleClickSelectsAWordAndAThirdClickTheParagraph) {
   QTest::mouseClick(viewport, Qt::LeftButton, {}, inBeta, 10);
   EXPECT_EQ(w.Core().GetSelectionTextW(), u"alpha beta gamma");
   // Later, the same press is a click again.
-  QTest::mouseClick(viewport, Qt::LeftButton, {}, inBeta, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, inBeta,
+                    QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
   EXPECT_FALSE(w.Core().HasSelection());
 }
 
@@ -153,8 +154,8 @@ TEST(QtPagoraWidgetMouse, WheelScrollsByNotchesOrGoesToTheParent) {
     QWidget* viewport = widget->viewport();
     const QPointF at(50, 50);
     for (int delta : c.Deltas) {
-      QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
-                        Qt::NoScrollPhase, false);
+      QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                        false);
       QSpontaneKeyEvent::setSpontaneous(&wheel);  // so that an ignored one travels up
       QApplication::instance()->notify(viewport, &wheel);
     }

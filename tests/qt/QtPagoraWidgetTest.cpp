@@ -100,8 +100,7 @@ TEST(QtPagoraWidget, ScrollBarActionsScrollTheCore) {
     w.Core().SetVPos(0);
     if (c.Action == QAbstractSlider::SliderMove)
       bar.setSliderPosition(c.Position);  // as a drag does; it triggers the action
-    else
-      bar.triggerAction(c.Action);
+    else bar.triggerAction(c.Action);
     const int expected = c.Units < 0 ? last : c.Units;
     EXPECT_EQ(w.Core().VPos(), expected);
     EXPECT_EQ(bar.value(), expected);

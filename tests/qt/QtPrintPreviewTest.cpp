@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QScrollBar>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -44,7 +44,7 @@ protected:
   PrintPreviewFixture() { source_.Core().SetStyle(&style_); }
 
   void LoadReadme() {
-    RegisterAllGraphicClasses();  // as the programs do: the read-me holds a picture
+    RegisterAllGraphicClasses();                         // as the programs do: the read-me holds a picture
     source_.Core().Options.Set(pgoTagsArePChars, true);  // and links whose tags are text
     std::string error;
     ASSERT_TRUE(source_.Core().LoadPGF(kReadme, &error)) << error;
@@ -223,9 +223,10 @@ TEST_F(QtPreviewForm, PageKeysBoxAndButtonsFollowTheModel) {
     int Page;
     bool BackEnabled, ForwardEnabled;  // first and prior; next and last
   } cases[] = {
-      {"start", 1, false, true},         {"Page Down", 2, true, true},   {"Ctrl+End", pages, true, false},
-      {"Page Up", pages - 1, true, true}, {"Ctrl+Home", 1, false, true}, {"type 2", 2, true, true},
-      {"type 9x9", pages, true, false},  {"Prior button", pages - 1, true, true},
+      {"start", 1, false, true},           {"Page Down", 2, true, true},
+      {"Ctrl+End", pages, true, false},    {"Page Up", pages - 1, true, true},
+      {"Ctrl+Home", 1, false, true},       {"type 2", 2, true, true},
+      {"type 9x9", pages, true, false},    {"Prior button", pages - 1, true, true},
       {"Last button", pages, true, false},
   };
   for (const auto& c : cases) {
@@ -265,10 +266,8 @@ TEST_F(QtPreviewForm, ZoomBoxListsTheEntriesAndAppliesWhatIsChosenOrTyped) {
     int Zoom;  // 0: whatever page width gives
     std::size_t Warnings;
   } cases[] = {
-      {"75%", TPGPreviewZoomMode::Percentage, 75, 0},
-      {"150", TPGPreviewZoomMode::Percentage, 150, 0},
-      {nullptr, TPGPreviewZoomMode::PageWidth, 0, 0},
-      {"40", TPGPreviewZoomMode::Percentage, 40, 0},
+      {"75%", TPGPreviewZoomMode::Percentage, 75, 0},  {"150", TPGPreviewZoomMode::Percentage, 150, 0},
+      {nullptr, TPGPreviewZoomMode::PageWidth, 0, 0},  {"40", TPGPreviewZoomMode::Percentage, 40, 0},
       {"600%", TPGPreviewZoomMode::Percentage, 40, 1},  // refused with a warning; the zoom stays
       {"many", TPGPreviewZoomMode::Percentage, 40, 2},
   };

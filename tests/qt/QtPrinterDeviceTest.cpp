@@ -65,11 +65,16 @@ TEST_F(QtPrinterDeviceTest, PaperByNameAndOrientationChangeTheGeometry) {
     const char* key;  // as PaperName gives it back
     double widthInches, heightInches;
   } papers[] = {
-      {"A3", "A3", 297 / 25.4, 420 / 25.4},      {"a5", "A5", 148 / 25.4, 210 / 25.4},
-      {"Letter", "Letter", 8.5, 11},              {"legal", "Legal", 8.5, 14},
-      {"Executive", "Executive", 7.25, 10.5},     {"Tabloid", "Tabloid", 11, 17},
-      {"B5", "B5", 176 / 25.4, 250 / 25.4},       {"ISOB5", "B5", 176 / 25.4, 250 / 25.4},
-      {"JIS B5", "JIS B5", 182 / 25.4, 257 / 25.4}, {"A4", "A4", 210 / 25.4, 297 / 25.4},
+      {"A3", "A3", 297 / 25.4, 420 / 25.4},
+      {"a5", "A5", 148 / 25.4, 210 / 25.4},
+      {"Letter", "Letter", 8.5, 11},
+      {"legal", "Legal", 8.5, 14},
+      {"Executive", "Executive", 7.25, 10.5},
+      {"Tabloid", "Tabloid", 11, 17},
+      {"B5", "B5", 176 / 25.4, 250 / 25.4},
+      {"ISOB5", "B5", 176 / 25.4, 250 / 25.4},
+      {"JIS B5", "JIS B5", 182 / 25.4, 257 / 25.4},
+      {"A4", "A4", 210 / 25.4, 297 / 25.4},
   };
   for (const auto& p : papers) {
     SCOPED_TRACE(p.name);

@@ -78,8 +78,8 @@ TEST(QtColorPicker, ShowsTheCurrentColourAndChoosesWithTheKeyboard) {
   EXPECT_FALSE(picker.Button(L::kFirstPalette + 8)->isChecked());
   EXPECT_EQ(picker.Button(L::kFirstPalette + 1)->toolTip(), QString::fromStdString(LanguageMessage(233)));
   picker.show();
-  QTest::keyClick(&picker, Qt::Key_Down);   // the palette's first colour
-  QTest::keyClick(&picker, Qt::Key_Down);   // the second row
+  QTest::keyClick(&picker, Qt::Key_Down);  // the palette's first colour
+  QTest::keyClick(&picker, Qt::Key_Down);  // the second row
   QTest::keyClick(&picker, Qt::Key_Right);
   EXPECT_EQ(picker.Highlighted(), L::kFirstPalette + 9);
   QTest::keyClick(&picker, Qt::Key_Return);

@@ -60,19 +60,19 @@ TEST_F(QtSystemColors, APaletteLandsInTheTable) {
     unsigned index;
     TColor rgb;
   } cases[] = {
-      {5, RGB(1, 2, 3)},       // window
-      {8, RGB(4, 5, 6)},       // window text
-      {13, RGB(7, 8, 9)},      // highlight
-      {14, RGB(10, 11, 12)},   // highlight text
-      {15, RGB(13, 14, 15)},   // button face
-      {16, RGB(16, 17, 18)},   // button shadow
-      {20, RGB(19, 20, 21)},   // button highlight
-      {21, RGB(22, 23, 24)},   // 3-D dark shadow
-      {24, RGB(25, 26, 27)},   // info background
-      {23, RGB(28, 29, 30)},   // info text
-      {18, RGB(31, 32, 33)},   // button text
-      {17, RGB(34, 35, 36)},   // grey text
-      {1, desktop},            // no palette role: kept
+      {5, RGB(1, 2, 3)},      // window
+      {8, RGB(4, 5, 6)},      // window text
+      {13, RGB(7, 8, 9)},     // highlight
+      {14, RGB(10, 11, 12)},  // highlight text
+      {15, RGB(13, 14, 15)},  // button face
+      {16, RGB(16, 17, 18)},  // button shadow
+      {20, RGB(19, 20, 21)},  // button highlight
+      {21, RGB(22, 23, 24)},  // 3-D dark shadow
+      {24, RGB(25, 26, 27)},  // info background
+      {23, RGB(28, 29, 30)},  // info text
+      {18, RGB(31, 32, 33)},  // button text
+      {17, RGB(34, 35, 36)},  // grey text
+      {1, desktop},           // no palette role: kept
   };
   for (const auto& c : cases) EXPECT_EQ(table.Get(c.index), c.rgb) << c.index;
 }

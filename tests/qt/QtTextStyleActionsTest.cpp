@@ -98,7 +98,7 @@ TEST_F(QtTextStyleActions, AColourChosenInThePickerColoursTheSelection) {
   QTimer::singleShot(0, [] {
     auto* picker = qobject_cast<TQtColorPicker*>(QApplication::activePopupWidget());
     ASSERT_NE(picker, nullptr);
-    QTest::keyClick(picker, Qt::Key_Down);  // the palette's first colour: black
+    QTest::keyClick(picker, Qt::Key_Down);   // the palette's first colour: black
     QTest::keyClick(picker, Qt::Key_Right);  // brown
     QTest::keyClick(picker, Qt::Key_Return);
   });

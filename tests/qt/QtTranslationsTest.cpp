@@ -20,9 +20,12 @@ TEST(QtTranslations, QtsOwnTextsFollowTheLocaleWhereQtHasATranslation) {
     const char* file;  // empty: Qt has no translation, its English stays
     const char* shortcut;
   } cases[] = {
-      {"de_DE", "qtbase_de.qm", "Strg+S"}, {"pt_BR", "qtbase_pt_BR.qm", "Ctrl+S"},
-      {"fa_IR", "qtbase_fa.qm", nullptr},  {"lt_LT", "", "Ctrl+S"},
-      {"nb_NO", "", "Ctrl+S"},             {"", "", "Ctrl+S"},
+      {"de_DE", "qtbase_de.qm", "Strg+S"},
+      {"pt_BR", "qtbase_pt_BR.qm", "Ctrl+S"},
+      {"fa_IR", "qtbase_fa.qm", nullptr},
+      {"lt_LT", "", "Ctrl+S"},
+      {"nb_NO", "", "Ctrl+S"},
+      {"", "", "Ctrl+S"},
   };
   TQtTranslations translations;
   for (const auto& c : cases) {

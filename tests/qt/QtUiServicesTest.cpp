@@ -100,8 +100,8 @@ TEST_F(QtUiServices, ListFormGivesTheChosenEntry) {
     int selectedOut;
   } cases[] = {
       {"OK keeps the proposed entry", 1,
-       [](QDialog& d, QListWidget&) { d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); },
-       true, 1},
+       [](QDialog& d, QListWidget&) { d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }, true,
+       1},
       {"a double click chooses", 0,
        [](QDialog&, QListWidget& list) {
          list.setCurrentRow(2);
@@ -119,8 +119,8 @@ TEST_F(QtUiServices, ListFormGivesTheChosenEntry) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TPGListFormModel model{"Paste Special", "&Paste as:", {"Pagora Format", "Plain Text", "Unicode Text"}, {1, 3, 4},
-                           c.selectedIn};
+    TPGListFormModel model{
+        "Paste Special", "&Paste as:", {"Pagora Format", "Plain Text", "Unicode Text"}, {1, 3, 4}, c.selectedIn};
     QString label, title;
     QStringList entries;
     WhenOpen<QDialog>([&, answer = c.answer](QDialog& dialog) {

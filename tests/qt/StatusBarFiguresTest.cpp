@@ -67,9 +67,8 @@ protected:
 
 TEST_F(StatusBarFiguresTest, TheLabelsShowTheFiguresOnceTheWindowIsIdle) {
   // Latin, Arabic, CJK (a word per ideograph) and an emoji (a character of no word).
-  test::LoadText(window_->Editor(),
-                 "Two words\n\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xE4\xBD\xA0\xE5\xA5\xBD "
-                 "\xF0\x9F\x91\x8D");
+  test::LoadText(window_->Editor(), "Two words\n\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xE4\xBD\xA0\xE5\xA5\xBD "
+                                    "\xF0\x9F\x91\x8D");
   ASSERT_TRUE(WaitFor([&] { return Text("StatusWords") == "Words: 5"; })) << Text("StatusWords");
   EXPECT_EQ(Text("StatusCharacters"), "Characters: 19");
   EXPECT_TRUE(Label("StatusWords").isVisible());

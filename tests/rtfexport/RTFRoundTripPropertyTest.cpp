@@ -45,7 +45,7 @@ enum TTextStyle {
   kCyrillic8,  // code page 1251, bold
   kGreek8,     // code page 1253, italic and underlined
   kLink,
-  kLink8,      // a link in code page 1252
+  kLink8,  // a link in code page 1252
   kTextStyleCount
 };
 enum TListStyle { kNumbered, kBulleted };
@@ -165,9 +165,9 @@ public:
       }
       Flush(s);
       if (const auto* picture = dynamic_cast<const TPGGraphicItemInfo*>(&item)) {
-        s += "[picture " + (picture->Image ? std::to_string(picture->Image->Width()) + "x" +
-                                                 std::to_string(picture->Image->Height())
-                                           : std::string("none")) +
+        s += "[picture " +
+             (picture->Image ? std::to_string(picture->Image->Width()) + "x" + std::to_string(picture->Image->Height())
+                             : std::string("none")) +
              "]";
       } else if (const auto* table = dynamic_cast<const TPGTableItemInfo*>(&item)) {
         s += Table(*table);
@@ -220,26 +220,57 @@ private:
 // Pieces of text by the styles that can hold them: Unicode styles hold every script; 8-bit
 // styles only what their code page has. Tabs become spaces as the document takes them.
 const std::vector<std::u16string> kUnicodePieces = {
-    u"word", u" ", u"caf\u00E9 na\u00EFve \u00C6r\u00F8", u"\u041F\u0440\u0438\u0432\u0435\u0442",
-    u"\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC", u"\u0645\u0631\u062D\u0628\u0627",
-    u"\u05E9\u05DC\u05D5\u05DD", u"\u4E2D\u6587\u5B57", u"\uD55C\uAD6D\uC5B4", u"\u0E20\u0E32\u0E29\u0E32",
-    u"\u0939\u093F\u0928\u094D\u0926\u0940", u"\U0001F600", u"\U0001F44D\U0001F3FD", u"e\u0301", u"a\u0308\u0323",
-    u"{", u"}", u"\\", u"\t", u"\u00A0", u"x{y}\\z", u"\u20AC5", u"1",
+    u"word",
+    u" ",
+    u"caf\u00E9 na\u00EFve \u00C6r\u00F8",
+    u"\u041F\u0440\u0438\u0432\u0435\u0442",
+    u"\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC",
+    u"\u0645\u0631\u062D\u0628\u0627",
+    u"\u05E9\u05DC\u05D5\u05DD",
+    u"\u4E2D\u6587\u5B57",
+    u"\uD55C\uAD6D\uC5B4",
+    u"\u0E20\u0E32\u0E29\u0E32",
+    u"\u0939\u093F\u0928\u094D\u0926\u0940",
+    u"\U0001F600",
+    u"\U0001F44D\U0001F3FD",
+    u"e\u0301",
+    u"a\u0308\u0323",
+    u"{",
+    u"}",
+    u"\\",
+    u"\t",
+    u"\u00A0",
+    u"x{y}\\z",
+    u"\u20AC5",
+    u"1",
 };
 const std::vector<std::u16string> kWesternPieces = {
-    u"plain", u" ", u"caf\u00E9", u"\u00C6r\u00F8", u"\u20AC5", u"stra\u00DFe", u"\u201Cq\u201D",
-    u"{", u"}", u"\\", u"\t", u"\u00A0", u"x{y}\\z",
+    u"plain", u" ",  u"caf\u00E9", u"\u00C6r\u00F8", u"\u20AC5", u"stra\u00DFe", u"\u201Cq\u201D", u"{",
+    u"}",     u"\\", u"\t",        u"\u00A0",        u"x{y}\\z",
 };
 const std::vector<std::u16string> kCyrillicPieces = {
-    u"\u041F\u0440\u0438\u0432\u0435\u0442", u" ", u"\u0451\u0401", u"\u043C\u0438\u0440", u"\u2116",
-    u"{", u"}", u"\\", u"\u00A0", u"ab",
+    u"\u041F\u0440\u0438\u0432\u0435\u0442",
+    u" ",
+    u"\u0451\u0401",
+    u"\u043C\u0438\u0440",
+    u"\u2116",
+    u"{",
+    u"}",
+    u"\\",
+    u"\u00A0",
+    u"ab",
 };
 const std::vector<std::u16string> kGreekPieces = {
     u"\u03B1\u03B2\u03B3", u" ", u"\u03A9\u03BC\u03AD\u03B3\u03B1", u"\u03AC", u"{", u"}", u"\\", u"\u00A0", u"ok",
 };
 const std::vector<std::string> kLinkTargets = {
-    "https://example.org/", "https://example.org/a?b=c&d=e", "http://example.com/path#frag", "mailto:someone@example.org",
-    "file:///tmp/a%20b.txt", "https://example.org/{a}\\b c", "https://example.org/caf\xC3\xA9",
+    "https://example.org/",
+    "https://example.org/a?b=c&d=e",
+    "http://example.com/path#frag",
+    "mailto:someone@example.org",
+    "file:///tmp/a%20b.txt",
+    "https://example.org/{a}\\b c",
+    "https://example.org/caf\xC3\xA9",
 };
 
 class TRandomDocument {
@@ -251,11 +282,13 @@ public:
   void Build(int blocks) {
     for (int b = 0; b < blocks; ++b) {
       switch (Pick(10)) {
-        case 0: case 1:
+        case 0:
+        case 1:
           Table();
           AfterTable();
           break;
-        case 2: case 3: Lists(); break;
+        case 2:
+        case 3: Lists(); break;
         default: Paragraph(doc_, true); break;
       }
     }
@@ -265,12 +298,13 @@ public:
 
 private:
   std::u16string Text(int style) {
-    const std::vector<std::u16string>& pieces = style == kCyrillic8 ? kCyrillicPieces
-                                                : style == kGreek8    ? kGreekPieces
+    const std::vector<std::u16string>& pieces = style == kCyrillic8                     ? kCyrillicPieces
+                                                : style == kGreek8                      ? kGreekPieces
                                                 : style == kWestern8 || style == kLink8 ? kWesternPieces
                                                                                         : kUnicodePieces;
     std::u16string text;
-    for (int k = 1 + Pick(4); k > 0; --k) text += pieces[static_cast<std::size_t>(Pick(static_cast<int>(pieces.size())))];
+    for (int k = 1 + Pick(4); k > 0; --k)
+      text += pieces[static_cast<std::size_t>(Pick(static_cast<int>(pieces.size())))];
     return text;
   }
 
@@ -427,4 +461,3 @@ TEST(RTFRoundTripProperty, RandomDocumentsReadBackAsWritten) {
 
 }  // namespace
 }  // namespace pagora
-

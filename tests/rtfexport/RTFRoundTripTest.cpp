@@ -135,14 +135,24 @@ protected:
 };
 
 TEST_F(RTFRoundTripTest, FormattingOfTextAndParagraphs) {
-  const int bold = AddTextStyle([](TFontInfo& f) { f.Style.Include(fsBold); f.FontName = "Times New Roman"; f.Size = 14; });
+  const int bold = AddTextStyle([](TFontInfo& f) {
+    f.Style.Include(fsBold);
+    f.FontName = "Times New Roman";
+    f.Size = 14;
+  });
   const int italicColored = AddTextStyle([](TFontInfo& f) {
     f.Style = TFontStyles{fsItalic, fsUnderline, fsStrikeOut};
     f.Color = RGB(200, 10, 20);
     f.BackColor = RGB(250, 250, 0);
   });
-  const int super = AddTextStyle([](TFontInfo& f) { f.VShift = 40; f.Size = 8; });
-  const int sub = AddTextStyle([](TFontInfo& f) { f.VShift = -40; f.FontName = "Courier New"; });
+  const int super = AddTextStyle([](TFontInfo& f) {
+    f.VShift = 40;
+    f.Size = 8;
+  });
+  const int sub = AddTextStyle([](TFontInfo& f) {
+    f.VShift = -40;
+    f.FontName = "Courier New";
+  });
   const int centered = AddParaStyle([](TParaInfo& p) {
     p.Alignment = pgaCenter;
     p.SpaceBefore = 6;
@@ -173,12 +183,14 @@ TEST_F(RTFRoundTripTest, FormattingOfTextAndParagraphs) {
 
 TEST_F(RTFRoundTripTest, EightBitTextInSeveralCodePages) {
   auto charsetStyle = [&](TFontCharset charset) { return AddTextStyle([&](TFontInfo& f) { f.Charset = charset; }); };
-  doc.AppendText8("Caf\xE9 {braces} back\\slash non\xA0" "breaking", 0, 0);
-  doc.AppendText8("\xCF\xF0\xE8\xE2\xE5\xF2", charsetStyle(RUSSIAN_CHARSET), 0);        // Привет
-  doc.AppendText8("\xE1\xE2\xE3", charsetStyle(GREEK_CHARSET), 0);                     // αβγ
-  doc.AppendText8("\xD3\xE1\xC7\xE3", charsetStyle(ARABIC_CHARSET), 0);                // سلام
-  doc.AppendText8("\xF9\xEC\xE5\xED", charsetStyle(HEBREW_CHARSET), 0);                // שלום
-  doc.AppendText8("\xD6\xD0\xCE\xC4", charsetStyle(GB2312_CHARSET), 0);                // 中文
+  doc.AppendText8("Caf\xE9 {braces} back\\slash non\xA0"
+                  "breaking",
+                  0, 0);
+  doc.AppendText8("\xCF\xF0\xE8\xE2\xE5\xF2", charsetStyle(RUSSIAN_CHARSET), 0);  // Привет
+  doc.AppendText8("\xE1\xE2\xE3", charsetStyle(GREEK_CHARSET), 0);                // αβγ
+  doc.AppendText8("\xD3\xE1\xC7\xE3", charsetStyle(ARABIC_CHARSET), 0);           // سلام
+  doc.AppendText8("\xF9\xEC\xE5\xED", charsetStyle(HEBREW_CHARSET), 0);           // שלום
+  doc.AppendText8("\xD6\xD0\xCE\xC4", charsetStyle(GB2312_CHARSET), 0);           // 中文
   ExpectRoundTrip(pgruMixed);
 }
 
@@ -197,7 +209,11 @@ TEST_F(RTFRoundTripTest, EightBitDefaultTextUnderAnotherAnsiCodePage) {
 
 TEST_F(RTFRoundTripTest, UnicodeTextInSeveralScripts) {
   MakeSheetUnicode();
-  const int cyrillic = AddTextStyle([](TFontInfo& f) { f.Unicode = true; f.Charset = RUSSIAN_CHARSET; f.Style.Include(fsBold); });
+  const int cyrillic = AddTextStyle([](TFontInfo& f) {
+    f.Unicode = true;
+    f.Charset = RUSSIAN_CHARSET;
+    f.Style.Include(fsBold);
+  });
   doc.AppendTextUTF16(u"Latin {x} \\ caf\u00E9\u00A0end", 0, 0);
   doc.AppendTextUTF16(u"\u041F\u0440\u0438\u0432\u0435\u0442", cyrillic, 0);
   doc.AppendTextUTF16(u"\u03B1\u03B2\u03B3 \u0633\u0644\u0627\u0645 \u05E9\u05DC\u05D5\u05DD", 0, 0);
@@ -294,8 +310,8 @@ TEST_F(RTFRoundTripTest, SelectionWritesItsPartOnly) {
 
 TEST_F(RTFRoundTripTest, FilesAreReplacedWholeAndReadBack) {
   doc.AppendText8("saved", 0, 0);
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("pagora-rtf-" + std::to_string(::getpid()) + ".rtf")).string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("pagora-rtf-" + std::to_string(::getpid()) + ".rtf")).string();
   std::string error;
   ASSERT_TRUE(WriteFileAtomically(path, std::string(100000, 'x'), error));
   ASSERT_TRUE(writer.WriteRTFFile(path, false, &error)) << error;

@@ -45,7 +45,8 @@ struct RTFEditor {
   test::MemoryClipboard clipboard;
 };
 
-constexpr const char* kDocument = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 one \\b bold\\b0\\par two \\u1055?\\u1088?\\par}";
+constexpr const char* kDocument =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 one \\b bold\\b0\\par two \\u1055?\\u1088?\\par}";
 
 TEST(RTFCopies, CarryTheSelectionAsRTFThatReadsBack) {
   RTFEditor source;

@@ -89,7 +89,7 @@ protected:
   }
 
   static std::unique_ptr<TPGGraphicItemInfo> Item(std::unique_ptr<TGraphic> graphic, int shownWidth = 0,
-                                                   int shownHeight = 0) {
+                                                  int shownHeight = 0) {
     auto item = std::make_unique<TPGGraphicItemInfo>();
     item->Image = std::move(graphic);
     item->ShownWidth = shownWidth;
@@ -133,8 +133,10 @@ TEST_F(RTFWritePicturesTest, EveryKindReadsBack) {
   const Case cases[] = {
       {"PNG keeps its bytes", [] { return Load<TPNGObject>(Png(3, 2)); }, "\\pngblip", "TPNGObject", Same::Bytes},
       {"JPEG keeps its bytes",
-       [] { return Load<TJPEGImage>(EncodeJpeg({8, 8, 3, std::vector<std::uint8_t>(192, 0x80)})); }, "\\jpegblip",
-       "TJPEGImage", Same::Bytes},
+       [] {
+         return Load<TJPEGImage>(EncodeJpeg({8, 8, 3, std::vector<std::uint8_t>(192, 0x80)}));
+       },
+       "\\jpegblip", "TJPEGImage", Same::Bytes},
       {"a PNG held by another class", [] { return Load<TBitmap>(Png(2, 2)); }, "\\pngblip", "TPNGObject", Same::Bytes},
       {"a BMP keeps its palette and bytes",
        [] {
@@ -152,20 +154,16 @@ TEST_F(RTFWritePicturesTest, EveryKindReadsBack) {
          return Load<TBitmap>(MakeBmp(bmp));
        },
        "\\dibitmap0\\wbmwidthbytes8", "TBitmap", Same::Pixels},
-      {"a GIF is converted",
-       [] {
-         return Load<TGIFImage>(Gif(-1));
-       },
-       "\\dibitmap0\\wbmwidthbytes12", "TBitmap", Same::Pixels},
-      {"a GIF with a transparent colour keeps it",
-       [] {
-         return Load<TGIFImage>(Gif(2));
-       },
+      {"a GIF is converted", [] { return Load<TGIFImage>(Gif(-1)); }, "\\dibitmap0\\wbmwidthbytes12", "TBitmap",
+       Same::Pixels},
+      {"a GIF with a transparent colour keeps it", [] { return Load<TGIFImage>(Gif(2)); },
        "\\dibitmap0\\wbmwidthbytes12", "TBitmap", Same::Pixels},
       {"a Windows metafile keeps its records", [] { return Load<TMetafile>(Wmf()); },
-       "\\wmetafile8\\picw2540\\pich1270",
-       "TMetafile", Same::Records},
-      {"an enhanced metafile keeps its bytes", [] { return Load<TMetafile>(MakeEmf({0, 0, 5080, 2540}, {})); },
+       "\\wmetafile8\\picw2540\\pich1270", "TMetafile", Same::Records},
+      {"an enhanced metafile keeps its bytes",
+       [] {
+         return Load<TMetafile>(MakeEmf({0, 0, 5080, 2540}, {}));
+       },
        "\\emfblip\\picw5080\\pich2540", "TMetafile", Same::Bytes},
       {"a picture that cannot be read is written as what it shows",
        [] { return CreateUnreadablePicture("TGIFImage", "not a picture"); }, "\\dibitmap0", "TBitmap", Same::Pixels},

@@ -10,14 +10,14 @@
 
 #include "FakeRTFWriteContext.h"
 #include "editing/PagoraEdit.h"
-#include "support/FakeHost.h"
 #include "model/CPGData.h"
 #include "model/PGStyle.h"
 #include "platform/TextEncoding.h"
 #include "rtfexport/RTFWriteTables.h"
 #include "rtfimport/RTFReaderProperties.h"
-#include "tables/TableCell.h"
+#include "support/FakeHost.h"
 #include "support/TableGridDescription.h"
+#include "tables/TableCell.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
 
@@ -144,15 +144,16 @@ TEST_F(RTFWriteTablesTest, TableAndCellPropertiesReadBack) {
     std::function<std::string(const Table&)> property;
   };
   const Case cases[] = {
-      {"cell widths in pixels",
-       [&](Table& t) { mut(t, 0, 0).BestWidth = 120, mut(t, 1, 1).BestWidth = 33; },
+      {"cell widths in pixels", [&](Table& t) { mut(t, 0, 0).BestWidth = 120, mut(t, 1, 1).BestWidth = 33; },
        [&](const Table& t) {
          return ints({cell(t, 0, 0).BestWidth, cell(t, 1, 1).BestWidth, cell(t, 0, 1).BestWidth});
        }},
       {"cell widths in percent", [&](Table& t) { mut(t, 0, 0).BestWidth = -40; },
        [&](const Table& t) { return ints({cell(t, 0, 0).BestWidth}); }},
       {"cell heights", [&](Table& t) { mut(t, 1, 0).BestHeight = 44; },
-       [&](const Table& t) { return ints({cell(t, 1, 0).BestHeight, cell(t, 0, 0).BestHeight}); }},
+       [&](const Table& t) {
+         return ints({cell(t, 1, 0).BestHeight, cell(t, 0, 0).BestHeight});
+       }},
       {"table width in pixels", [](Table& t) { t.BestWidth = 500; },
        [&](const Table& t) { return ints({t.BestWidth}); }},
       {"table width in percent", [](Table& t) { t.BestWidth = -80; },
@@ -161,26 +162,37 @@ TEST_F(RTFWriteTablesTest, TableAndCellPropertiesReadBack) {
        [&](const Table& t) { return ints({t.HeadingRowCount}); }},
       {"padding", [](Table& t) { t.CellPadding = 5; }, [&](const Table& t) { return ints({t.CellPadding}); }},
       {"spacing", [](Table& t) { t.CellHSpacing = 4, t.CellVSpacing = 6, t.BorderVSpacing = 3, t.BorderHSpacing = 4; },
-       [&](const Table& t) { return ints({t.CellHSpacing, t.CellVSpacing, t.BorderVSpacing, t.BorderHSpacing}); }},
+       [&](const Table& t) {
+         return ints({t.CellHSpacing, t.CellVSpacing, t.BorderVSpacing, t.BorderHSpacing});
+       }},
       {"no spacing", [](Table& t) { t.CellHSpacing = -1, t.CellVSpacing = -1; },
-       [&](const Table& t) { return ints({t.CellHSpacing, t.CellVSpacing}); }},
-      {"cell colours",
-       [&](Table& t) { mut(t, 0, 1).Color = 0x00336699, mut(t, 1, 0).Color = 0x00FF0000; },
-       [&](const Table& t) { return ints({cell(t, 0, 1).Color, cell(t, 1, 0).Color, cell(t, 0, 0).Color}); }},
+       [&](const Table& t) {
+         return ints({t.CellHSpacing, t.CellVSpacing});
+       }},
+      {"cell colours", [&](Table& t) { mut(t, 0, 1).Color = 0x00336699, mut(t, 1, 0).Color = 0x00FF0000; },
+       [&](const Table& t) {
+         return ints({cell(t, 0, 1).Color, cell(t, 1, 0).Color, cell(t, 0, 0).Color});
+       }},
       {"vertical alignment",
        [&](Table& t) {
          mut(t, 0, 0).VAlign = pgcMiddle, mut(t, 0, 1).VAlign = pgcBottom, mut(t, 1, 0).VAlign = pgcTop;
        },
-       [&](const Table& t) { return ints({cell(t, 0, 0).VAlign, cell(t, 0, 1).VAlign, cell(t, 1, 0).VAlign}); }},
+       [&](const Table& t) {
+         return ints({cell(t, 0, 0).VAlign, cell(t, 0, 1).VAlign, cell(t, 1, 0).VAlign});
+       }},
       {"outer border in colours",
        [](Table& t) {
          t.BorderWidth = 2, t.BorderStyle = pgtbRaisedColor;
          t.BorderColor = 0x00112233, t.BorderLightColor = 0x00445566;
        },
-       [&](const Table& t) { return ints({t.BorderWidth, t.BorderStyle, t.BorderColor, t.BorderLightColor}); }},
+       [&](const Table& t) {
+         return ints({t.BorderWidth, t.BorderStyle, t.BorderColor, t.BorderLightColor});
+       }},
       {"outer border in one colour",
        [](Table& t) { t.BorderWidth = 3, t.BorderStyle = pgtbColor, t.BorderColor = 0x00112233; },
-       [&](const Table& t) { return ints({t.BorderWidth, t.BorderStyle, t.BorderColor}); }},
+       [&](const Table& t) {
+         return ints({t.BorderWidth, t.BorderStyle, t.BorderColor});
+       }},
       {"cell borders in colours",
        [&](Table& t) {
          t.CellBorderWidth = 1, t.CellBorderStyle = pgtbLoweredColor;
@@ -268,8 +280,8 @@ TEST_F(RTFWriteTablesTest, RowWords) {
       {"defaults", [](TPGTableItemInfo&) {}, pgaLeft, 0,
        R"({\trowd\trgaph30\trleft0\itap1)" + padding +
            R"(\trspdl15\trspdr15\trspdfl3\trspdfr3\trspdt15\trspdb15\trspdft3\trspdfb3)"
-           R"(\trftsWidth1\pagoratbw0)" + cells +
-           R"(\pard\intbl\itap1{{\pard\intbl\itap1 a\cell}{\pard\intbl\itap1 b\cell}}\pard\intbl\itap1\row})"},
+           R"(\trftsWidth1\pagoratbw0)" +
+           cells + R"(\pard\intbl\itap1{{\pard\intbl\itap1 a\cell}{\pard\intbl\itap1 b\cell}}\pard\intbl\itap1\row})"},
       {"centred, a heading row, borders and widths",
        [](TPGTableItemInfo& t) {
          t.HeadingRowCount = 1, t.CellHSpacing = -1, t.CellVSpacing = -1, t.BestWidth = 300;

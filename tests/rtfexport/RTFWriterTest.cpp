@@ -59,13 +59,14 @@ protected:
 TEST_F(RTFWriterTest, OneParagraphWritesHeaderThenThePlainParagraph) {
   doc.AppendText8("abc", 0, 0);
   const std::string rtf = Write();
-  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}{\\colortbl;", 0), 0u)
+  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}{\\colortbl;", 0),
+            0u)
       << rtf;
-  EXPECT_NE(rtf.find("\r\n\\uc0\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 abc}"), std::string::npos)
+  EXPECT_NE(rtf.find("\r\n\\uc0\r\n\\pard\\fi0\\li0\\ql\\ri0\\sb0\\sa0\\itap0 \\plain \\f0\\fs20 abc}"),
+            std::string::npos)
       << rtf;
   EXPECT_EQ(rtf.find("\\par"), rtf.find("\\pard")) << "no \\par before the first paragraph";
 }
-
 
 // Each case builds a small document (and sets options) and names fragments the written RTF
 // must hold, and fragments it must not.
@@ -85,7 +86,8 @@ TEST_F(RTFWriterTest, WrittenFragments) {
          doc.AppendText8("x", sheet.TextStyles.Count() - 1, 0);
        },
        {"\\super\\fs32 x"}},
-      {"subscript", [&] {
+      {"subscript",
+       [&] {
          TFontInfo& sub = sheet.TextStyles.Add();
          sub.VShift = -30;
          doc.AppendText8("x", sheet.TextStyles.Count() - 1, 0);
@@ -97,7 +99,8 @@ TEST_F(RTFWriterTest, WrittenFragments) {
       {"Unicode without fallback: signed units after \\uc0",
        [&] { doc.AppendTextUTF16(u"\u4E2D\uFF21", AddUnicodeStyle(), 0); },
        {"\r\n\\uc0\r\n", "\\u20013 \\u-223 }"}},
-      {"Unicode ASCII is written as text, escaped", [&] { doc.AppendTextUTF16(u"a{b", AddUnicodeStyle(), 0); },
+      {"Unicode ASCII is written as text, escaped",
+       [&] { doc.AppendTextUTF16(u"a{b", AddUnicodeStyle(), 0); },
        {"a\\{b}"}},
       {"duplicated Unicode: a fallback in the style's code page",
        [&] {
@@ -128,8 +131,8 @@ TEST_F(RTFWriterTest, WrittenFragments) {
          sheet.TextStyles[2].StyleName = "Sub{heading};\\";
          doc.AppendText8("x", 2, 0);
        },
-       {"{\\stylesheet{\\s0\\fi0\\li0\\ql\\ri0\\sb0\\sa0 Paragraph Style;}", "{\\*\\cs5\\f0\\b\\fs20\\cf9 Sub_heading___;}",
-        "\\pard\\s0\\fi0", "\\plain \\cs5\\f0\\b\\fs20\\cf9 x}"}},
+       {"{\\stylesheet{\\s0\\fi0\\li0\\ql\\ri0\\sb0\\sa0 Paragraph Style;}",
+        "{\\*\\cs5\\f0\\b\\fs20\\cf9 Sub_heading___;}", "\\pard\\s0\\fi0", "\\plain \\cs5\\f0\\b\\fs20\\cf9 x}"}},
       {"the colour table starts with the highlight colours",
        [&] { doc.AppendText8("x", 0, 0); },
        {"{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green255\\blue255;"}},
@@ -140,7 +143,8 @@ TEST_F(RTFWriterTest, WrittenFragments) {
          doc.AppendText8("x", 0, 0);
        },
        {"\\red192\\green192\\blue192;\\red1\\green2\\blue3;\\red10\\green20\\blue30;}", "\\chcbpat18\\cf17 x"}},
-      {"font names are escaped", [&] {
+      {"font names are escaped",
+       [&] {
          sheet.TextStyles[0].FontName = "Evil}Font;\\";
          doc.AppendText8("x", 0, 0);
        },
@@ -242,7 +246,9 @@ TEST_F(RTFWriterTest, WrittenFragments) {
       {"a link style with a string tag becomes a HYPERLINK field; quotes cannot end its target",
        [&] { doc.AppendText8("link", 4, 0, TPGTag::Str("http://x/?q=\"a\"")); },
        {"{\\field{\\*\\fldinst HYPERLINK \"http://x/?q=%22a%22\"}{\\fldrslt\\plain \\f0\\ul\\fs20\\cf11 link}}"}},
-      {"a plain style's tag is no link", [&] { doc.AppendText8("x", 0, 0, TPGTag::Str("http://x")); }, {"\\fs20 x}"},
+      {"a plain style's tag is no link",
+       [&] { doc.AppendText8("x", 0, 0, TPGTag::Str("http://x")); },
+       {"\\fs20 x}"},
        {"HYPERLINK"}},
       {"the application's link target and switches",
        [&] {
@@ -302,11 +308,12 @@ TEST_F(RTFWriterTest, WrittenFragments) {
     writer.OnSaveItemToFile = nullptr;
     c.build();
     const std::string rtf = Write();
-    for (const std::string& fragment : c.present) EXPECT_NE(rtf.find(fragment), std::string::npos) << fragment << "\nin\n" << rtf;
-    for (const std::string& fragment : c.absent) EXPECT_EQ(rtf.find(fragment), std::string::npos) << fragment << "\nin\n" << rtf;
+    for (const std::string& fragment : c.present)
+      EXPECT_NE(rtf.find(fragment), std::string::npos) << fragment << "\nin\n" << rtf;
+    for (const std::string& fragment : c.absent)
+      EXPECT_EQ(rtf.find(fragment), std::string::npos) << fragment << "\nin\n" << rtf;
   }
 }
-
 
 class RTFWriterListTest : public RTFWriterTest {
 protected:
@@ -332,13 +339,15 @@ TEST_F(RTFWriterListTest, LevelTextsAndNumbers) {
     std::string fragment;
   };
   const Case cases[] = {
-      {pglstDecimal, "%s.", "\\listsimple1\r\n{\\listlevel\\levelnfc0\\leveljc0\\li0\\fi0\\jclisttab\\tx150\\levelstartat1"
-                            "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\f0\\fs16}\r\n"},
+      {pglstDecimal, "%s.",
+       "\\listsimple1\r\n{\\listlevel\\levelnfc0\\leveljc0\\li0\\fi0\\jclisttab\\tx150\\levelstartat1"
+       "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\f0\\fs16}\r\n"},
       {pglstLowerAlpha, "1.%s.%1:s)", "\\levelnfc4\\leveljc0"},
       {pglstLowerAlpha, "1.%s.%1:s)", "{\\leveltext\\'061.\\'00.\\'01);}{\\levelnumbers\\'03\\'05;}"},
       {pglstUpperRoman, "{%s}", "\\levelnfc1\\leveljc0"},
       {pglstUpperRoman, "{%s}", "{\\leveltext\\'03\\{\\'00\\};}{\\levelnumbers\\'02;}"},
-      {pglstBullet, "\xB7", "\\levelnfc23\\leveljc0\\li0\\fi0\\jclisttab\\tx150{\\leveltext\\'01\\'b7;}{\\levelnumbers;}"},
+      {pglstBullet, "\xB7",
+       "\\levelnfc23\\leveljc0\\li0\\fi0\\jclisttab\\tx150{\\leveltext\\'01\\'b7;}{\\levelnumbers;}"},
       {pglstPicture, "", "{\\leveltext\\'00;}{\\levelnumbers;}}\r\n"},
   };
   for (const Case& c : cases) {
@@ -371,7 +380,8 @@ TEST_F(RTFWriterListTest, MultiLevelListsWriteNineLevelsRepeatingTheLast) {
   const std::string rtf = Write();
   EXPECT_EQ(rtf.find("\\listsimple1"), std::string::npos);
   std::size_t levels = 0;
-  for (std::size_t at = rtf.find("{\\listlevel"); at != std::string::npos; at = rtf.find("{\\listlevel", at + 1)) ++levels;
+  for (std::size_t at = rtf.find("{\\listlevel"); at != std::string::npos; at = rtf.find("{\\listlevel", at + 1))
+    ++levels;
   EXPECT_EQ(levels, 9u);
   EXPECT_NE(rtf.find("\\levelstartat2{\\leveltext\\'04\\'00.\\'01.;}{\\levelnumbers\\'01\\'03;}\\f0\\fs16}\r\n"
                      "{\\listlevel\\levelnfc0\\leveljc0\\li0\\fi0\\jclisttab\\tx150\\levelstartat2"),
@@ -399,13 +409,22 @@ TEST_F(RTFWriterListTest, RestartingMarkersGetOverrides) {
     ids.push_back(rtf.substr(at + 7, rtf.find('}', at) - at - 7));
   ASSERT_EQ(ids.size(), 2u);
   EXPECT_NE(ids[0], ids[1]);
-  EXPECT_EQ(overrides, "{\\*\\listoverridetable\r\n{\\listoverride\\listid" + ids[0] + "\\listoverridecount0\\ls1}\r\n"
-                       "{\\listoverride\\listid" + ids[1] + "\\listoverridecount0\\ls2}\r\n"
-                       "{\\listoverride\\listid" + ids[1] + "\\listoverridecount1"
-                       "{\\lfolevel\\listoverridestartat\\levelstartat5}\\ls3}\r\n");
-  EXPECT_NE(rtf.find("{\\listtext\\pard\\plain\\f0\\fs16 \\'b7\\tab}\\ls1\\ilvl0\\plain \\f0\\fs20 b"), std::string::npos) << rtf;
+  EXPECT_EQ(overrides, "{\\*\\listoverridetable\r\n{\\listoverride\\listid" + ids[0] +
+                           "\\listoverridecount0\\ls1}\r\n"
+                           "{\\listoverride\\listid" +
+                           ids[1] +
+                           "\\listoverridecount0\\ls2}\r\n"
+                           "{\\listoverride\\listid" +
+                           ids[1] +
+                           "\\listoverridecount1"
+                           "{\\lfolevel\\listoverridestartat\\levelstartat5}\\ls3}\r\n");
+  EXPECT_NE(rtf.find("{\\listtext\\pard\\plain\\f0\\fs16 \\'b7\\tab}\\ls1\\ilvl0\\plain \\f0\\fs20 b"),
+            std::string::npos)
+      << rtf;
   EXPECT_NE(rtf.find("\\tab}\\ls2\\ilvl0\\plain \\f0\\fs20 one"), std::string::npos) << rtf;
-  EXPECT_NE(rtf.find("{\\listtext\\pard\\plain\\f0\\fs16 5.\\tab}\\ls3\\ilvl0\\plain \\f0\\fs20 five"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\listtext\\pard\\plain\\f0\\fs16 5.\\tab}\\ls3\\ilvl0\\plain \\f0\\fs20 five"),
+            std::string::npos)
+      << rtf;
   EXPECT_NE(rtf.find("\\tab}\\ls2\\ilvl0\\plain \\f0\\fs20 two"), std::string::npos) << rtf;
   // The same seed writes the same file.
   EXPECT_EQ(Write(), rtf);
@@ -418,7 +437,8 @@ TEST_F(RTFWriterListTest, ListParagraphsTakeTheLevelIndents) {
   level.FirstIndent = 16;
   AddListPara("a", 0, 0);
   const std::string rtf = Write();
-  EXPECT_NE(rtf.find("\\pard\\li360\\fi-300\\jclisttab\\tx600\\ql\\ri0\\sb0\\sa0\\itap0 {\\listtext"), std::string::npos)
+  EXPECT_NE(rtf.find("\\pard\\li360\\fi-300\\jclisttab\\tx600\\ql\\ri0\\sb0\\sa0\\itap0 {\\listtext"),
+            std::string::npos)
       << rtf;
 }
 
@@ -450,7 +470,6 @@ TEST_F(RTFWriterTest, WithoutListsOnlyALineEnd) {
   EXPECT_EQ(rtf.find("listtable"), std::string::npos);
   EXPECT_NE(rtf.find(";}\r\n\r\n\\uc0"), std::string::npos) << rtf;
 }
-
 
 // A cell's paragraphs as the table writer asks for them: in-table marks at the nesting
 // level, no paragraph end before the first paragraph or after the last.
@@ -488,9 +507,11 @@ TEST_F(RTFWriterTest, SelectionInsideAListParagraphKeepsItsMarker) {
   doc.ApplyListToPara(0, 0, 0, 1, false, 0);
   writer.Selection = TPGTextRange{2, 2, 2, 4};  // "ef"
   const std::string rtf = Write(true);
-  EXPECT_NE(rtf.find("\\uc0\r\n\\pard\\li0\\fi0\\jclisttab\\tx150\\ql\\ri0\\sb0\\sa0\\itap0 {\\listtext\\pard\\plain\\f0\\fs16 "
-                     "1.\\tab}\\ls1\\ilvl0\\plain \\f0\\b\\fs20\\cf2 ef}"),
-            std::string::npos)
+  EXPECT_NE(
+      rtf.find(
+          "\\uc0\r\n\\pard\\li0\\fi0\\jclisttab\\tx150\\ql\\ri0\\sb0\\sa0\\itap0 {\\listtext\\pard\\plain\\f0\\fs16 "
+          "1.\\tab}\\ls1\\ilvl0\\plain \\f0\\b\\fs20\\cf2 ef}"),
+      std::string::npos)
       << rtf;
   writer.Selection.reset();
   EXPECT_TRUE(Write(true).ends_with("\r\n\\uc0}")) << "no selection, no body";

@@ -109,8 +109,7 @@ TEST_P(PasteAtTheCaret, JoinsTheCaretsParagraphAndUndoesInOneStep) {
     if (format == TFormat::PGF)
       e.clipboard.SetData(TClipFormat::PGF, CopiedAsPGF(c.SeveralParagraphs ? std::vector<std::string>{"0:XY", "0:Z"}
                                                                             : std::vector<std::string>{"0:XY"}));
-    else
-      e.clipboard.SetData(TClipFormat::RTF, c.SeveralParagraphs ? "{\\rtf1\\ansi XY\\par Z}" : "{\\rtf1\\ansi XY}");
+    else e.clipboard.SetData(TClipFormat::RTF, c.SeveralParagraphs ? "{\\rtf1\\ansi XY\\par Z}" : "{\\rtf1\\ansi XY}");
     e.clipboard.Close();
     e.f.Load(c.Document);
     e.f.Data().SetCaret(c.Caret.Item, c.Caret.Offset);

@@ -65,7 +65,8 @@ std::size_t CommonWords(const std::vector<std::u16string>& a, const std::vector<
   std::vector<int> v(static_cast<std::size_t>(2 * offset + 1), 0);
   for (int d = 0; d <= maxEdits; ++d) {
     for (int k = -d; k <= d; k += 2) {
-      int x = (k == -d || (k != d && v[static_cast<std::size_t>(offset + k - 1)] < v[static_cast<std::size_t>(offset + k + 1)]))
+      int x = (k == -d ||
+               (k != d && v[static_cast<std::size_t>(offset + k - 1)] < v[static_cast<std::size_t>(offset + k + 1)]))
                   ? v[static_cast<std::size_t>(offset + k + 1)]
                   : v[static_cast<std::size_t>(offset + k - 1)] + 1;
       int y = x - k;
@@ -128,13 +129,15 @@ TEST(RTFCorpusTest, WordsOfEveryFileInOrder) {
       EXPECT_FALSE(got.empty()) << "no text read (code " << code << ")";
     }
     const std::size_t total = expected.size() + got.size();
-    const double similarity = total == 0 ? 100.0 : 200.0 * static_cast<double>(CommonWords(expected, got, 20000)) /
-                                                       static_cast<double>(total);
+    const double similarity =
+        total == 0 ? 100.0
+                   : 200.0 * static_cast<double>(CommonWords(expected, got, 20000)) / static_cast<double>(total);
     results.push_back({file.filename().string(), similarity});
   }
   double sum = 0;
   for (const Result& r : results) sum += r.similarity;
-  std::sort(results.begin(), results.end(), [](const Result& a, const Result& b) { return a.similarity < b.similarity; });
+  std::sort(results.begin(), results.end(),
+            [](const Result& a, const Result& b) { return a.similarity < b.similarity; });
   std::cout << "RTF corpus: " << results.size() << " files compared, mean word similarity "
             << (results.empty() ? 0.0 : sum / static_cast<double>(results.size())) << "\n";
   for (std::size_t i = 0; i < std::min<std::size_t>(results.size(), 8); ++i)

@@ -106,8 +106,8 @@ TEST_P(RTFHostileNumbers, EveryNumericWordEverywhereItIsRead) {
 
 // The scanner saturates numbers beyond 32 bits; the rest are the edges of 32 bits.
 INSTANTIATE_TEST_SUITE_P(Values, RTFHostileNumbers,
-                         testing::Values("0", "-1", "2147483647", "-2147483647", "-2147483648",
-                                         "9223372036854775807", "-9223372036854775808"));
+                         testing::Values("0", "-1", "2147483647", "-2147483647", "-2147483648", "9223372036854775807",
+                                         "-9223372036854775808"));
 
 }  // namespace
 }  // namespace pagora

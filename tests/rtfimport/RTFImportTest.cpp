@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <unistd.h>
 #include <vector>
-#include <string>
 
 #include "model/CPGData.h"
 #include "model/DataOwner.h"
@@ -98,7 +98,8 @@ TEST_F(RTFImportTest, ParagraphsLinesAndBreaks) {
       {"hidden run keeps its paragraph start", R"({\rtf1 a\par{\v x} b})", "|a#0 | b#0"},
       {"tab expands", "{\\rtf1 a\\tab b}", "|a        b#0"},
       {"unicode with skip, 8-bit mode", R"({\rtf1\uc2 a\u1046 XXb})", "|a?b#0"},
-      {"a table", R"({\rtf1 \trowd\cellx1000\cellx2000\intbl one\cell two\cell\row after\par})", "|[table 1x2] |after#0"},
+      {"a table", R"({\rtf1 \trowd\cellx1000\cellx2000\intbl one\cell two\cell\row after\par})",
+       "|[table 1x2] |after#0"},
       // A page break where no paragraph has begun goes on the next one: no empty paragraph.
       {"page break after a paragraph end", R"({\rtf1 a\par\page b})", "|a#0 |!b#0"},
       {"page break after a table", R"({\rtf1 \trowd\cellx1000\intbl x\cell\row\page\pard b})", "|[table 1x1] |!b#0"},
@@ -205,9 +206,10 @@ TEST_F(RTFImportTest, FontsWithoutACharsetUseTheDocumentCodePage) {
     TFontCharset charset;
   };
   const Case cases[] = {
-      {"Cyrillic document", R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0 Arial;}}\f0 \'cf\'f0\'e8})", "\xD0\x9F\xD1\x80\xD0\xB8",
-       RUSSIAN_CHARSET},
-      {"Greek document", R"({\rtf1\ansi\ansicpg1253{\fonttbl{\f0 Arial;}}\f0 \'e1\'e2})", "\xCE\xB1\xCE\xB2", GREEK_CHARSET},
+      {"Cyrillic document", R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0 Arial;}}\f0 \'cf\'f0\'e8})",
+       "\xD0\x9F\xD1\x80\xD0\xB8", RUSSIAN_CHARSET},
+      {"Greek document", R"({\rtf1\ansi\ansicpg1253{\fonttbl{\f0 Arial;}}\f0 \'e1\'e2})", "\xCE\xB1\xCE\xB2",
+       GREEK_CHARSET},
       {"a Western font in a Cyrillic document", R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset0 Arial;}}\f0 \'e9})",
        "\xC3\xA9", ANSI_CHARSET},
       {"no code page given", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 \'e9})", "\xC3\xA9", ANSI_CHARSET},
@@ -268,8 +270,7 @@ TEST_F(RTFImportTest, UnicodeModes) {
       {"mixed: unicode text in a unicode style", pgruMixed, R"({\rtf1 a\u1046?b})", "|a#0 +Ж#6 +b#0"},
       {"mixed: 8-bit text stays 8-bit", pgruMixed, R"({\rtf1 abc})", "|abc#0"},
       {"only unicode: 8-bit text too", pgruOnlyUnicode, R"({\rtf1 abc})", "|abc#6"},
-      {"only unicode: 8-bit text from its charset", pgruOnlyUnicode, "{\\rtf1 " + cyrillicFont + "\\f1 \\'c6}",
-       "|Ж#6"},
+      {"only unicode: 8-bit text from its charset", pgruOnlyUnicode, "{\\rtf1 " + cyrillicFont + "\\f1 \\'c6}", "|Ж#6"},
       // The reader's 8-bit and \u halves of one run go into one item.
       {"only unicode: one run, one item", pgruOnlyUnicode, R"({\rtf1 Gr\u252?\u223?e \u1088?\u1091?{\b x}})",
        "|Grüße ру#6 +x#6"},
@@ -336,7 +337,8 @@ TEST_F(RTFImportTest, AddedParagraphStyles) {
 }
 
 TEST_F(RTFImportTest, HyperlinksBecomeJumpTextWithTheTargetAsTag) {
-  const std::string link = R"({\rtf1 see {\field{\*\fldinst HYPERLINK "http://example.org/a" \\o "A tip"}{\fldrslt link}} end})";
+  const std::string link =
+      R"({\rtf1 see {\field{\*\fldinst HYPERLINK "http://example.org/a" \\o "A tip"}{\fldrslt link}} end})";
   ASSERT_EQ(Read(link), rteOK);
   EXPECT_EQ(Describe(), "|see #0 +link#4 + end#0");
   EXPECT_EQ(doc.TagOf(1).AsString(), "http://example.org/a");
@@ -412,11 +414,13 @@ TEST_F(RTFImportTest, LinkedPicturesStayInsideTheDocumentsFolder) {
   const fs::path root = fs::temp_directory_path() / ("rtfimport_links_" + std::to_string(::getpid()));
   fs::create_directories(root / "doc");
   std::string png;
-  for (std::size_t i = 0; i + 1 < kPngHex.size(); i += 2) png.push_back(static_cast<char>(std::stoi(kPngHex.substr(i, 2), nullptr, 16)));
-  for (const fs::path& at : {root / "doc" / "pic.png", root / "outside.png"}) std::ofstream(at, std::ios::binary) << png;
+  for (std::size_t i = 0; i + 1 < kPngHex.size(); i += 2)
+    png.push_back(static_cast<char>(std::stoi(kPngHex.substr(i, 2), nullptr, 16)));
+  for (const fs::path& at : {root / "doc" / "pic.png", root / "outside.png"})
+    std::ofstream(at, std::ios::binary) << png;
   const auto write = [&](const std::string& name) {
-    std::ofstream(root / "doc" / "d.rtf") << R"({\rtf1 {\field{\*\fldinst INCLUDEPICTURE ")" << name
-                                          << R"("}{\fldrslt alt}}})";
+    std::ofstream(root / "doc" / "d.rtf")
+        << R"({\rtf1 {\field{\*\fldinst INCLUDEPICTURE ")" << name << R"("}{\fldrslt alt}}})";
   };
   std::vector<std::string> asked;
   props.OnImportPicture = [&](const std::string& location, std::unique_ptr<TGraphic>&) { asked.push_back(location); };
@@ -451,7 +455,8 @@ TEST_F(RTFImportTest, DistinctFormatsAddABoundedNumberOfStyles) {
   std::string rtf = "{\\rtf1 ";
   const int runs = 4300;
   for (int i = 0; i < runs; ++i)
-    rtf += "{\\fs" + std::to_string(2 * (i % 1600 + 1)) + ((i / 1600) % 2 ? "\\b" : "") + ((i / 3200) % 2 ? "\\i" : "") + " x}";
+    rtf += "{\\fs" + std::to_string(2 * (i % 1600 + 1)) + ((i / 1600) % 2 ? "\\b" : "") +
+           ((i / 3200) % 2 ? "\\i" : "") + " x}";
   rtf += "}";
   const int before = sheet.TextStyles.Count();
   ASSERT_EQ(Read(rtf), rteOK);

@@ -8,8 +8,8 @@
 #include "model/CPGData.h"
 #include "model/DataOwner.h"
 #include "model/PGMarker.h"
-#include "model/ParagraphRules.h"
 #include "model/PGStyle.h"
+#include "model/ParagraphRules.h"
 #include "model/ValueRanges.h"
 #include "platform/TextEncoding.h"
 #include "rtfimport/RTFListLevelConversion.h"
@@ -65,8 +65,8 @@ protected:
         s += "}";
       } else if (const auto* m = dynamic_cast<const TPGMarkerItemInfo*>(&item)) {
         const TPGListLevel* level = m->LevelOf(&sheet);
-        s += "[" + (level && level->ListType == pglstUnicodeBullet ? UTF16ToUTF8(level->FormatStringW) : m->MarkerText) +
-             "]";
+        s += "[" +
+             (level && level->ListType == pglstUnicodeBullet ? UTF16ToUTF8(level->FormatStringW) : m->MarkerText) + "]";
       } else if (item.IsText()) {
         s += UTF16ToUTF8(data.TextOfW(i));
       }
@@ -135,11 +135,11 @@ TEST_F(RTFListImportTest, ListTableLevelsAndAnOverrideThatRestarts) {
 
 TEST_F(RTFListImportTest, LevelOptionsAlignmentAndFont) {
   const int before = sheet.ListStyles.Count();
-  ASSERT_EQ(Read(ListFile(
-                R"({\listlevel\levelnfc2\leveljc2\levelstartat3\levelnorestart1\levellegal1{\leveltext\'02\'00);})"
-                R"(\f0\fs20\b\i\fi-200\li400\tx600})",
-                R"({\listoverride\listid10\listoverridecount0\ls1})", R"(\ls1 A\par B\par)")),
-            rteOK);
+  ASSERT_EQ(
+      Read(ListFile(R"({\listlevel\levelnfc2\leveljc2\levelstartat3\levelnorestart1\levellegal1{\leveltext\'02\'00);})"
+                    R"(\f0\fs20\b\i\fi-200\li400\tx600})",
+                    R"({\listoverride\listid10\listoverridecount0\ls1})", R"(\ls1 A\par B\par)")),
+      rteOK);
   EXPECT_EQ(Shown(), "[iii)]A | [iv)]B");
   ASSERT_EQ(sheet.ListStyles.Count(), before + 1);
   const TPGListLevel& level = sheet.ListStyles[before].Levels.at(0);
@@ -163,10 +163,10 @@ TEST_F(RTFListImportTest, EqualListStylesAreReusedOncePerRead) {
   // Two lists with the same level: the first read adds one list style for each (the
   // second may not take the first's), the second read reuses both.
   const std::string level = R"({\listlevel\levelnfc0{\leveltext\'02\'00.;}\f0\fs24\li720\fi-360\tx720})";
-  const std::string rtf =
-      R"({\rtf1\ansi\deff0)" + kFonts + R"({\*\listtable{\list)" + level + R"(\listid1}{\list)" + level +
-      R"(\listid2}}{\*\listoverridetable{\listoverride\listid1\listoverridecount0\ls1})"
-      R"({\listoverride\listid2\listoverridecount0\ls2}}\ls1 a\par\ls2 b\par})";
+  const std::string rtf = R"({\rtf1\ansi\deff0)" + kFonts + R"({\*\listtable{\list)" + level + R"(\listid1}{\list)" +
+                          level +
+                          R"(\listid2}}{\*\listoverridetable{\listoverride\listid1\listoverridecount0\ls1})"
+                          R"({\listoverride\listid2\listoverridecount0\ls2}}\ls1 a\par\ls2 b\par})";
   const int before = sheet.ListStyles.Count();
   ASSERT_EQ(Read(rtf), rteOK);
   ASSERT_EQ(sheet.ListStyles.Count(), before + 2);
@@ -195,10 +195,8 @@ TEST_F(RTFListImportTest, Bullets) {
       {"Unicode bullet", R"(\f0{\leveltext\'01\u8226 ?;})", pglstUnicodeBullet, "\xB7", u"\u2022"},
       {"Symbol private use", R"(\f1{\leveltext\'01\u-3913 ?;})", pglstBullet, "\xB7", u""},
       {"Wingdings private use", R"(\f2{\leveltext\'01\u-3980 ?;})", pglstBullet, "\x74", u""},
-      {"private use outside a symbol font", R"(\f0{\leveltext\'01\u-3913 ?;})", pglstUnicodeBullet, "\xB7",
-       u"\uF0B7"},
-      {"Symbol character below its range", R"(\f1{\leveltext\'01\u-3936 ?;})", pglstUnicodeBullet, "\xB7",
-       u"\uF0A0"},
+      {"private use outside a symbol font", R"(\f0{\leveltext\'01\u-3913 ?;})", pglstUnicodeBullet, "\xB7", u"\uF0B7"},
+      {"Symbol character below its range", R"(\f1{\leveltext\'01\u-3936 ?;})", pglstUnicodeBullet, "\xB7", u"\uF0A0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -372,10 +370,10 @@ TEST_F(RTFListImportTest, MarkerSizeFollowsTheText) {
 // "Symbol"; an old-style bullet without a font keeps "Symbol".
 TEST_F(RTFListImportTest, MarkerFontFollowsTheText) {
   const int before = sheet.ListStyles.Count();
-  const std::string fonts =
-      R"({\fonttbl{\f0\fswiss Arial;}{\f1\ftech\fcharset2 Symbol;}{\f3\froman Times New Roman;})"
-      R"({\f4\fswiss\fcharset204 Verdana;}})";
-  ASSERT_EQ(Read(R"({\rtf1\ansi\deff3)" + fonts + R"({\*\listtable{\list\listtemplateid1)"
+  const std::string fonts = R"({\fonttbl{\f0\fswiss Arial;}{\f1\ftech\fcharset2 Symbol;}{\f3\froman Times New Roman;})"
+                            R"({\f4\fswiss\fcharset204 Verdana;}})";
+  ASSERT_EQ(Read(R"({\rtf1\ansi\deff3)" + fonts +
+                 R"({\*\listtable{\list\listtemplateid1)"
                  R"({\listlevel\levelnfc0{\leveltext\'02\'00.;}})"
                  R"({\listlevel\levelnfc4\f3{\leveltext\'02\'01.;}})"
                  R"({\listlevel\levelnfc23{\leveltext\'01\'b7;}})"

@@ -11,8 +11,8 @@
 #include "platform/TextEncoding.h"
 #include "rtfimport/RTFReaderProperties.h"
 #include "rtfimport/RTFTableImport.h"
-#include "tables/TableCell.h"
 #include "support/TableGridDescription.h"
+#include "tables/TableCell.h"
 #include "tables/TableItem.h"
 
 namespace pagora {
@@ -59,26 +59,31 @@ TEST_F(RTFTableImportTest, RowsArePlacedOnOneGridOfEdges) {
       {"a row with more edges splits a column",
        R"(\trowd\cellx2000\cellx4000\intbl a\cell b\cell\row\trowd\cellx1000\cellx2000\cellx4000\intbl c\cell d\cell e\cell\row)",
        "[a{1x2},.,b / c,d,e]"},
-      {"edges within a twip are one", R"(\trowd\cellx1000\cellx2000\intbl a\cell b\cell\row\trowd\cellx1001\cellx1999\intbl c\cell d\cell\row)",
+      {"edges within a twip are one",
+       R"(\trowd\cellx1000\cellx2000\intbl a\cell b\cell\row\trowd\cellx1001\cellx1999\intbl c\cell d\cell\row)",
        "[a,b / c,d]"},
-      {"edges two twips apart are two", R"(\trowd\cellx1000\cellx2000\intbl a\cell b\cell\row\trowd\cellx1002\cellx2000\intbl c\cell d\cell\row)",
+      {"edges two twips apart are two",
+       R"(\trowd\cellx1000\cellx2000\intbl a\cell b\cell\row\trowd\cellx1002\cellx2000\intbl c\cell d\cell\row)",
        "[a,b{1x2},. / c{1x2},.,d]"},
-      {"a wider row widens the grid", kRow2 + R"(\intbl a\cell b\cell\row\trowd\cellx1000\cellx2000\cellx3000\intbl c\cell d\cell e\cell\row)",
+      {"a wider row widens the grid",
+       kRow2 + R"(\intbl a\cell b\cell\row\trowd\cellx1000\cellx2000\cellx3000\intbl c\cell d\cell e\cell\row)",
        "[a,b,_ / c,d,e]"},
-      {"a row starting further left", R"(\trowd\trleft500\cellx1000\intbl a\cell\row\trowd\trleft0\cellx1000\intbl b\cell\row)",
-       "[_,a / b{1x2},.]"},
-      {"a row starting further right", kRow2 + R"(\intbl a\cell b\cell\row\trowd\trleft1000\cellx2000\intbl c\cell\row)",
-       "[a,b / _,c]"},
-      {"a shorter row is filled", kRow2 + R"(\intbl a\cell b\cell\row\trowd\cellx1000\intbl c\cell\row)", "[a,b / c,_]"},
-      {"horizontally merged cells", R"(\trowd\clmgf\cellx1000\clmrg\cellx2000\cellx3000\intbl wide\cell\cell c\cell\row)",
-       "[wide{1x2},.,c]"},
+      {"a row starting further left",
+       R"(\trowd\trleft500\cellx1000\intbl a\cell\row\trowd\trleft0\cellx1000\intbl b\cell\row)", "[_,a / b{1x2},.]"},
+      {"a row starting further right",
+       kRow2 + R"(\intbl a\cell b\cell\row\trowd\trleft1000\cellx2000\intbl c\cell\row)", "[a,b / _,c]"},
+      {"a shorter row is filled", kRow2 + R"(\intbl a\cell b\cell\row\trowd\cellx1000\intbl c\cell\row)",
+       "[a,b / c,_]"},
+      {"horizontally merged cells",
+       R"(\trowd\clmgf\cellx1000\clmrg\cellx2000\cellx3000\intbl wide\cell\cell c\cell\row)", "[wide{1x2},.,c]"},
       {"vertically merged cells",
        R"(\trowd\clvmgf\cellx1000\cellx2000\intbl tall\cell b\cell\row\trowd\clvmrg\cellx1000\cellx2000\intbl\cell d\cell\row)",
        "[tall{2x1},b / .,d]"},
       {"text in a continuation cell is kept",
        R"(\trowd\clvmgf\cellx1000\cellx2000\intbl tall\cell b\cell\row\trowd\clvmrg\cellx1000\cellx2000\intbl more\cell d\cell\row)",
        "[tall | more{2x1},b / .,d]"},
-      {"edges out of order still give each cell a column", R"(\trowd\cellx2000\cellx1000\intbl a\cell b\cell\row)", "[a,b]"},
+      {"edges out of order still give each cell a column", R"(\trowd\cellx2000\cellx1000\intbl a\cell b\cell\row)",
+       "[a,b]"},
       {"more cells than definitions keep their text", R"(\trowd\cellx1000\intbl a\cell b\cell\row)", "[a | b]"},
       {"an empty cell", kRow2 + R"(\intbl\cell b\cell\row)", "[_,b]"},
       {"a row without definitions takes the last ones",
@@ -107,7 +112,8 @@ TEST_F(RTFTableImportTest, UnfinishedTablesKeepTheirText) {
       {"no row ever ends", R"({\rtf1 \trowd\cellx1000\cellx2000\intbl one\cell two\pard after\par})", "one | twoafter"},
       {"text after the last row", R"({\rtf1 )" + kRow2 + R"(\intbl a\cell b\cell\row\intbl late\par\pard after\par})",
        "[a,b] | late | after"},
-      {"the file ends inside a cell", R"({\rtf1 )" + kRow2 + R"(\intbl a\cell b\cell\row\intbl c\cell d)", "[a,b] | c | d"},
+      {"the file ends inside a cell", R"({\rtf1 )" + kRow2 + R"(\intbl a\cell b\cell\row\intbl c\cell d)",
+       "[a,b] | c | d"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,8 +179,8 @@ TEST_F(RTFTableImportTest, PaddingAndThinLines) {
       {"a cell's padding wins over the row's",
        R"(\trpaddl300\trpaddfl3\trpaddr300\trpaddfr3\clpadt0\clpadft3\clpadr0\clpadfr3)" + cells, 5},
       {"a negative gap pads nothing", R"(\trgaph-500)" + cells, 0},
-      {"hostile values are clamped", R"(\trgaph2147483647\clpadl-2147483648\clpadfl3\clpadb2147483647\clpadfb3)" + cells,
-       1320},
+      {"hostile values are clamped",
+       R"(\trgaph2147483647\clpadl-2147483648\clpadfl3\clpadb2147483647\clpadfb3)" + cells, 1320},
       {"a line of one twip is a hairline", R"(\clbrdrl\brdrs\brdrw1\clbrdrr\brdrs\brdrw1)" + cells, 0, 1},
       {"a thin line rounds up to a pixel", R"(\clbrdrl\brdrs\brdrw4)" + cells, 0, 1},
       {"a wide line keeps its width", R"(\clbrdrl\brdrs\brdrw45)" + cells, 0, 3},

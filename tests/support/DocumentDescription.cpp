@@ -52,7 +52,8 @@ std::string DescribeItems(const TCustomPGData& data) {
       s += " break " + std::to_string(b->Color) + " " + std::to_string(b->Style) + " " + std::to_string(b->Width);
     if (const auto* b = dynamic_cast<const TPGBulletItemInfo*>(&item))
       s += " bullet " + std::to_string(b->ImageList != nullptr) + " " + std::to_string(b->ImageIndex);
-    if (const auto* h = dynamic_cast<const TPGHotspotItemInfo*>(&item)) s += " hover " + std::to_string(h->HoverImageIndex);
+    if (const auto* h = dynamic_cast<const TPGHotspotItemInfo*>(&item))
+      s += " hover " + std::to_string(h->HoverImageIndex);
     if (const auto* m = dynamic_cast<const TPGMarkerItemInfo*>(&item))
       s += " marker " + std::to_string(m->ListStyleNo) + " " + std::to_string(m->LevelNo) + " " +
            std::to_string(m->RestartValue) + " " + std::to_string(m->RestartNumbering) + " \"" + m->MarkerText + "\"";
@@ -70,14 +71,13 @@ std::string DescribeStyles(const TPGStyle& style) {
   for (int i = 0; i < style.TextStyles.Count(); ++i) {
     const TFontInfo& f = style.TextStyles[i];
     s += "text " + std::to_string(i) + " \"" + f.StyleName + "\" " + std::to_string(f.BaseStyleNo) + " " +
-         std::to_string(f.Standard) + " " + f.FontName + " " + std::to_string(f.Size) + " " +
-         std::to_string(f.Color) + " " + std::to_string(f.BackColor) + " " + std::to_string(f.Style.Raw()) + " " +
+         std::to_string(f.Standard) + " " + f.FontName + " " + std::to_string(f.Size) + " " + std::to_string(f.Color) +
+         " " + std::to_string(f.BackColor) + " " + std::to_string(f.Style.Raw()) + " " +
          std::to_string(f.StyleEx.Raw()) + " " + std::to_string(f.Charset) + " " + std::to_string(f.Unicode) + " " +
-         std::to_string(f.Jump) + " " + std::to_string(f.NextStyleNo) + " " + std::to_string(f.Protection.Raw()) +
-         " " + std::to_string(f.CharScale) + " " + std::to_string(f.CharSpacing) + " " + std::to_string(f.VShift) +
-         " " + std::to_string(f.BiDiMode) + " " + std::to_string(f.HoverColor) + " " +
-         std::to_string(f.HoverBackColor) + " " + std::to_string(f.JumpCursor) + " " +
-         std::to_string(f.Options.Raw()) + "\n";
+         std::to_string(f.Jump) + " " + std::to_string(f.NextStyleNo) + " " + std::to_string(f.Protection.Raw()) + " " +
+         std::to_string(f.CharScale) + " " + std::to_string(f.CharSpacing) + " " + std::to_string(f.VShift) + " " +
+         std::to_string(f.BiDiMode) + " " + std::to_string(f.HoverColor) + " " + std::to_string(f.HoverBackColor) +
+         " " + std::to_string(f.JumpCursor) + " " + std::to_string(f.Options.Raw()) + "\n";
   }
   for (int i = 0; i < style.ParaStyles.Count(); ++i) {
     const TParaInfo& p = style.ParaStyles[i];
@@ -108,10 +108,11 @@ std::string DescribeStyles(const TPGStyle& style) {
            " " + std::to_string(v.LeftIndent) + " " + std::to_string(v.FirstIndent) + " " +
            std::to_string(v.MarkerIndent) + " " + std::to_string(v.MarkerAlignment) + " " +
            std::to_string(v.Options.Raw()) + " font " +
-           (v.FontIfAny() ? v.FontIfAny()->Name + " " + std::to_string(v.FontIfAny()->Size) + " " +
-                                std::to_string(v.FontIfAny()->Color) + " " + std::to_string(v.FontIfAny()->Style.Raw()) +
-                                " " + std::to_string(v.FontIfAny()->Charset)
-                          : std::string("-")) +
+           (v.FontIfAny()
+                ? v.FontIfAny()->Name + " " + std::to_string(v.FontIfAny()->Size) + " " +
+                      std::to_string(v.FontIfAny()->Color) + " " + std::to_string(v.FontIfAny()->Style.Raw()) + " " +
+                      std::to_string(v.FontIfAny()->Charset)
+                : std::string("-")) +
            " picture " + (v.Picture() ? v.Picture()->ClassName() + " " + Hex(v.Picture()->SaveToBytes()) : "-") + "\n";
     }
   }

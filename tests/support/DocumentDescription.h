@@ -7,7 +7,7 @@
 namespace pagora {
 class TCustomPGData;
 class TPGStyle;
-}
+}  // namespace pagora
 
 namespace pagora::test {
 

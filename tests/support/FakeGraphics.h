@@ -18,7 +18,10 @@ public:
   int Width() const override { return w_; }
   int Height() const override { return h_; }
   std::unique_ptr<TGraphic> Clone() const override { return std::make_unique<FakeGraphic>(*this); }
-  bool LoadFromBytes(std::string_view bytes) override { bytes_ = bytes; return true; }
+  bool LoadFromBytes(std::string_view bytes) override {
+    bytes_ = bytes;
+    return true;
+  }
   std::string SaveToBytes() const override { return bytes_.empty() ? class_ + std::to_string(w_) : bytes_; }
   bool IsMetafile() const override { return class_ == "TMetafile"; }
   bool IsIcon() const override { return class_ == "TIcon"; }
@@ -26,8 +29,8 @@ public:
   // White pixels of the picture's size.
   const TRasterImage& Pixels() const override {
     if (raster_.Empty() && w_ > 0 && h_ > 0) {
-      raster_ = {w_, h_, std::vector<std::uint32_t>(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_),
-                                                   0xFFFFFFFFu)};
+      raster_ = {w_, h_,
+                 std::vector<std::uint32_t>(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_), 0xFFFFFFFFu)};
     }
     return raster_;
   }
@@ -47,8 +50,8 @@ public:
   int Count() const override { return count_; }
   const TRasterImage* Image(int) const override {
     if (raster_.Empty()) {
-      raster_ = {w_, h_, std::vector<std::uint32_t>(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_),
-                                                   0xFF000000u)};
+      raster_ = {w_, h_,
+                 std::vector<std::uint32_t>(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_), 0xFF000000u)};
     }
     return &raster_;
   }

@@ -68,7 +68,10 @@ public:
   void Post(std::unique_ptr<IPostedMessage> message) override { Posted.push_back(std::move(message)); }
   void SetFocus() override { Focused = true; }
   bool HasFocus() const override { return Focused; }
-  void FocusNextControl(bool) override { ++FocusNextCount; Focused = false; }
+  void FocusNextControl(bool) override {
+    ++FocusNextCount;
+    Focused = false;
+  }
   void CaptureMouse() override { Captured = true; }
   void ReleaseMouse() override { Captured = false; }
   TPoint CursorPos() const override { return Cursor; }
@@ -78,8 +81,14 @@ public:
   int WheelScrollLines() const override { return Lines; }
   void Beep() override { ++Beeps; }
   void ShowHint(const std::string& text) override { Hint = text; }
-  void CancelHint() override { Hint.clear(); ++HintsCancelled; }
-  bool PopupMenu(TPoint) override { ++Popups; return true; }
+  void CancelHint() override {
+    Hint.clear();
+    ++HintsCancelled;
+  }
+  bool PopupMenu(TPoint) override {
+    ++Popups;
+    return true;
+  }
   int DoubleClickInterval() const override { return ClickInterval; }
   int DragDistance() const override { return ClickDistance; }
   std::uint64_t TickCount() const override { return TickMs; }
@@ -91,9 +100,18 @@ public:
     Caret.Pos = p;
     CaretCalls.push_back("pos " + std::to_string(p.X) + "," + std::to_string(p.Y));
   }
-  void ShowCaret() override { Caret.Visible = Caret.Exists; CaretCalls.push_back("show"); }
-  void HideCaret() override { Caret.Visible = false; CaretCalls.push_back("hide"); }
-  void DestroyCaret() override { Caret = {}; CaretCalls.push_back("destroy"); }
+  void ShowCaret() override {
+    Caret.Visible = Caret.Exists;
+    CaretCalls.push_back("show");
+  }
+  void HideCaret() override {
+    Caret.Visible = false;
+    CaretCalls.push_back("hide");
+  }
+  void DestroyCaret() override {
+    Caret = {};
+    CaretCalls.push_back("destroy");
+  }
   void EnableInputMethod(bool on) override { InputMethodEnabled = on; }
   void SetInputMethodCursor(const TRect& r) override { InputMethodCursor = r; }
 

@@ -16,7 +16,7 @@ public:
   TRasterImage Image;
   bool HasImage = false;
   int Opens = 0, Clears = 0, Closes = 0;
-  bool Refuse = false;  // Open fails
+  bool Refuse = false;          // Open fails
   bool SupportsPrimary = true;  // a window system with a primary selection (X11)
   std::u16string Primary;
   int PrimaryOffers = 0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TableEditorFixture.h"
 #include "editing/EditScript.h"
 #include "editing/PagoraEdit.h"
 #include "model/PGStyle.h"
@@ -16,7 +17,6 @@
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
 #include "tables/TableScript.h"
-#include "TableEditorFixture.h"
 
 namespace pagora {
 namespace {
@@ -397,9 +397,8 @@ TEST_F(TableCellEditingTest, ScriptsBuildAndEditTablesAndUndoThemExactly) {
   d.SetCaret(0, 6);
   d.UpdateCaret();
   const std::string start = Saved();
-  const char* script =
-      "key Enter\ntable 2 3\ncell 0 1\ntype Price\nkey Tab\ntype 12\n"
-      "selectcells 1 0 1 1\nmerge\ncell 1 0\ntype wide\ninsertrow below\ncell 0 0\nsplit 1 2\n";
+  const char* script = "key Enter\ntable 2 3\ncell 0 1\ntype Price\nkey Tab\ntype 12\n"
+                       "selectcells 1 0 1 1\nmerge\ncell 1 0\ntype wide\ninsertrow below\ncell 0 0\nsplit 1 2\n";
   const TEditScriptResult result = RunEditScript(editor, script);
   ASSERT_TRUE(result.Ok) << result.Line << ": " << result.Message;
   editor.CloseInplaceEditor();

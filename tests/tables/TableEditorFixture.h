@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "TableTestSupport.h"
 #include "editing/PagoraEdit.h"
 #include "model/PGStyle.h"
 #include "support/FakeHost.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
-#include "TableTestSupport.h"
 
 namespace pagora::test {
 

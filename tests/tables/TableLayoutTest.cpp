@@ -166,9 +166,9 @@ TEST_F(TableLayoutTest, CellsAreFoundUnderAPointInsideTheirBoxes) {
   const TPGTableCellData& span = *t.GetCellAt(0, 1);
   EXPECT_EQ(t.SubDocumentAt(a.Left + 1, a.Top() + 1), &a);
   EXPECT_EQ(t.SubDocumentAt(span.Left + 3, span.Top() + span.Height - 2), &span);  // in the second row
-  EXPECT_EQ(t.SubDocumentAt(a.Left, a.Top() + 1), nullptr);      // the edge pixel is the border's
-  EXPECT_EQ(t.SubDocumentAt(a.Left - 1, a.Top()), nullptr);      // in the border spacing
-  EXPECT_EQ(t.SubDocumentAt(a.Left, a.Top() + a.Height), nullptr);                   // between the rows
+  EXPECT_EQ(t.SubDocumentAt(a.Left, a.Top() + 1), nullptr);                        // the edge pixel is the border's
+  EXPECT_EQ(t.SubDocumentAt(a.Left - 1, a.Top()), nullptr);                        // in the border spacing
+  EXPECT_EQ(t.SubDocumentAt(a.Left, a.Top() + a.Height), nullptr);                 // between the rows
   EXPECT_EQ(t.SubDocumentAt(-5, -5), nullptr);
   EXPECT_EQ(t.SubDocumentAt(INT_MAX, INT_MAX), nullptr);
   // The cells know where they stand in the document.

@@ -59,10 +59,22 @@ TEST_F(TableModelTest, FindCoveringCellAnswersTheSpanningCell) {
   ASSERT_TRUE(table.MergeCells(3, 0, 1, 2));
   ASSERT_TRUE(test::GridIsWhole(table));
   const CoverCase cases[] = {
-      {0, 0, 0, 0}, {0, 1, 0, 0}, {1, 0, 0, 0}, {1, 1, 0, 0}, {0, 2, 0, 2}, {0, 3, 0, 3},
-      {1, 3, 1, 2}, {2, 2, 1, 2}, {3, 3, 1, 2}, {2, 0, 2, 0}, {2, 1, 2, 1}, {3, 1, 3, 0},
+      {0, 0, 0, 0},
+      {0, 1, 0, 0},
+      {1, 0, 0, 0},
+      {1, 1, 0, 0},
+      {0, 2, 0, 2},
+      {0, 3, 0, 3},
+      {1, 3, 1, 2},
+      {2, 2, 1, 2},
+      {3, 3, 1, 2},
+      {2, 0, 2, 0},
+      {2, 1, 2, 1},
+      {3, 1, 3, 0},
       // outside the grid
-      {-1, 0, -1, -1}, {0, 4, -1, -1}, {4, 0, -1, -1},
+      {-1, 0, -1, -1},
+      {0, 4, -1, -1},
+      {4, 0, -1, -1},
   };
   for (const CoverCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "slot " << c.Row << "," << c.Col);
@@ -130,8 +142,10 @@ TEST_F(TableModelTest, EffectiveVAlignFallsBackToTheRowThenToMiddle) {
   struct Case {
     TPGCellVAlign Cell, Row, Want;
   } const cases[] = {
-      {pgcVDefault, pgcVDefault, pgcMiddle}, {pgcVDefault, pgcBottom, pgcBottom},
-      {pgcVDefault, pgcTop, pgcTop},         {pgcTop, pgcBottom, pgcTop},
+      {pgcVDefault, pgcVDefault, pgcMiddle},
+      {pgcVDefault, pgcBottom, pgcBottom},
+      {pgcVDefault, pgcTop, pgcTop},
+      {pgcTop, pgcBottom, pgcTop},
   };
   TPGTableItemInfo table(1, 1, &doc);
   for (const Case& c : cases) {
@@ -202,8 +216,12 @@ TEST_F(TableModelTest, APathLeadsToANestedCellUntilTheTreeChangesUnderIt) {
   // Steps that lead nowhere: no such item, an item holding no documents, no such document,
   // hostile numbers.
   const TPGDocumentPath nowhere[] = {
-      TPGDocumentPath({{2, 0}}), TPGDocumentPath({{0, 0}}), TPGDocumentPath({{1, 3}}),
-      TPGDocumentPath({{1, 2}, {0, 0}}), TPGDocumentPath({{-1, 0}}), TPGDocumentPath({{1, INT_MIN}}),
+      TPGDocumentPath({{2, 0}}),
+      TPGDocumentPath({{0, 0}}),
+      TPGDocumentPath({{1, 3}}),
+      TPGDocumentPath({{1, 2}, {0, 0}}),
+      TPGDocumentPath({{-1, 0}}),
+      TPGDocumentPath({{1, INT_MIN}}),
       TPGDocumentPath({{INT_MAX, INT_MAX}}),
   };
   for (const TPGDocumentPath& p : nowhere) EXPECT_EQ(p.Resolve(doc), nullptr);

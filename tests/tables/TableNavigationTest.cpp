@@ -24,12 +24,12 @@ TEST_F(TableNavigationTest, NeighboursFollowSpansAndReadingOrder) {
     Dir Direction;
     int WantRow, WantCol;  // -1: none
   } const cases[] = {
-      {0, 0, Dir::Right, 0, 1}, {0, 1, Dir::Right, 1, 0},  // B ends its row: on to C
-      {0, 0, Dir::Left, -1, -1}, {0, 0, Dir::Up, -1, -1},   {1, 0, Dir::Down, -1, -1},
-      {1, 0, Dir::Right, 1, 1}, {1, 1, Dir::Left, 1, 0},    {2, 1, Dir::Left, 1, 0},  // F's left is C
-      {0, 1, Dir::Down, 1, 1},  {1, 2, Dir::Up, 0, 1},      {1, 2, Dir::Right, 2, 1},  // past covered (2, 0)
-      {1, 1, Dir::Left, 1, 0},  {1, 0, Dir::Left, 0, 1},    // from column 0: the previous cell, B
-      {2, 2, Dir::Next, -1, -1}, {2, 2, Dir::Previous, 2, 1}, {1, 0, Dir::Next, 1, 1},
+      {0, 0, Dir::Right, 0, 1},      {0, 1, Dir::Right, 1, 0},  // B ends its row: on to C
+      {0, 0, Dir::Left, -1, -1},     {0, 0, Dir::Up, -1, -1},     {1, 0, Dir::Down, -1, -1},
+      {1, 0, Dir::Right, 1, 1},      {1, 1, Dir::Left, 1, 0},     {2, 1, Dir::Left, 1, 0},   // F's left is C
+      {0, 1, Dir::Down, 1, 1},       {1, 2, Dir::Up, 0, 1},       {1, 2, Dir::Right, 2, 1},  // past covered (2, 0)
+      {1, 1, Dir::Left, 1, 0},       {1, 0, Dir::Left, 0, 1},  // from column 0: the previous cell, B
+      {2, 2, Dir::Next, -1, -1},     {2, 2, Dir::Previous, 2, 1}, {1, 0, Dir::Next, 1, 1},
       {0, 0, Dir::Previous, -1, -1}, {2, 1, Dir::Previous, 1, 2}, {2, 2, Dir::Down, -1, -1},
   };
   for (const Case& c : cases) {

@@ -128,7 +128,8 @@ std::string HandWrittenStream(const std::string& cellList, const std::string& af
          Bytes("\"C\" 02 02 02 02 01") + cellList + afterList + Bytes("00 00");
 }
 const std::string kCell00 = Bytes("02 02 02 01 \"TD\" \"\" \"C.BestWidth\" 02 32 00 00");  // ColSpan 2, RowSpan 1
-const std::string kCell10 = Bytes("02 01 02 01 \"TD\" \"\" \"C.VAlign\" 07 \"pgcBottom\" \"C.VisibleBorders.Left\" 08 00 00");
+const std::string kCell10 =
+    Bytes("02 01 02 01 \"TD\" \"\" \"C.VAlign\" 07 \"pgcBottom\" \"C.VisibleBorders.Left\" 08 00 00");
 const std::string kCell11 = Bytes("02 01 02 01 \"TD\" \"\" \"C.Color\" 07 \"clRed\" 00 00");
 const std::string kRowVAlign = Bytes("\"RowVAlign\" 01 02 01 02 02 00");
 
@@ -191,8 +192,8 @@ TEST_F(TablePGFTest, HostileSizesAreRefusedBeforeTheGridIsMade) {
       {"too many rows", Bytes("04 FF FF FF 7F 02 01")},
       {"negative rows", Bytes("02 FF 02 01")},
       {"too many columns", Bytes("02 01 04 40 42 0F 00")},
-      {"too many cells", Bytes("04 10 27 00 00 03 E8 03")},  // 10000 x 1000
-      {"more cells than bytes", Bytes("03 00 01 03 00 01")},   // 256 x 256 from a few bytes
+      {"too many cells", Bytes("04 10 27 00 00 03 E8 03")},   // 10000 x 1000
+      {"more cells than bytes", Bytes("03 00 01 03 00 01")},  // 256 x 256 from a few bytes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -136,15 +136,15 @@ TEST_F(TablePaintingTest, PaintsBackgroundRulesTableBorderThenEachCellWithItsBor
   // Columns at 4 and 28, rows at 4 and 18; the table is 52 x 32.
   PlaceGrid(table, 20, 10, 4, 4);
   const std::vector<std::string> want = {
-      "brush 00FFFFFF solid", "fillrect 0,0-52,32",  // background
-      "pen 00008000 1 solid", "line 26,0-26,32",    // rule centred in the 4-pixel gap
-      "pen 00800000 1 solid", "line 0,16-52,16",    //
-      "pen 000000FF 1 insideframe", "brush 00FFFFFF clear", "rectangle 0,0-52,32", "pen 000000FF 1 solid",
-      "brush 0000FF00 solid", "fillrect 4,4-24,14",  // cell (0, 0): colour, then border
-      "pen 00FF0000 1 insideframe", "brush 0000FF00 clear", "rectangle 3,3-25,15", "pen 00FF0000 1 solid",
-      "pen 00FF0000 1 insideframe", "rectangle 27,3-49,15", "pen 00FF0000 1 solid",
-      "pen 00FF0000 1 insideframe", "rectangle 3,17-25,29", "pen 00FF0000 1 solid",
-      "pen 00FF0000 1 insideframe", "rectangle 27,17-49,29", "pen 00FF0000 1 solid",
+      "brush 00FFFFFF solid",       "fillrect 0,0-52,32",  // background
+      "pen 00008000 1 solid",       "line 26,0-26,32",     // rule centred in the 4-pixel gap
+      "pen 00800000 1 solid",       "line 0,16-52,16",     //
+      "pen 000000FF 1 insideframe", "brush 00FFFFFF clear", "rectangle 0,0-52,32",        "pen 000000FF 1 solid",
+      "brush 0000FF00 solid",       "fillrect 4,4-24,14",  // cell (0, 0): colour, then border
+      "pen 00FF0000 1 insideframe", "brush 0000FF00 clear", "rectangle 3,3-25,15",        "pen 00FF0000 1 solid",
+      "pen 00FF0000 1 insideframe", "rectangle 27,3-49,15", "pen 00FF0000 1 solid",       "pen 00FF0000 1 insideframe",
+      "rectangle 3,17-25,29",       "pen 00FF0000 1 solid", "pen 00FF0000 1 insideframe", "rectangle 27,17-49,29",
+      "pen 00FF0000 1 solid",
   };
   EXPECT_EQ(PaintLog(table, kScreen), want);
 }
@@ -161,10 +161,9 @@ TEST_F(TablePaintingTest, OutermostRulesShortenTheOtherDirectionAndOddRulesMoveI
   // Columns at 4 and 26 with a 2-pixel gap; the table is 50 x 18.
   PlaceGrid(table, 20, 10, 2, 4);
   const std::vector<std::string> want = {
-      "pen 00008000 1 solid",
-      "line 0,1-0,17", "line 1,1-1,17",      // left outermost, at BorderHSpacing / 2
-      "line 24,1-24,17", "line 25,1-25,17",  // between the columns
-      "line 48,1-48,17", "line 49,1-49,17",  // right outermost
+      "pen 00008000 1 solid", "line 0,1-0,17",   "line 1,1-1,17",  // left outermost, at BorderHSpacing / 2
+      "line 24,1-24,17",      "line 25,1-25,17",                   // between the columns
+      "line 48,1-48,17",      "line 49,1-49,17",                   // right outermost
       "pen 00800000 1 solid",
       "line 1,1-49,1",    // top outermost
       "line 1,16-49,16",  // bottom outermost, one higher for the odd width
@@ -230,11 +229,11 @@ TEST_F(TablePaintingTest, GridLinesOnlyInAnEditorWithTheGridPenAndNotPrinted) {
 
 struct SharedSideCase {
   const char* Name;
-  int Row, Col;       // the cell whose side is hidden
-  char Side;          // 't', 'b', 'l', 'r'
+  int Row, Col;         // the cell whose side is hidden
+  char Side;            // 't', 'b', 'l', 'r'
   bool NeighbourShows;  // the neighbour's facing side (cells only)
-  int CellSpacing;    // CellVSpacing or CellHSpacing, by the side
-  int BorderSpacing;  // BorderVSpacing or BorderHSpacing
+  int CellSpacing;      // CellVSpacing or CellHSpacing, by the side
+  int BorderSpacing;    // BorderVSpacing or BorderHSpacing
   int BorderWidth;
   const char* GridLine;
   bool WantLine;
@@ -339,7 +338,7 @@ TEST_F(TablePaintingTest, ThreeDimensionalBorderDrawsTopLeftThenBottomRightInclu
   table.CellBorderStyle = pgtbLowered;
   PlaceGrid(table, 20, 10, 2, 4);
   const std::vector<std::string> want = {
-      "pen FF000010 1 solid", "line 2,2-26,2",  "line 3,3-25,3",  "line 2,2-2,16",   "line 3,3-3,15",
+      "pen FF000010 1 solid", "line 2,2-26,2",   "line 3,3-25,3",   "line 2,2-2,16",   "line 3,3-3,15",
       "pen FF000014 1 solid", "line 2,15-26,15", "line 3,14-25,14", "line 25,2-25,16", "line 24,3-24,15",
   };
   EXPECT_EQ(PaintLog(table, kScreen), want);
@@ -411,8 +410,7 @@ TEST_F(TablePaintingTest, CellBackgroundFromItsColourOrTheSelection) {
       {"cell selection is not printed", clRed, false, false, true, true, true, false, clHighlight, pgcmColor,
        "000000FF 4,4-24,14"},
       {"no selection colour", clRed, false, false, true, true, false, false, clNone, pgcmColor, "000000FF 4,4-24,14"},
-      {"printed on white", clRed, false, false, false, false, true, true, clHighlight, pgcmColor,
-       "00FFFFFF 4,4-24,14"},
+      {"printed on white", clRed, false, false, false, false, true, true, clHighlight, pgcmColor, "00FFFFFF 4,4-24,14"},
       {"black and white fills white", clRed, false, false, false, false, false, false, clHighlight, pgcmBlackAndWhite,
        "00FFFFFF 4,4-24,14"},
   };
@@ -504,8 +502,8 @@ struct HostileCase {
 TEST_F(TablePaintingTest, HostileWidthsAndGeometryStayBoundedByTheClip) {
   MarkHost(pgofEditor);
   const HostileCase cases[] = {
-      {"flat, huge", pgtbColor, false, INT_MAX}, {"flat overlapping, huge", pgtbColor, true, INT_MAX},
-      {"raised, huge", pgtbRaised, false, INT_MAX}, {"colour 3-D, huge", pgtbLoweredColor, false, INT_MAX},
+      {"flat, huge", pgtbColor, false, INT_MAX},          {"flat overlapping, huge", pgtbColor, true, INT_MAX},
+      {"raised, huge", pgtbRaised, false, INT_MAX},       {"colour 3-D, huge", pgtbLoweredColor, false, INT_MAX},
       {"flat, most negative", pgtbColor, false, INT_MIN}, {"raised, most negative", pgtbRaised, false, INT_MIN},
   };
   for (const HostileCase& k : cases) {
@@ -571,8 +569,8 @@ TEST_F(TablePaintingTest, BackgroundPicturesArePlacedInTheirBoxesWhereTheClipSho
                                          "image 2,2-42,22 5x5", "image 59,10-69,14 10x4"};
   EXPECT_EQ(images(PaintLog(table, kScreen)), want);
   // A clip over the second cell only: one tile and its picture.
-  EXPECT_EQ(images(PaintLog(table, {50, 0, 58, 24})), (std::vector<std::string>{"image 30,0-60,30 30x30",
-                                                                                "image 59,10-69,14 10x4"}));
+  EXPECT_EQ(images(PaintLog(table, {50, 0, 58, 24})),
+            (std::vector<std::string>{"image 30,0-60,30 30x30", "image 59,10-69,14 10x4"}));
   // A selected cell shows the selection colour, not its picture; a colour style shows none.
   stretched.Selected = true;
   centred.BackgroundStyle = pgbsColor;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "TableEditorFixture.h"
+#include "TableTestSupport.h"
 #include "layout/CPGFData.h"
 #include "model/DataOwner.h"
 #include "model/PGStyle.h"
@@ -15,8 +17,6 @@
 #include "tables/TableItem.h"
 #include "tables/TablePrint.h"
 #include "tables/TableRegistration.h"
-#include "TableEditorFixture.h"
-#include "TableTestSupport.h"
 
 namespace pagora {
 namespace {
@@ -63,12 +63,27 @@ struct TTableLayout {
 
 TTableLayout LayoutOf(const TPGTableItemInfo& t) {
   const TPGTableItemFormattingInfo& g = t.Geometry;
-  TTableLayout s{g.ColumnWidths, g.ColumnOffsets, g.RowSizes, g.RowOffsets, g.TotalWidth, g.TotalHeight,
-                 t.LayoutScale().DevicePpiX, t.LayoutScale().DevicePpiY, {}};
+  TTableLayout s{g.ColumnWidths,
+                 g.ColumnOffsets,
+                 g.RowSizes,
+                 g.RowOffsets,
+                 g.TotalWidth,
+                 g.TotalHeight,
+                 t.LayoutScale().DevicePpiX,
+                 t.LayoutScale().DevicePpiY,
+                 {}};
   for (int i = 0; i < t.SubDocumentCount(); ++i) {
     const auto& c = static_cast<const TPGTableCellData&>(*t.SubDocument(i));
-    TCellLayout cell{c.Left,          c.Width, c.Height, c.Row, c.Col, c.ContentWidth, c.ContentOffsetY,
-                     c.DeviceScale().DevicePpiX, c.DocumentHeight(), {}};
+    TCellLayout cell{c.Left,
+                     c.Width,
+                     c.Height,
+                     c.Row,
+                     c.Col,
+                     c.ContentWidth,
+                     c.ContentOffsetY,
+                     c.DeviceScale().DevicePpiX,
+                     c.DocumentHeight(),
+                     {}};
     for (int d = 0; d < c.DrawItemCount(); ++d) cell.Lines.push_back(c.DrawItem(d));
     s.Cells.push_back(std::move(cell));
   }
@@ -271,6 +286,7 @@ class TablePrintSplitTest : public test::TableFixture {};
 
 TEST_F(TablePrintSplitTest, CutsOnlyBetweenRowGroupsWithTheHeadingInEveryPart) {
   const std::vector<int> four(4, 10);
+  // clang-format off
   const SplitCase cases[] = {
       {"rows not to be split", four, 0, {}, false, false, 20, {}, {}, "0+4:50"},
       {"heading rows are all the rows", four, 4, {}, true, false, INT_MAX, {}, {}, "0+4:50"},
@@ -299,6 +315,7 @@ TEST_F(TablePrintSplitTest, CutsOnlyBetweenRowGroupsWithTheHeadingInEveryPart) {
       {"a huge room", four, 0, {}, true, true, 20, {INT_MAX}, {false}, "0+4:50"},
       {"a table without rows", {}, 0, {}, true, false, 10, {10, -1}, {false, false}, "0+0:10"},
   };
+  // clang-format on
   for (const SplitCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const int rows = static_cast<int>(c.RowHeights.size());
@@ -352,8 +369,7 @@ TEST_F(TablePrintCopyTest, EveryPartPaintsTheHeadingRowsThenOnlyItsOwnRows) {
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     test::FakeCanvas canvas(300);
-    const TPGItemPaint paint{canvas, sheet, &printable, {}, pgcmColor, copy.Geometry.TotalWidth,
-                             record->PartHeight(k)};
+    const TPGItemPaint paint{canvas, sheet, &printable, {}, pgcmColor, copy.Geometry.TotalWidth, record->PartHeight(k)};
     record->PaintPart(k, 0, copy.Geometry.TotalWidth, top, paint);
     std::vector<std::string> texts;
     int y = 0;

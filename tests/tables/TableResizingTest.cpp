@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TableEditorFixture.h"
 #include "editing/PagoraEdit.h"
 #include "layout/CPGFData.h"
 #include "model/PGStyle.h"
@@ -17,7 +18,6 @@
 #include "support/FakeHost.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
-#include "TableEditorFixture.h"
 
 namespace pagora {
 namespace {
@@ -235,11 +235,16 @@ TEST_F(TableResizingTest, CursorsFollowTheZoneAndTheOptions) {
       {"top edge without column select", {-1, 0, 0, 0}, {pgtoRowSelect}, true, TCursor::None},
       {"bottom edge", {-1, 0, 2, 0}, kDefaultTableOptions, true, TCursor::VerticalSplit},
       {"horizontal border without row sizing", {-1, 0, 1, 0}, {pgtoColSizing}, true, TCursor::None},
-      {"corner of left and top edge: row select first", {0, 0, 0, 0}, kDefaultTableOptions, true,
-       TCursor::RowSelect},
-      {"top edge on an inner column border: sizing first", {1, 0, 0, 0}, kDefaultTableOptions, true,
+      {"corner of left and top edge: row select first", {0, 0, 0, 0}, kDefaultTableOptions, true, TCursor::RowSelect},
+      {"top edge on an inner column border: sizing first",
+       {1, 0, 0, 0},
+       kDefaultTableOptions,
+       true,
        TCursor::HorizontalSplit},
-      {"left edge on an inner row border, no selection", {0, 0, 1, 0}, kDefaultTableOptions, false,
+      {"left edge on an inner row border, no selection",
+       {0, 0, 1, 0},
+       kDefaultTableOptions,
+       false,
        TCursor::VerticalSplit},
       {"no border", {}, kDefaultTableOptions, true, TCursor::None},
   };

@@ -28,9 +28,10 @@ TEST(TableScriptValues, HostileNumbersAreRefusedOrStayWithinTheLimits) {
   RegisterTableItemType();
   RegisterTableScriptOperations();
   const char* const kNumbers[] = {"0", "-1", "1000", "1000000", "2147483647", "-2147483648", "99999999999", "1e3", ""};
-  const char* const kShapes[] = {"table %", "table 2 %", "table % 2", "split % 1", "split 1 %", "split % %",
-                                 "cell % 0", "cell 0 %", "selectcells 0 0 % %", "selectcells % 0 0 0",
-                                 "insertrow %", "insertcol %", "merge %", "deleterows %"};
+  const char* const kShapes[] = {
+      "table %",     "table 2 %",   "table % 2", "split % 1",           "split 1 %",
+      "split % %",   "cell % 0",    "cell 0 %",  "selectcells 0 0 % %", "selectcells % 0 0 0",
+      "insertrow %", "insertcol %", "merge %",   "deleterows %"};
   for (const char* shape : kShapes)
     for (const char* number : kNumbers) {
       std::string line = shape;

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "TableEditorFixture.h"
+#include "TableTestSupport.h"
 #include "editing/PagoraEdit.h"
 #include "model/PGStyle.h"
 #include "support/FakeHost.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
-#include "TableEditorFixture.h"
-#include "TableTestSupport.h"
 
 namespace pagora {
 namespace {
@@ -37,9 +37,9 @@ std::vector<std::string> Snapshot(const TPGTableItemInfo& t) {
     std::string line;
     for (int c = 0; c < t.ColCount(); ++c) {
       const TPGTableCellData* cell = t.GetCellAt(r, c);
-      line += cell ? "[" + Content(*cell) + " " + std::to_string(cell->RowSpan) + "x" +
-                         std::to_string(cell->ColSpan) + "]"
-                   : "-";
+      line +=
+          cell ? "[" + Content(*cell) + " " + std::to_string(cell->RowSpan) + "x" + std::to_string(cell->ColSpan) + "]"
+               : "-";
     }
     out.push_back(line);
   }

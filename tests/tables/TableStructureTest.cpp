@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TableEditorFixture.h"
 #include "editing/EditScript.h"
 #include "editing/PagoraEdit.h"
 #include "model/PGStyle.h"
@@ -17,7 +18,6 @@
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
 #include "tables/TableScript.h"
-#include "TableEditorFixture.h"
 
 namespace pagora {
 namespace {
@@ -32,8 +32,8 @@ std::vector<std::string> Snapshot(const TPGTableItemInfo& t, bool sizes = false)
       const TPGTableCellData* cell = t.GetCellAt(r, c);
       line += cell ? "[" + test::CellText(*cell) + " " + std::to_string(cell->RowSpan) + "x" +
                          std::to_string(cell->ColSpan) +
-                         (sizes ? " " + std::to_string(cell->BestWidth) + "/" + std::to_string(cell->BestHeight) +
-                                      "/" + std::to_string(cell->Color)
+                         (sizes ? " " + std::to_string(cell->BestWidth) + "/" + std::to_string(cell->BestHeight) + "/" +
+                                      std::to_string(cell->Color)
                                 : std::string()) +
                          "]"
                    : "-";
@@ -249,12 +249,19 @@ TEST_F(TableStructureTest, DeletingColumnsThroughSpans) {
 TEST_F(TableStructureTest, BadIndexesRaiseInvalidRowOrColumnIndex) {
   TPGTableItemInfo& t = MakeTable(2, 2);
   const std::vector<std::function<void()>> calls = {
-      [&] { t.InsertRows(3, 1); },         [&] { t.InsertRows(-1, 1); },       [&] { t.InsertRows(0, 1, false, 2); },
-      [&] { t.InsertCols(3, 1); },         [&] { t.InsertCols(0, 1, false, -2); },
-      [&] { t.DeleteRows(2, 1, false); },  [&] { t.DeleteRows(0, 3, false); }, [&] { t.DeleteRows(0, 0, false); },
-      [&] { t.DeleteCols(-1, 1, false); }, [&] { t.UnmergeCells(0, 2, 1, 1, true, true); },
+      [&] { t.InsertRows(3, 1); },
+      [&] { t.InsertRows(-1, 1); },
+      [&] { t.InsertRows(0, 1, false, 2); },
+      [&] { t.InsertCols(3, 1); },
+      [&] { t.InsertCols(0, 1, false, -2); },
+      [&] { t.DeleteRows(2, 1, false); },
+      [&] { t.DeleteRows(0, 3, false); },
+      [&] { t.DeleteRows(0, 0, false); },
+      [&] { t.DeleteCols(-1, 1, false); },
+      [&] { t.UnmergeCells(0, 2, 1, 1, true, true); },
       // Beyond the table limits.
-      [&] { t.InsertRows(0, kMaxTableRows); }, [&] { t.InsertCols(0, kMaxTableColumns); },
+      [&] { t.InsertRows(0, kMaxTableRows); },
+      [&] { t.InsertCols(0, kMaxTableColumns); },
   };
   for (std::size_t i = 0; i < calls.size(); ++i) {
     SCOPED_TRACE(i);

@@ -36,10 +36,14 @@ std::string Bmp(int bits, std::uint32_t compression, std::uint32_t header, int h
   s.BitCount = bits;
   s.Compression = compression;
   if (bits <= 8) s.Palette = Gray(1 << bits);
-  if (compression == 3) s.Masks = bits == 16 ? std::vector<std::uint32_t>{0xF800, 0x07E0, 0x001F, 0}
-                                             : std::vector<std::uint32_t>{0xFF0000, 0xFF00, 0xFF, 0xFF000000u};
+  if (compression == 3)
+    s.Masks = bits == 16 ? std::vector<std::uint32_t>{0xF800, 0x07E0, 0x001F, 0}
+                         : std::vector<std::uint32_t>{0xFF0000, 0xFF00, 0xFF, 0xFF000000u};
   s.Bits = data.empty() ? PackDibRows(5, height < 0 ? -height : height, bits,
-                                      [bits](int x, int r) { return static_cast<std::uint32_t>(x * 37 + r * 91) & ((bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1)); })
+                                      [bits](int x, int r) {
+                                        return static_cast<std::uint32_t>(x * 37 + r * 91) &
+                                               ((bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1));
+                                      })
                         : data;
   return MakeBmp(s);
 }
@@ -77,9 +81,12 @@ std::string Gif(bool interlace, int transparent, bool offset) {
 }
 
 std::string IconDib(int size, int bits) {
-  return MakeIconDib(size, size, bits, bits <= 8 ? Gray(1 << bits) : std::vector<std::uint32_t>{},
-                     [bits](int x, int y) { return static_cast<std::uint32_t>(x + y * 3) & (bits == 32 ? 0x80FFFFFFu : (1u << (bits < 32 ? bits : 31)) - 1); },
-                     [](int x, int y) { return (x + y) % 3 == 0; });
+  return MakeIconDib(
+      size, size, bits, bits <= 8 ? Gray(1 << bits) : std::vector<std::uint32_t>{},
+      [bits](int x, int y) {
+        return static_cast<std::uint32_t>(x + y * 3) & (bits == 32 ? 0x80FFFFFFu : (1u << (bits < 32 ? bits : 31)) - 1);
+      },
+      [](int x, int y) { return (x + y) % 3 == 0; });
 }
 
 }  // namespace
@@ -97,14 +104,18 @@ int main(int argc, char** argv) {
   Write(bmp, "topdown24.bmp", Bmp(24, 0, 40, -3));
   Write(bmp, "bitfields16.bmp", Bmp(16, 3, 40, 3));
   Write(bmp, "v5alpha32.bmp", Bmp(32, 3, 124, 2));
-  Write(bmp, "rle8.bmp", Bmp(8, 1, 40, 3, std::string("\x03\x01\x00\x03\x02\x03\x01\x00\x00\x00\x00\x02\x02\x00\x02\x03\x00\x00\x05\x02\x00\x01", 22)));
+  Write(
+      bmp, "rle8.bmp",
+      Bmp(8, 1, 40, 3,
+          std::string("\x03\x01\x00\x03\x02\x03\x01\x00\x00\x00\x00\x02\x02\x00\x02\x03\x00\x00\x05\x02\x00\x01", 22)));
   Write(bmp, "rle4.bmp", Bmp(4, 2, 40, 2, std::string("\x05\x12\x00\x00\x00\x03\x34\x50\x00\x01", 10)));
 
   const fs::path png = root / "png";
   for (const int d : {1, 2, 4, 8, 16}) Write(png, "gray" + std::to_string(d) + ".png", Png(0, d, false));
   for (const int d : {1, 4, 8}) Write(png, "palette" + std::to_string(d) + ".png", Png(3, d, false));
   for (const int t : {2, 4, 6})
-    for (const int d : {8, 16}) Write(png, "type" + std::to_string(t) + "_" + std::to_string(d) + ".png", Png(t, d, false));
+    for (const int d : {8, 16})
+      Write(png, "type" + std::to_string(t) + "_" + std::to_string(d) + ".png", Png(t, d, false));
   Write(png, "interlaced_rgba.png", Png(6, 8, true));
   Write(png, "interlaced_palette.png", Png(3, 2, true));
 
@@ -121,7 +132,10 @@ int main(int argc, char** argv) {
   Write(gif, "transparent_offset.gif", Gif(false, 2, true));
 
   const fs::path ico = root / "ico";
-  Write(ico, "four_depths.ico", MakeIco({{IconDib(4, 1), 4, 4, 1}, {IconDib(4, 4), 4, 4, 4}, {IconDib(5, 8), 5, 5, 8}, {IconDib(6, 24), 6, 6, 24}}));
+  Write(
+      ico, "four_depths.ico",
+      MakeIco(
+          {{IconDib(4, 1), 4, 4, 1}, {IconDib(4, 4), 4, 4, 4}, {IconDib(5, 8), 5, 5, 8}, {IconDib(6, 24), 6, 6, 24}}));
   Write(ico, "alpha32.ico", MakeIco({{IconDib(3, 32), 3, 3, 32}}));
   Write(ico, "png.ico", MakeIco({{IconDib(2, 24), 2, 2, 24}, {Png(6, 8, false), 5, 9, 32}}));
 
@@ -134,7 +148,9 @@ int main(int argc, char** argv) {
   Write(mf, "bitmap.emf", MakeEmf({0, 0, 2540, 1270}, {EmfStretchDibits(header, dib.Bits, 2, 2)}));
   Write(mf, "drawing.emf", MakeEmf({0, 0, 1000, 500}, {EmfRecord(43, std::string(16, '\0'))}));
   Write(mf, "placeable_bitmap.wmf", MakeWmf({WmfStretchDib(dibBytes, 2, 2)}, true, 1440, 720, 1440));
-  Write(mf, "bare_extent.wmf", MakeWmf({WmfRecord(0x020C, std::string("\xD0\x02\xA0\x05", 4)), WmfDibStretchBlt(dibBytes, 2, 2)}, false, 0, 0, 0));
+  Write(mf, "bare_extent.wmf",
+        MakeWmf({WmfRecord(0x020C, std::string("\xD0\x02\xA0\x05", 4)), WmfDibStretchBlt(dibBytes, 2, 2)}, false, 0, 0,
+                0));
   Write(mf, "drawing.wmf", MakeWmf({WmfRecord(0x041B, std::string(8, '\0'))}, true, 1000, 1000, 0));
   return 0;
 }

@@ -11,12 +11,12 @@
 
 #include "graphics/Graphic.h"
 #include "graphics/Pictures.h"
-#include "platform/RasterImage.h"
 #include "model/CPGData.h"
 #include "model/DataOwner.h"
 #include "model/PGFFormat.h"
 #include "model/PGStyle.h"
 #include "platform/FileIO.h"
+#include "platform/RasterImage.h"
 #include "platform/TextEncoding.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
@@ -203,8 +203,10 @@ std::unique_ptr<TGraphic> Logo() {
       const bool page = x >= 20 && x < 52 && y >= 14 && y < 58;
       const bool textLine = page && x >= 25 && x < 47 && y >= 20 && y < 52 && (y - 20) % 6 < 2 && !(y >= 44 && x >= 40);
       std::uint32_t p = MakeARGB(255, 255, 255, 255);
-      if (inside) p = textLine ? MakeARGB(255, 40, 90, 170) : page ? MakeARGB(255, 250, 250, 250)
-                                                               : MakeARGB(255, 40 + y, 100 + y, 200);
+      if (inside)
+        p = textLine ? MakeARGB(255, 40, 90, 170)
+            : page   ? MakeARGB(255, 250, 250, 250)
+                     : MakeARGB(255, 40 + y, 100 + y, 200);
       r.Pixels[static_cast<std::size_t>(y * r.Width + x)] = p;
     }
   auto bitmap = std::make_unique<TBitmap>();

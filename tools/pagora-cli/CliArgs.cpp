@@ -21,7 +21,8 @@ int ParseWidth(const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end || value < 1 || value > kMaxWidth)
-    throw UsageError("--width needs a number of pixels from 1 to " + std::to_string(kMaxWidth) + ", not '" + text + "'");
+    throw UsageError("--width needs a number of pixels from 1 to " + std::to_string(kMaxWidth) + ", not '" + text +
+                     "'");
   return value;
 }
 

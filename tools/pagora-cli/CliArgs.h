@@ -19,7 +19,7 @@ struct CliArgs {
   std::optional<std::string> to;
   std::optional<int> codePage;
   std::optional<std::string> language;  // messages: the language's name as registered
-  int width = 600;                    // render and layout: pixels
+  int width = 600;                      // render and layout: pixels
   // pdf, pages and print: the paper by name, margins in millimetres on every side
   std::string paper = "A4";
   int marginsMM = 20;

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "DocumentDump.h"
-#include "graphics/Pictures.h"
 #include "Formats.h"
 #include "JsonWriter.h"
 #include "ToolDocument.h"
+#include "graphics/Pictures.h"
 #include "model/CPGData.h"
 #include "model/DataOwner.h"
 #include "model/PGStyle.h"

@@ -21,20 +21,20 @@ using NameTable = std::array<std::string_view, N>;
 inline constexpr NameTable<3> kBiDiModeNames{"pgbdUnspecified", "pgbdLeftToRight", "pgbdRightToLeft"};
 inline constexpr NameTable<4> kFontStyleNames{"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 inline constexpr NameTable<2> kFontStyleExNames{"pgfsOverline", "pgfsAllCaps"};
-inline constexpr NameTable<10> kProtectionNames{
-    "pgprStyleProtect",     "pgprModifyProtect",  "pgprDeleteProtect",    "pgprConcateProtect", "pgprPGFInsertProtect",
-    "pgprDoNotAutoSwitch",  "pgprParaStartProtect", "pgprSticking",       "pgprStickToTop",     "pgprStickToBottom"};
+inline constexpr NameTable<10> kProtectionNames{"pgprStyleProtect",     "pgprModifyProtect",    "pgprDeleteProtect",
+                                                "pgprConcateProtect",   "pgprPGFInsertProtect", "pgprDoNotAutoSwitch",
+                                                "pgprParaStartProtect", "pgprSticking",         "pgprStickToTop",
+                                                "pgprStickToBottom"};
 inline constexpr NameTable<2> kTextOptionNames{"pgteoHTMLCode", "pgteoRTFCode"};
 inline constexpr NameTable<2> kLineSpacingTypeNames{"pglsPercent", "pglsSpaceBetween"};
 inline constexpr NameTable<4> kAlignmentNames{"pgaLeft", "pgaRight", "pgaCenter", "pgaJustify"};
-inline constexpr NameTable<6> kParaOptionNames{"pgpaoNoWrap",           "pgpaoReadOnly",
-                                               "pgpaoStyleProtect",     "pgpaoDoNotWantReturns",
-                                               "pgpaoKeepLinesTogether", "pgpaoKeepWithNext"};
-inline constexpr NameTable<6> kBorderStyleNames{"pgbNone",   "pgbSingle",       "pgbDouble",
+inline constexpr NameTable<6> kParaOptionNames{"pgpaoNoWrap",           "pgpaoReadOnly",          "pgpaoStyleProtect",
+                                               "pgpaoDoNotWantReturns", "pgpaoKeepLinesTogether", "pgpaoKeepWithNext"};
+inline constexpr NameTable<6> kBorderStyleNames{"pgbNone",   "pgbSingle",      "pgbDouble",
                                                 "pgbTriple", "pgbThickInside", "pgbThickOutside"};
-inline constexpr NameTable<10> kListTypeNames{"pglstBullet",     "pglstPicture",          "pglstImageList",
-                                              "pglstDecimal",    "pglstLowerAlpha",       "pglstUpperAlpha",
-                                              "pglstLowerRoman", "pglstUpperRoman",       "pglstImageListCounter",
+inline constexpr NameTable<10> kListTypeNames{"pglstBullet",       "pglstPicture",    "pglstImageList",
+                                              "pglstDecimal",      "pglstLowerAlpha", "pglstUpperAlpha",
+                                              "pglstLowerRoman",   "pglstUpperRoman", "pglstImageListCounter",
                                               "pglstUnicodeBullet"};
 inline constexpr NameTable<3> kMarkerAlignmentNames{"pgmaLeft", "pgmaRight", "pgmaCenter"};
 inline constexpr NameTable<3> kListLevelOptionNames{"pgloContinuous", "pgloLevelReset", "pgloLegalStyleNumbering"};

@@ -21,7 +21,8 @@ std::string LowerExtension(std::string_view path) {
   const auto dot = path.find_last_of('.');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
   std::string ext(path.substr(dot));
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext;
 }
 
@@ -99,18 +100,14 @@ bool ReadRTFDocument(TCustomPGData& data, const std::string& path, std::string& 
 
 }  // namespace
 
-bool ReadDocument(TCustomPGData& data, const std::string& path, Format format, TPGCodePage codePage,
-                  std::string& error, std::string* stoppedBy) {
+bool ReadDocument(TCustomPGData& data, const std::string& path, Format format, TPGCodePage codePage, std::string& error,
+                  std::string* stoppedBy) {
   TPGTextReadOptions options;
   options.CodePage = codePage;
   bool ok = false;
   switch (format) {
-    case Format::Text:
-      ok = ReadPlainText8File(data, path, options, &error);
-      break;
-    case Format::UTF16:
-      ok = ReadPlainTextUTF16File(data, path, options, &error);
-      break;
+    case Format::Text: ok = ReadPlainText8File(data, path, options, &error); break;
+    case Format::UTF16: ok = ReadPlainTextUTF16File(data, path, options, &error); break;
     case Format::UTF8: {
       // The library has no file reader for UTF-8 alone.
       std::string bytes;
@@ -119,16 +116,10 @@ bool ReadDocument(TCustomPGData& data, const std::string& path, Format format, T
       if (!ok) error = "the text could not be added to the document";
       break;
     }
-    case Format::DetectedText:
-      ok = ReadPlainTextFileDetect(data, path, options, &error);
-      break;
+    case Format::DetectedText: ok = ReadPlainTextFileDetect(data, path, options, &error); break;
     case Format::PGF:
-    case Format::PGFBinary:
-      ok = LoadPGFFile(data, path, nullptr, nullptr, nullptr, &error);
-      break;
-    case Format::RTF:
-      ok = ReadRTFDocument(data, path, error, stoppedBy);
-      break;
+    case Format::PGFBinary: ok = LoadPGFFile(data, path, nullptr, nullptr, nullptr, &error); break;
+    case Format::RTF: ok = ReadRTFDocument(data, path, error, stoppedBy); break;
   }
   if (!ok) {
     if (error.empty()) error = "the file could not be read";
@@ -167,9 +158,7 @@ bool WriteDocument(TCustomPGData& data, const std::string& path, Format format, 
       options.Encoding = TPGTextEncoding::UTF16;
       options.WriteBOM = true;
       break;
-    case Format::UTF8:
-      options.Encoding = TPGTextEncoding::UTF8;
-      break;
+    case Format::UTF8: options.Encoding = TPGTextEncoding::UTF8; break;
   }
   return WritePlainTextFileAs(data, path, options, &error);
 }

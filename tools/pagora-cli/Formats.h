@@ -15,8 +15,8 @@ class TCustomPGData;
 namespace pagora::cli {
 
 enum class Format {
-  Text,          // 8-bit text in a code page
-  UTF16,         // UTF-16LE with a byte-order mark (either order is read)
+  Text,   // 8-bit text in a code page
+  UTF16,  // UTF-16LE with a byte-order mark (either order is read)
   UTF8,
   DetectedText,  // read only: the encoding found in the file
   PGF,           // the native format in text form (either form is read)

@@ -108,7 +108,8 @@ void JsonWriter::WriteEscaped(std::string_view utf8) {
         if (c < 0x20 || c == 0x7F) {
           out_ << "\\u00" << kHex[c >> 4] << kHex[c & 0xF];
         } else if (c == 0xE2 && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0x80 &&
-                   (static_cast<unsigned char>(utf8[i + 2]) == 0xA8 || static_cast<unsigned char>(utf8[i + 2]) == 0xA9)) {
+                   (static_cast<unsigned char>(utf8[i + 2]) == 0xA8 ||
+                    static_cast<unsigned char>(utf8[i + 2]) == 0xA9)) {
           // U+2028 and U+2029 are valid JSON but end lines in JavaScript; escape them.
           out_ << (static_cast<unsigned char>(utf8[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029");
           i += 2;

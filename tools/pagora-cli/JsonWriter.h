@@ -27,9 +27,18 @@ public:
   void Null();
 
   // Key and value in one call, for the common case.
-  void StringField(std::string_view name, std::string_view utf8) { Key(name); String(utf8); }
-  void IntField(std::string_view name, std::int64_t value) { Key(name); Int(value); }
-  void BoolField(std::string_view name, bool value) { Key(name); Bool(value); }
+  void StringField(std::string_view name, std::string_view utf8) {
+    Key(name);
+    String(utf8);
+  }
+  void IntField(std::string_view name, std::int64_t value) {
+    Key(name);
+    Int(value);
+  }
+  void BoolField(std::string_view name, bool value) {
+    Key(name);
+    Bool(value);
+  }
 
   // Ends the document with a line end; true when every value was closed.
   bool Finish();

@@ -60,7 +60,8 @@ int RunMessages(const CliArgs& args, std::ostream& out, std::ostream& err) {
   json.Finish();
   out.flush();
   if (!out) {
-    err << "pagora-cli: cannot write to standard output: " << (errno != 0 ? std::strerror(errno) : "write error") << '\n';
+    err << "pagora-cli: cannot write to standard output: " << (errno != 0 ? std::strerror(errno) : "write error")
+        << '\n';
     return kExitFileError;
   }
   return kExitOk;

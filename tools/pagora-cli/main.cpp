@@ -16,27 +16,16 @@ int main(int argc, char** argv) {
   try {
     const CliArgs args = ParseArgs(std::vector<std::string>(argv + 1, argv + argc));
     switch (args.command) {
-      case Command::Help:
-        std::cout << UsageText();
-        return kExitOk;
-      case Command::Convert:
-        return RunConvert(args, std::cerr);
-      case Command::Dump:
-        return RunDump(args, std::cout, std::cerr);
-      case Command::Render:
-        return RunRender(args, std::cerr);
-      case Command::Layout:
-        return RunLayout(args, std::cout, std::cerr);
-      case Command::Edit:
-        return RunEdit(args, std::cin, std::cerr);
-      case Command::Messages:
-        return RunMessages(args, std::cout, std::cerr);
-      case Command::Pdf:
-        return RunPdf(args, std::cerr);
-      case Command::Pages:
-        return RunPages(args, std::cout, std::cerr);
-      case Command::Print:
-        return RunPrint(args, std::cerr);
+      case Command::Help: std::cout << UsageText(); return kExitOk;
+      case Command::Convert: return RunConvert(args, std::cerr);
+      case Command::Dump: return RunDump(args, std::cout, std::cerr);
+      case Command::Render: return RunRender(args, std::cerr);
+      case Command::Layout: return RunLayout(args, std::cout, std::cerr);
+      case Command::Edit: return RunEdit(args, std::cin, std::cerr);
+      case Command::Messages: return RunMessages(args, std::cout, std::cerr);
+      case Command::Pdf: return RunPdf(args, std::cerr);
+      case Command::Pages: return RunPages(args, std::cout, std::cerr);
+      case Command::Print: return RunPrint(args, std::cerr);
     }
   } catch (const UsageError& e) {
     std::cerr << "pagora-cli: " << e.what() << '\n' << ShortUsageText();

@@ -4,6 +4,7 @@
 namespace pagora::messages {
 
 const TPGMessageTable& Czech() {
+  // clang-format off
   static constexpr TPGMessageTable table = MakeMessageTable(
       /*0*/ "",
       /*1*/ "&Soubor",
@@ -607,6 +608,7 @@ const TPGMessageTable& Czech() {
       /*599*/ "Počet slov: %d z %d",
       /*600*/ "Počet znaků: %d",
       /*601*/ "Počet znaků: %d z %d");
+  // clang-format on
   return table;
 }
 

@@ -4,6 +4,7 @@
 namespace pagora::messages {
 
 const TPGMessageTable& DutchNL() {
+  // clang-format off
   static constexpr TPGMessageTable table = MakeMessageTable(
       /*0*/ "",
       /*1*/ "&Bestand",
@@ -607,6 +608,7 @@ const TPGMessageTable& DutchNL() {
       /*599*/ "Woorden: %d van %d",
       /*600*/ "Tekens: %d",
       /*601*/ "Tekens: %d van %d");
+  // clang-format on
   return table;
 }
 

@@ -6,6 +6,7 @@ namespace pagora::messages {
 
 // 475 and 485 are numbers no dialog shows; they stay empty in every language.
 const TPGMessageTable& EnglishUS() {
+  // clang-format off
   static constexpr TPGMessageTable table = MakeMessageTable(
         /*0*/ "",
         /*1*/ "&File",
@@ -609,6 +610,7 @@ const TPGMessageTable& EnglishUS() {
         /*599*/ "Words: %d of %d",
         /*600*/ "Characters: %d",
         /*601*/ "Characters: %d of %d");
+  // clang-format on
   return table;
 }
 

@@ -4,6 +4,7 @@
 namespace pagora::messages {
 
 const TPGMessageTable& French() {
+  // clang-format off
   static constexpr TPGMessageTable table = MakeMessageTable(
       /*0*/ "",
       /*1*/ "&Fichier",
@@ -607,6 +608,7 @@ const TPGMessageTable& French() {
       /*599*/ "Mots : %d sur %d",
       /*600*/ "Caractères : %d",
       /*601*/ "Caractères : %d sur %d");
+  // clang-format on
   return table;
 }
 

@@ -4,6 +4,7 @@
 namespace pagora::messages {
 
 const TPGMessageTable& German() {
+  // clang-format off
   static constexpr TPGMessageTable table = MakeMessageTable(
       /*0*/ "",
       /*1*/ "&Datei",
@@ -607,6 +608,7 @@ const TPGMessageTable& German() {
       /*599*/ "Wörter: %d von %d",
       /*600*/ "Zeichen: %d",
       /*601*/ "Zeichen: %d von %d");
+  // clang-format on
   return table;
 }
 

@@ -4,6 +4,7 @@
 namespace pagora::messages {
 
 const TPGMessageTable& Italian() {
+  // clang-format off
   static constexpr TPGMessageTable table = MakeMessageTable(
       /*0*/ "",
       /*1*/ "&File",
@@ -607,6 +608,7 @@ const TPGMessageTable& Italian() {
       /*599*/ "Parole: %d di %d",
       /*600*/ "Caratteri: %d",
       /*601*/ "Caratteri: %d di %d");
+  // clang-format on
   return table;
 }
 

@@ -4,6 +4,7 @@
 namespace pagora::messages {
 
 const TPGMessageTable& Lithuanian() {
+  // clang-format off
   static constexpr TPGMessageTable table = MakeMessageTable(
       /*0*/ "",
       /*1*/ "&Failas",
@@ -607,6 +608,7 @@ const TPGMessageTable& Lithuanian() {
       /*599*/ "Žodžių skaičius: %d iš %d",
       /*600*/ "Simbolių skaičius: %d",
       /*601*/ "Simbolių skaičius: %d iš %d");
+  // clang-format on
   return table;
 }
 

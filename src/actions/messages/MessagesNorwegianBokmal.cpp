@@ -4,6 +4,7 @@
 namespace pagora::messages {
 
 const TPGMessageTable& NorwegianBokmal() {
+  // clang-format off
   static constexpr TPGMessageTable table = MakeMessageTable(
       /*0*/ "",
       /*1*/ "&Fil",
@@ -607,6 +608,7 @@ const TPGMessageTable& NorwegianBokmal() {
       /*599*/ "Ord: %d av %d",
       /*600*/ "Tegn: %d",
       /*601*/ "Tegn: %d av %d");
+  // clang-format on
   return table;
 }
 

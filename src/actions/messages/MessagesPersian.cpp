@@ -4,6 +4,7 @@
 namespace pagora::messages {
 
 const TPGMessageTable& Persian() {
+  // clang-format off
   static constexpr TPGMessageTable table = MakeMessageTable(
       /*0*/ "",
       /*1*/ "&پرونده",
@@ -607,6 +608,7 @@ const TPGMessageTable& Persian() {
       /*599*/ "تعداد واژه‌ها: %d از %d",
       /*600*/ "تعداد نویسه‌ها: %d",
       /*601*/ "تعداد نویسه‌ها: %d از %d");
+  // clang-format on
   return table;
 }
 

@@ -4,6 +4,7 @@
 namespace pagora::messages {
 
 const TPGMessageTable& PortugueseBrazilian() {
+  // clang-format off
   static constexpr TPGMessageTable table = MakeMessageTable(
       /*0*/ "",
       /*1*/ "&Arquivo",
@@ -643,6 +644,7 @@ const TPGMessageTable& PortugueseBrazilian() {
       /*599*/ "Palavras: %d de %d",
       /*600*/ "Caracteres: %d",
       /*601*/ "Caracteres: %d de %d");
+  // clang-format on
   return table;
 }
 

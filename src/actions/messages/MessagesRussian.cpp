@@ -4,6 +4,7 @@
 namespace pagora::messages {
 
 const TPGMessageTable& Russian() {
+  // clang-format off
   static constexpr TPGMessageTable table = MakeMessageTable(
       /*0*/ "",
       /*1*/ "&Файл",
@@ -607,6 +608,7 @@ const TPGMessageTable& Russian() {
       /*599*/ "Число слов: %d из %d",
       /*600*/ "Число знаков: %d",
       /*601*/ "Число знаков: %d из %d");
+  // clang-format on
   return table;
 }
 

@@ -4,6 +4,7 @@
 namespace pagora::messages {
 
 const TPGMessageTable& Slovak() {
+  // clang-format off
   static constexpr TPGMessageTable table = MakeMessageTable(
       /*0*/ "",
       /*1*/ "&Súbor",
@@ -607,6 +608,7 @@ const TPGMessageTable& Slovak() {
       /*599*/ "Počet slov: %d z %d",
       /*600*/ "Počet znakov: %d",
       /*601*/ "Počet znakov: %d z %d");
+  // clang-format on
   return table;
 }
 

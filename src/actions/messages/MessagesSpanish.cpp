@@ -4,6 +4,7 @@
 namespace pagora::messages {
 
 const TPGMessageTable& Spanish() {
+  // clang-format off
   static constexpr TPGMessageTable table = MakeMessageTable(
       /*0*/ "",
       /*1*/ "&Archivo",
@@ -644,6 +645,7 @@ const TPGMessageTable& Spanish() {
       /*599*/ "Palabras: %d de %d",
       /*600*/ "Caracteres: %d",
       /*601*/ "Caracteres: %d de %d");
+  // clang-format on
   return table;
 }
 

@@ -4,6 +4,7 @@
 namespace pagora::messages {
 
 const TPGMessageTable& Swedish() {
+  // clang-format off
   static constexpr TPGMessageTable table = MakeMessageTable(
       /*0*/ "",
       /*1*/ "&Arkiv",
@@ -607,6 +608,7 @@ const TPGMessageTable& Swedish() {
       /*599*/ "Ord: %d av %d",
       /*600*/ "Tecken: %d",
       /*601*/ "Tecken: %d av %d");
+  // clang-format on
   return table;
 }
 

@@ -4,6 +4,7 @@
 namespace pagora::messages {
 
 const TPGMessageTable& Ukrainian() {
+  // clang-format off
   static constexpr TPGMessageTable table = MakeMessageTable(
       /*0*/ "",
       /*1*/ "&Файл",
@@ -607,6 +608,7 @@ const TPGMessageTable& Ukrainian() {
       /*599*/ "Кількість слів: %d з %d",
       /*600*/ "Кількість символів: %d",
       /*601*/ "Кількість символів: %d з %d");
+  // clang-format on
   return table;
 }
 

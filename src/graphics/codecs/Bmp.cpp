@@ -92,8 +92,7 @@ void DecodeRle(std::string_view dib, const TDibLayout& l, const std::uint32_t* p
     const unsigned value = At8(dib, p + 1);
     p += 2;
     if (count > 0) {
-      for (unsigned i = 0; i < count && x < l.Width; ++i)
-        put(rle8 ? value : (i % 2 ? value & 0xF : value >> 4));
+      for (unsigned i = 0; i < count && x < l.Width; ++i) put(rle8 ? value : (i % 2 ? value & 0xF : value >> 4));
     } else if (value == 0) {
       x = 0;
       ++r;
@@ -124,8 +123,8 @@ void DecodeRle(std::string_view dib, const TDibLayout& l, const std::uint32_t* p
 // alpha ignores its mask.
 void ApplyIconMask(std::string_view dib, const TDibLayout& l, TRasterImage& raster) {
   if (l.BitCount == 32) {
-    const bool anyAlpha = std::any_of(raster.Pixels.begin(), raster.Pixels.end(),
-                                      [](std::uint32_t p) { return AlphaOf(p) != 0; });
+    const bool anyAlpha =
+        std::any_of(raster.Pixels.begin(), raster.Pixels.end(), [](std::uint32_t p) { return AlphaOf(p) != 0; });
     if (anyAlpha) return;
     for (auto& p : raster.Pixels) p |= 0xFF000000u;
   }
@@ -208,7 +207,8 @@ bool ParseDib(std::string_view dib, std::size_t bitsOffset, bool icon, TDibLayou
   const bool ok = c == kBiRgb || (c == kBiRle8 && bpp == 8) || (c == kBiRle4 && bpp == 4) ||
                   (bitfields && (bpp == 16 || bpp == 32));
   if (!ok) {
-    error = "BMP: compression " + std::to_string(c) + " with " + std::to_string(bpp) + " bits per pixel is not supported";
+    error =
+        "BMP: compression " + std::to_string(c) + " with " + std::to_string(bpp) + " bits per pixel is not supported";
     return false;
   }
 
@@ -249,7 +249,8 @@ bool ParseDib(std::string_view dib, std::size_t bitsOffset, bool icon, TDibLayou
   if (bpp <= 8) {
     const std::size_t room = (bitsOffset != npos ? bitsOffset : dib.size()) - std::min(pos, dib.size());
     const std::uint64_t usable = std::min<std::uint64_t>(stored, 1u << bpp);
-    l.PaletteCount = static_cast<int>(std::min<std::uint64_t>(usable, room / static_cast<std::size_t>(l.PaletteEntrySize)));
+    l.PaletteCount =
+        static_cast<int>(std::min<std::uint64_t>(usable, room / static_cast<std::size_t>(l.PaletteEntrySize)));
   }
   l.BitsOffset = bitsOffset != npos ? bitsOffset : static_cast<std::size_t>(pos + paletteBytes);
   if (l.BitsOffset > dib.size()) {
@@ -265,7 +266,8 @@ bool ParseDib(std::string_view dib, std::size_t bitsOffset, bool icon, TDibLayou
   } else {
     const std::uint64_t need = Stride(l.Width, bpp) * static_cast<std::uint64_t>(l.Height - 1) + RowBytes(l.Width, bpp);
     if (available < need) {
-      error = "BMP: the pixel data is cut short (" + std::to_string(available) + " of " + std::to_string(need) + " bytes)";
+      error =
+          "BMP: the pixel data is cut short (" + std::to_string(available) + " of " + std::to_string(need) + " bytes)";
       return false;
     }
   }
@@ -280,10 +282,8 @@ bool DecodeDib(std::string_view dib, const TDibLayout& l, TRasterImage& raster, 
     const std::size_t e = l.PaletteOffset + static_cast<std::size_t>(i) * static_cast<std::size_t>(l.PaletteEntrySize);
     palette[i] = MakeARGB(255, At8(dib, e + 2), At8(dib, e + 1), At8(dib, e));
   }
-  if (l.Compression == kBiRle4 || l.Compression == kBiRle8)
-    DecodeRle(dib, l, palette, raster);
-  else
-    DecodeRows(dib, l, palette, raster);
+  if (l.Compression == kBiRle4 || l.Compression == kBiRle8) DecodeRle(dib, l, palette, raster);
+  else DecodeRows(dib, l, palette, raster);
   if (l.Icon) ApplyIconMask(dib, l, raster);
   return true;
 }
@@ -296,7 +296,8 @@ bool ParseBmpFile(std::string_view bytes, TDibLayout& layout, std::string& error
     return false;
   }
   const std::uint32_t offBits = Le32(bytes, 10);
-  const std::size_t bitsOffset = offBits >= kFileHeaderSize && offBits <= bytes.size() ? offBits - kFileHeaderSize : npos;
+  const std::size_t bitsOffset = offBits >= kFileHeaderSize && offBits <= bytes.size() ? offBits - kFileHeaderSize
+                                                                                       : npos;
   return ParseDib(bytes.substr(kFileHeaderSize), bitsOffset, false, layout, error);
 }
 

@@ -56,7 +56,7 @@ struct TDibLayout {
   int PaletteCount = 0;      // usable entries (at most 2^BitCount)
   int PaletteEntrySize = 4;  // 3 for the core header
   std::size_t BitsOffset = 0;
-  bool Icon = false;         // an icon's image: height doubled, AND mask after the bits
+  bool Icon = false;  // an icon's image: height doubled, AND mask after the bits
 };
 
 // Parses the DIB in dib (beginning with its info header). bitsOffset is where the bits

@@ -123,7 +123,8 @@ void DecodePhase(TJpegJob* job) {
   const JDIMENSION width = job->OutWidth;
   jpeg_start_decompress(c);
   const int comps = c->output_components;
-  if (c->output_width != width || c->output_height != job->OutHeight || (comps != 1 && comps != 3 && comps != 4)) Fail(common, "unexpected output layout");
+  if (c->output_width != width || c->output_height != job->OutHeight || (comps != 1 && comps != 3 && comps != 4))
+    Fail(common, "unexpected output layout");
   // Adobe's CMYK files (the only common ones) store the inks inverted.
   const bool inverted = c->saw_Adobe_marker;
   JSAMPARRAY row = (*c->mem->alloc_sarray)(common, JPOOL_IMAGE, width * static_cast<JDIMENSION>(comps), 1);

@@ -45,6 +45,7 @@ void ForEachWmfRecord(std::string_view b, std::size_t headerAt, Visit visit) {
 // Records that set state and draw nothing; a metafile of these and one bitmap record
 // is a wrapped bitmap.
 bool IsEmfStateRecord(std::uint32_t type) {
+  // clang-format off
   switch (type) {
     case 1: case 9: case 10: case 11: case 12: case 13: case 14: case 16: case 17: case 18: case 19: case 20:
     case 21: case 22: case 24: case 25: case 26: case 28: case 29: case 30: case 31: case 32: case 33:
@@ -54,9 +55,11 @@ bool IsEmfStateRecord(std::uint32_t type) {
     default:
       return false;
   }
+  // clang-format on
 }
 
 bool IsWmfStateRecord(std::uint16_t function) {
+  // clang-format off
   switch (function) {
     case 0x0000: case 0x001E: case 0x0035: case 0x00F7: case 0x0102: case 0x0103: case 0x0104: case 0x0105:
     case 0x0106: case 0x0107: case 0x0108: case 0x0127: case 0x012C: case 0x012D: case 0x012E: case 0x01F0:
@@ -67,6 +70,7 @@ bool IsWmfStateRecord(std::uint16_t function) {
     default:
       return false;
   }
+  // clang-format on
 }
 
 std::string MakeBmpFile(std::string_view header, std::string_view bits) {
@@ -101,6 +105,7 @@ std::string EmfBitmap(std::string_view b) {
   ForEachEmfRecord(b, [&](std::uint32_t type, std::string_view rec) {
     std::size_t at = 0;  // where offBmiSrc lies
     std::size_t usageAt = 0;
+    // clang-format off
     switch (type) {
       case 80: at = 48, usageAt = 64; break;  // EMR_SETDIBITSTODEVICE
       case 81: at = 48, usageAt = 64; break;  // EMR_STRETCHDIBITS
@@ -110,6 +115,7 @@ std::string EmfBitmap(std::string_view b) {
         if (!IsEmfStateRecord(type)) other = true;
         return !other;
     }
+    // clang-format on
     if (!Fits(rec, at, 16) || !Fits(rec, usageAt, 4) || Le32(rec, usageAt) != 0) {
       other = true;  // a pattern blit, or palette indexes we cannot resolve
       return false;
@@ -135,6 +141,7 @@ std::string WmfBitmap(std::string_view b, std::size_t headerAt) {
   ForEachWmfRecord(b, headerAt, [&](std::uint16_t function, std::string_view rec) {
     const std::size_t words = rec.size() / 2;
     std::size_t at = 0;
+    // clang-format off
     switch (function) {
       case 0x0F43:  // META_STRETCHDIB: colour usage at 10
         if (rec.size() < 12 || Le16(rec, 10) != 0) other = true;
@@ -150,6 +157,7 @@ std::string WmfBitmap(std::string_view b, std::size_t headerAt) {
         if (!IsWmfStateRecord(function)) other = true;
         return !other;
     }
+    // clang-format on
     if (other || rec.size() <= at) {
       other = true;
       return false;

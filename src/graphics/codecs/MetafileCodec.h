@@ -19,7 +19,7 @@ inline constexpr std::uint32_t kEmfSignature = 0x464D4520u;  // " EMF"
 struct TMetafileHeader {
   bool Enhanced = false;
   bool Placeable = false;
-  int Inch = 0;  // the placeable header's units per inch; 0 when none is given
+  int Inch = 0;                         // the placeable header's units per inch; 0 when none is given
   int UnitsWidth = 0, UnitsHeight = 0;  // WMF: bounding box or window extent
   int FrameWidth = 0, FrameHeight = 0;  // EMF: frame in hundredths of a millimetre
   std::size_t RecordsOffset = 0;        // WMF: where the metafile header begins

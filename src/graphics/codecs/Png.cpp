@@ -70,12 +70,12 @@ void WarningFn(png_structp, png_const_charp) {}
 
 // Only the chunks that make up the pixels are read; text, profiles and the rest are
 // skipped unparsed (compressed text chunks would otherwise be inflated).
-constexpr png_byte kIgnoredChunks[] = {
-    'b', 'K', 'G', 'D', '\0', 'c', 'H', 'R', 'M', '\0', 'e', 'X', 'I', 'f', '\0', 'g', 'A', 'M', 'A', '\0',
-    'h', 'I', 'S', 'T', '\0', 'i', 'C', 'C', 'P', '\0', 'i', 'T', 'X', 't', '\0', 'o', 'F', 'F', 's', '\0',
-    'p', 'C', 'A', 'L', '\0', 'p', 'H', 'Y', 's', '\0', 's', 'B', 'I', 'T', '\0', 's', 'C', 'A', 'L', '\0',
-    's', 'P', 'L', 'T', '\0', 's', 'R', 'G', 'B', '\0', 't', 'E', 'X', 't', '\0', 't', 'I', 'M', 'E', '\0',
-    'z', 'T', 'X', 't', '\0'};
+constexpr png_byte kIgnoredChunks[] = {'b', 'K', 'G', 'D', '\0', 'c', 'H', 'R', 'M', '\0', 'e', 'X', 'I', 'f', '\0',
+                                       'g', 'A', 'M', 'A', '\0', 'h', 'I', 'S', 'T', '\0', 'i', 'C', 'C', 'P', '\0',
+                                       'i', 'T', 'X', 't', '\0', 'o', 'F', 'F', 's', '\0', 'p', 'C', 'A', 'L', '\0',
+                                       'p', 'H', 'Y', 's', '\0', 's', 'B', 'I', 'T', '\0', 's', 'C', 'A', 'L', '\0',
+                                       's', 'P', 'L', 'T', '\0', 's', 'R', 'G', 'B', '\0', 't', 'E', 'X', 't', '\0',
+                                       't', 'I', 'M', 'E', '\0', 'z', 'T', 'X', 't', '\0'};
 
 void DecodeBody(png_structp png, png_infop info, TPngJob* job) {
   png_set_read_fn(png, job, ReadFn);
@@ -83,8 +83,7 @@ void DecodeBody(png_structp png, png_infop info, TPngJob* job) {
   png_set_chunk_malloc_max(png, 8u << 20);
   png_set_chunk_cache_max(png, 128);
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
-  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks,
-                              static_cast<int>(sizeof kIgnoredChunks / 5));
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, static_cast<int>(sizeof kIgnoredChunks / 5));
 #ifdef PAGORA_FUZZ_IGNORE_CHECKSUMS
   // Lets the fuzzer past the checksums into the decoder; never in a real build.
   png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
@@ -174,11 +173,11 @@ bool ReadPngInfo(std::string_view bytes, TPictureInfo& info, std::string& error)
     error = "PNG: the palette is missing";
     return false;
   }
-  const std::uint64_t raw = static_cast<std::uint64_t>(height) *
-                            ((static_cast<std::uint64_t>(width) * Channels(colorType) * depth + 7) / 8);
+  const std::uint64_t raw =
+      static_cast<std::uint64_t>(height) * ((static_cast<std::uint64_t>(width) * Channels(colorType) * depth + 7) / 8);
   if (idat == 0 || idat * kMaxDeflateRatio < raw) {
-    error = "PNG: the image data is missing or too short for " + std::to_string(width) + " x " + std::to_string(height) +
-            " pixels";
+    error = "PNG: the image data is missing or too short for " + std::to_string(width) + " x " +
+            std::to_string(height) + " pixels";
     return false;
   }
   info.Format = TPictureFormat::PNG;
