@@ -184,12 +184,12 @@ bool TPGEditPGData::TypeText(std::u16string_view typed) {
   const std::uint64_t now = byWords ? TickCount() : 0;
   if (byWords) {
     const TPGTypingRun* run = UndoStack.OpenTypingRun();
-    if (run && !UndoStack.LastIsTyping() && JoinsTypingRun(*run, text, now)) recordTarget_ = TPGRecordTarget::Undo;
+    if (run && !UndoStack.LastIsTyping() && JoinsTypingRun(*run, text, now)) editor_.SetRecordTarget(TPGRecordTarget::Undo);
     else OpenUndoGroup(pgukTyping);
   }
   // The keystroke went into the group that records now: typing may go on there.
   const auto goOnTyping = [&] {
-    if (!byWords || recordTarget_ != TPGRecordTarget::Undo || UndoStack.Empty() || UndoStack.Last().Records.empty())
+    if (!byWords || editor_.RecordTarget() != TPGRecordTarget::Undo || UndoStack.Empty() || UndoStack.Last().Records.empty())
       return;
     std::unique_ptr<TPGTypingRun>& run = UndoStack.Last().TypingRun;
     if (!run) run = std::make_unique<TPGTypingRun>();
@@ -202,7 +202,7 @@ bool TPGEditPGData::TypeText(std::u16string_view typed) {
     if (byWords) {
       InsertTypedText(target, offset, bytes);
     } else if (text.size() == 1 && chars == 1) {
-      recordTarget_ = TPGRecordTarget::Undo;
+      editor_.SetRecordTarget(TPGRecordTarget::Undo);
       DoTypeCharacter(target, offset, bytes);
     } else {
       OpenUndoGroup(pgukKeyEdit);
@@ -210,7 +210,7 @@ bool TPGEditPGData::TypeText(std::u16string_view typed) {
     }
     if (wasEmpty && ParaOf(target) != activeParaStyle_) {
       // An empty paragraph that receives text takes the active paragraph style.
-      if (!byWords && recordTarget_ == TPGRecordTarget::Undo && !UndoStack.Empty() &&
+      if (!byWords && editor_.RecordTarget() == TPGRecordTarget::Undo && !UndoStack.Empty() &&
           UndoStack.Last().GroupKind == pgukTyping) {
         OpenUndoGroup(pgukKeyEdit);
       }

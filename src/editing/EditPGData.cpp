@@ -211,25 +211,14 @@ void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
 
 // ---- recording
 
-TPGUndoList* TPGEditPGData::RecordingList() {
-  switch (recordTarget_) {
-    case TPGRecordTarget::Undo: return UndoStack.MaxGroups != 0 ? &UndoStack : nullptr;
-    case TPGRecordTarget::Redo: return &RedoStack;
-    case TPGRecordTarget::None: return nullptr;
-  }
-  return nullptr;
-}
-
-void TPGEditPGData::RecordUndo(std::unique_ptr<TPGUndoInfo> record) {
-  if (TPGUndoList* list = RecordingList()) list->AddRecord(std::move(record));
-}
+void TPGEditPGData::RecordUndo(std::unique_ptr<TPGUndoInfo> record) { editor_.Record(*this, std::move(record)); }
 
 void TPGEditPGData::OpenUndoGroup(TPGUndoGroupKind kind) {
   // Any other operation ends the typing before it (a refused one too: its empty group goes).
   UndoStack.EndTypingRun();
-  recordTarget_ = UndoStack.OpenGroup(kind, caret_.Item, caret_.Offset, anchor_.Item, anchor_.Offset)
-                      ? TPGRecordTarget::Undo
-                      : TPGRecordTarget::None;
+  editor_.SetRecordTarget(UndoStack.OpenGroup(kind, caret_.Item, caret_.Offset, anchor_.Item, anchor_.Offset)
+                              ? TPGRecordTarget::Undo
+                              : TPGRecordTarget::None);
 }
 
 std::uint64_t TPGEditPGData::TickCount() const {
@@ -276,139 +265,41 @@ void TPGEditPGData::FinishEdit(bool changed, bool clearRedo) {
   if (changed && OnChange) OnChange();
 }
 
-// ---- the recorded primitives
+// ---- the recorded primitives, on this document
 
 void TPGEditPGData::DoInsertItems(int p, std::vector<TPGItemEntry> entries) {
-  const int count = static_cast<int>(entries.size());
-  if (count == 0) return;
-  InsertItems(p, std::move(entries));
-  if (TPGUndoList* list = RecordingList()) {
-    auto record = std::make_unique<TPGUndoInsertItemsInfo>();
-    record->ItemNo = p;
-    record->ItemCount = count;
-    list->AddRecord(std::move(record));
-  }
+  editor_.InsertItems(*this, p, std::move(entries));
 }
 
-void TPGEditPGData::DoDeleteItems(int first, int count) {
-  if (count <= 0) return;
-  std::vector<TPGItemEntry> taken = TakeItems(first, count);
-  if (TPGUndoList* list = RecordingList()) {
-    auto record = std::make_unique<TPGUndoDeleteItemsInfo>();
-    record->FirstItemNo = first;
-    record->Items = std::move(taken);
-    list->AddRecord(std::move(record));
-  }
-}
+void TPGEditPGData::DoDeleteItems(int first, int count) { editor_.DeleteItems(*this, first, count); }
 
 void TPGEditPGData::DoInsertSubstring(int itemNo, int position, std::string_view bytes) {
-  if (itemNo < 0 || itemNo >= CountItems() || !ItemAt(itemNo).IsText()) throw std::runtime_error(msg::UndoError);
-  const int unit = CharBytes(itemNo);
-  SpliceTextOf(itemNo, static_cast<std::size_t>(position - 1) * static_cast<std::size_t>(unit), 0, bytes);
-  if (TPGUndoList* list = RecordingList()) {
-    auto record = std::make_unique<TPGUndoInsertSubstringInfo>();
-    record->ItemNo = itemNo;
-    record->Position = position;
-    record->CharCount = static_cast<int>(bytes.size()) / unit;
-    list->AddRecord(std::move(record));
-  }
+  editor_.InsertSubstring(*this, itemNo, position, bytes);
 }
 
 void TPGEditPGData::DoDeleteSubstring(int itemNo, int position, int charCount) {
-  if (charCount <= 0) return;
-  const int unit = CharBytes(itemNo);
-  const std::size_t at = static_cast<std::size_t>(position - 1) * static_cast<std::size_t>(unit);
-  const std::size_t bytes = static_cast<std::size_t>(charCount) * static_cast<std::size_t>(unit);
-  std::string removed = TextOf(itemNo).substr(at, bytes);
-  SpliceTextOf(itemNo, at, bytes, {});
-  if (TPGUndoList* list = RecordingList()) {
-    auto record = std::make_unique<TPGUndoDeleteSubstringInfo>();
-    record->ItemNo = itemNo;
-    record->Position = position;
-    record->Text = std::move(removed);
-    list->AddRecord(std::move(record));
-  }
+  editor_.DeleteSubstring(*this, itemNo, position, charCount);
 }
 
 void TPGEditPGData::DoSetProps(int itemNo, const TPGItemProps& props, TPGUndoAction kind) {
-  const TPGItemProps old = PropsOf(itemNo);
-  if (old == props) return;
-  SetItemProps(itemNo, props);
-  if (TPGUndoList* list = RecordingList()) {
-    auto record = std::make_unique<TPGUndoItemPropsInfo>();
-    record->ItemNo = itemNo;
-    record->Action = kind;
-    record->OldProps = old;
-    list->AddRecord(std::move(record));
-  }
+  editor_.SetProps(*this, itemNo, props, kind);
 }
 
-void TPGEditPGData::DoSetTag(int itemNo, TPGTag tag) {
-  if (TagOf(itemNo) == tag) return;
-  TPGTag old = TagOf(itemNo);
-  SetTagOf(itemNo, std::move(tag));
-  if (TPGUndoList* list = RecordingList()) {
-    auto record = std::make_unique<TPGUndoTagInfo>();
-    record->ItemNo = itemNo;
-    record->OldTag = std::move(old);
-    list->AddRecord(std::move(record));
-  }
-}
+void TPGEditPGData::DoSetTag(int itemNo, TPGTag tag) { editor_.SetTag(*this, itemNo, std::move(tag)); }
 
 void TPGEditPGData::DoSetParaNumbers(int first, const std::vector<int>& numbers) {
-  std::vector<int> old;
-  old.reserve(numbers.size());
-  bool changed = false;
-  for (std::size_t k = 0; k < numbers.size(); ++k) {
-    const int n = first + static_cast<int>(k);
-    TPGItemProps props = PropsOf(n);
-    old.push_back(props.ParaNo);
-    if (props.ParaNo == numbers[k]) continue;
-    props.ParaNo = numbers[k];
-    SetItemProps(n, props);
-    changed = true;
-  }
-  if (!changed) return;
-  if (TPGUndoList* list = RecordingList()) {
-    auto record = std::make_unique<TPGUndoParaListInfo>();
-    record->FirstItemNo = first;
-    record->Numbers = std::move(old);
-    list->AddRecord(std::move(record));
-  }
+  editor_.SetParaNumbers(*this, first, numbers);
 }
 
-void TPGEditPGData::DoChangeText(int itemNo, std::string text) {
-  std::string old = TextOf(itemNo);
-  SetTextOf(itemNo, std::move(text));
-  if (TPGUndoList* list = RecordingList()) {
-    auto record = std::make_unique<TPGUndoChangeTextInfo>();
-    record->ItemNo = itemNo;
-    record->Text = std::move(old);
-    list->AddRecord(std::move(record));
-  }
-}
+void TPGEditPGData::DoChangeText(int itemNo, std::string text) { editor_.ChangeText(*this, itemNo, std::move(text)); }
 
 void TPGEditPGData::DoTypeCharacter(int itemNo, int position, std::string_view bytes) {
-  const int unit = CharBytes(itemNo);
-  SpliceTextOf(itemNo, static_cast<std::size_t>(position - 1) * static_cast<std::size_t>(unit), 0, bytes);
-  if (recordTarget_ == TPGRecordTarget::Undo) UndoStack.AddTyping(itemNo, position, unit == 2);
+  editor_.TypeCharacter(*this, itemNo, position, bytes);
 }
 
-void TPGEditPGData::UntypeCharacter(int itemNo, int position) {
-  const int unit = CharBytes(itemNo);
-  const std::size_t at = static_cast<std::size_t>(position - 1) * static_cast<std::size_t>(unit);
-  const std::string removed = TextOf(itemNo).substr(at, static_cast<std::size_t>(unit));
-  SpliceTextOf(itemNo, at, static_cast<std::size_t>(unit), {});
-  RedoStack.AddRedoTyping(removed, itemNo, position, unit == 2);
-  caret_ = anchor_ = {itemNo, position};
-}
+void TPGEditPGData::SplitTextItem(int itemNo, int offset) { editor_.SplitTextItem(*this, itemNo, offset); }
 
-void TPGEditPGData::RetypeCharacter(int itemNo, int position, std::string_view bytes) {
-  const int unit = CharBytes(itemNo);
-  SpliceTextOf(itemNo, static_cast<std::size_t>(position - 1) * static_cast<std::size_t>(unit), 0, bytes);
-  UndoStack.AddTyping(itemNo, position, unit == 2, false);
-  caret_ = anchor_ = {itemNo, position + 1};
-}
+void TPGEditPGData::JoinSplitItem(int itemNo) { editor_.JoinSplitItem(*this, itemNo); }
 
 // ---- undo and redo
 
@@ -428,17 +319,18 @@ bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordT
     // The inverse of a compound operation is one group too.
     ++to.GroupNesting;
   }
-  const TPGRecordTarget saved = recordTarget_;
-  recordTarget_ = target;
+  const TPGRecordTarget saved = editor_.RecordTarget();
+  editor_.SetRecordTarget(target);
+  editor_.ForgetTypingPlace();
   anchor_ = caret_;
   try {
-    for (auto it = group.Records.rbegin(); it != group.Records.rend(); ++it) (*it)->Undo(*this);
+    for (auto it = group.Records.rbegin(); it != group.Records.rend(); ++it) (*it)->Undo(editor_);
   } catch (...) {
-    recordTarget_ = saved;
+    editor_.SetRecordTarget(saved);
     if (!typing) --to.GroupNesting;
     throw;
   }
-  recordTarget_ = saved;
+  editor_.SetRecordTarget(saved);
   if (!typing) {
     --to.GroupNesting;
     // A step whose inverse recorded nothing (a cell's history handed back to its editor)
@@ -449,6 +341,8 @@ bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordT
   if (typing) {
     if (auto* t = dynamic_cast<TPGUndoTypingInfo*>(group.Records.front().get())) keep = t->CharCount > 0;
     else if (auto* r = dynamic_cast<TPGRedoTypingInfo*>(group.Records.front().get())) keep = !r->Text.empty();
+    const TPGTypingPlace& place = editor_.LastTypingPlace();
+    if (place.Item >= 0 && place.Document.IsRoot()) caret_ = anchor_ = {place.Item, place.Offset};
   } else {
     caret_ = groupCaret;
     anchor_ = groupAnchor;
@@ -550,51 +444,6 @@ void TPGEditPGData::MergeAround(int first, int last) {
   for (int n = std::min(last, CountItems() - 2); n >= std::max(first - 1, 0); --n) MergeWithNext(n);
 }
 
-void TPGEditPGData::SplitTextItem(int itemNo, int offset) {
-  const int unit = CharBytes(itemNo);
-  const std::string rest = TextOf(itemNo).substr(static_cast<std::size_t>(offset - 1) * static_cast<std::size_t>(unit));
-  const int restChars = static_cast<int>(rest.size()) / unit;
-  TPGItemEntry copy;
-  copy.Item = CopyItem(ItemAt(itemNo), this, false);
-  copy.Item->SetFlags({});
-  copy.Item->SetFlag(pgifContinuesPara, true);
-  copy.Item->SetFlag(pgifUnicode, unit == 2);
-  copy.Text = rest;
-  // Recorded as one split, not as the text cut out: undo memory stays constant however long
-  // the item is.
-  const TPGRecordTarget saved = recordTarget_;
-  recordTarget_ = TPGRecordTarget::None;
-  DoDeleteSubstring(itemNo, offset, restChars);
-  std::vector<TPGItemEntry> entries;
-  entries.push_back(std::move(copy));
-  DoInsertItems(itemNo + 1, std::move(entries));
-  recordTarget_ = saved;
-  if (TPGUndoList* list = RecordingList()) {
-    auto record = std::make_unique<TPGUndoSplitItemInfo>();
-    record->ItemNo = itemNo;
-    record->Position = offset;
-    list->AddRecord(std::move(record));
-  }
-}
-
-void TPGEditPGData::JoinSplitItem(int itemNo) {
-  if (itemNo < 0 || itemNo + 1 >= CountItems() || !ItemAt(itemNo).IsText() || !ItemAt(itemNo + 1).IsText())
-    throw std::runtime_error(msg::UndoError);
-  const int offset = ItemLength(itemNo) + 1;
-  const std::string rest = TextOf(itemNo + 1);
-  const TPGRecordTarget saved = recordTarget_;
-  recordTarget_ = TPGRecordTarget::None;
-  DoInsertSubstring(itemNo, offset, rest);
-  DoDeleteItems(itemNo + 1, 1);
-  recordTarget_ = saved;
-  if (TPGUndoList* list = RecordingList()) {
-    auto record = std::make_unique<TPGUndoJoinItemInfo>();
-    record->ItemNo = itemNo;
-    record->Position = offset;
-    list->AddRecord(std::move(record));
-  }
-}
-
 void TPGEditPGData::RemoveMarkerOfPara(int n) {
   const int first = ParaFirstItem(n);
   if (!IsMarker(first)) return;
@@ -629,12 +478,12 @@ void TPGEditPGData::InsertMarkerCopy(int markerItem, int at) {
 
 void TPGEditPGData::EnsureDocumentNotEmpty() {
   if (CountItems() > 0 || !GetStyle()) return;
-  const TPGRecordTarget saved = recordTarget_;
-  recordTarget_ = TPGRecordTarget::None;
+  const TPGRecordTarget saved = editor_.RecordTarget();
+  editor_.SetRecordTarget(TPGRecordTarget::None);
   std::vector<TPGItemEntry> entries;
   entries.push_back(NewTextEntry(activeTextStyle_, activeParaStyle_, {}));
   DoInsertItems(0, std::move(entries));
-  recordTarget_ = saved;
+  editor_.SetRecordTarget(saved);
   if (IsFormatted()) FormatChanged();
   else if (FormattingCanvas()) Format();
   caret_ = anchor_ = {0, 1};

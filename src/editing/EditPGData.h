@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editing/DocumentEditor.h"
 #include "editing/EditorOptions.h"
 #include "editing/UndoList.h"
 #include "layout/Pagora.h"
@@ -33,18 +34,21 @@ struct TPGCharPos {
   int StopOffset = -1;
 };
 
-enum class TPGRecordTarget : std::uint8_t { None, Undo, Redo };
-
 // Where the caret tried to leave the document to.
 enum TPGDirection : std::uint8_t { pgdNone, pgdLeft, pgdRight, pgdUp, pgdDown, pgdTop, pgdBottom };
 
 class TPGEditPGData : public TPagoraPGData {
+  // The recorded primitives and the undo and redo lists of this document and of every
+  // document held in its items (first: the lists below refer to its own).
+  TPGDocumentEditor editor_{*this};
+
 public:
   explicit TPGEditPGData(TCustomPagora& control);
   ~TPGEditPGData() override;
 
-  TPGUndoList UndoStack;
-  TPGUndoList RedoStack;
+  [[nodiscard]] TPGDocumentEditor& Editor() noexcept { return editor_; }
+  TPGUndoList& UndoStack = editor_.UndoStack;
+  TPGUndoList& RedoStack = editor_.RedoStack;
   // The editor's behaviour switches (the editor control publishes them).
   TPGEditorOptions EditorOptions = kDefaultEditorOptions;
 
@@ -179,14 +183,11 @@ public:
   void JoinSplitItem(int itemNo);
   // A typed character (as stored) at position, recorded as typing.
   void DoTypeCharacter(int itemNo, int position, std::string_view bytes);
-  // The typing primitives undo and redo use: one character out (onto the redo list) or in.
-  void UntypeCharacter(int itemNo, int position);
-  void RetypeCharacter(int itemNo, int position, std::string_view bytes);
 
   void Clear() override;
 
 private:
-  [[nodiscard]] TPGUndoList* RecordingList();
+  [[nodiscard]] TPGUndoList* RecordingList() { return editor_.RecordingList(); }
   // The end of an operation: reformat what changed, show the caret, tell the control.
   void FinishEdit(bool changed, bool clearRedo = true);
   bool Refuse();
@@ -274,7 +275,6 @@ private:
   int activeParaStyle_ = 0;
   int lastAutoTextStyle_ = 0;
   int upDownX_ = -1;  // the x that Up and Down keep to, -1 when none yet
-  TPGRecordTarget recordTarget_ = TPGRecordTarget::None;
   TPGUndoGroupMode undoGroupMode_ = pgugCharacters;
   std::uint64_t finishedRevision_ = 0;
   bool lastChangeClearedRedo_ = false;  // the document's revision when an operation last ended

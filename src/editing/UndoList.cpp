@@ -42,13 +42,14 @@ void TPGUndoList::AddRecord(std::unique_ptr<TPGUndoInfo> record) {
   groups_.back().Records.push_back(std::move(record));
 }
 
-void TPGUndoList::AddTyping(int itemNo, int position, bool unicode, bool keystroke) {
+void TPGUndoList::AddTyping(const TPGDocumentPath& document, int itemNo, int position, bool unicode, bool keystroke) {
   if (MaxGroups == 0) return;
   if (!groups_.empty() && groups_.back().Records.empty()) groups_.pop_back();
   if (LastIsTyping() && (!keystroke || groups_.back().TypingRun)) {
     TPGUndoInfos& last = groups_.back();
     if (auto* typing = dynamic_cast<TPGUndoTypingInfo*>(last.Records.front().get());
-        typing && typing->ItemNo == itemNo && position == typing->Position + typing->CharCount) {
+        typing && typing->ItemNo == itemNo && position == typing->Position + typing->CharCount &&
+        typing->Document == document) {
       ++typing->CharCount;
       last.GroupCaretOffset = position + 1;
       return;
@@ -57,6 +58,7 @@ void TPGUndoList::AddTyping(int itemNo, int position, bool unicode, bool keystro
   if (MaxGroups > 0)
     while (static_cast<int>(groups_.size()) >= MaxGroups) groups_.pop_front();
   auto record = std::make_unique<TPGUndoTypingInfo>();
+  record->Document = document;
   record->ItemNo = itemNo;
   record->Position = position;
   record->CharCount = 1;
@@ -66,12 +68,13 @@ void TPGUndoList::AddTyping(int itemNo, int position, bool unicode, bool keystro
   if (keystroke) group.TypingRun = std::make_unique<TPGTypingRun>();
 }
 
-void TPGUndoList::AddRedoTyping(const std::string& bytes, int itemNo, int position, bool unicode) {
+void TPGUndoList::AddRedoTyping(const TPGDocumentPath& document, const std::string& bytes, int itemNo, int position,
+                                bool unicode) {
   if (MaxGroups == 0) return;
   if (!groups_.empty() && groups_.back().Records.empty()) groups_.pop_back();
   if (!groups_.empty() && groups_.back().Records.size() == 1 && groups_.back().Records.front()->Kind() == pguaTyping) {
     if (auto* redo = dynamic_cast<TPGRedoTypingInfo*>(groups_.back().Records.front().get());
-        redo && redo->ItemNo == itemNo && position + 1 == redo->Position) {
+        redo && redo->ItemNo == itemNo && position + 1 == redo->Position && redo->Document == document) {
       redo->Text += bytes;
       redo->Position = position;
       groups_.back().GroupCaretOffset = position;
@@ -81,6 +84,7 @@ void TPGUndoList::AddRedoTyping(const std::string& bytes, int itemNo, int positi
   if (MaxGroups > 0)
     while (static_cast<int>(groups_.size()) >= MaxGroups) groups_.pop_front();
   auto record = std::make_unique<TPGRedoTypingInfo>();
+  record->Document = document;
   record->ItemNo = itemNo;
   record->Position = position;
   record->Text = bytes;

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "editing/TypingRun.h"
+#include "model/DocumentPath.h"
 
 namespace pagora {
 
-class TPGEditPGData;
+class TPGDocumentEditor;
 
 enum TPGUndoGroupKind : std::uint8_t {
   pgukNone = 0,
@@ -50,12 +51,14 @@ enum TPGUndoAction : std::uint8_t {
   pguaChangeText = 16,
 };
 
-// One recorded change; Undo performs its inverse through the editor's recorded primitives.
+// One recorded change to the document at Document (a path from the editor's root); Undo
+// performs its inverse through the editor's recorded primitives.
 class TPGUndoInfo {
 public:
   virtual ~TPGUndoInfo() = default;
+  TPGDocumentPath Document;
   [[nodiscard]] virtual TPGUndoAction Kind() const = 0;
-  virtual void Undo(TPGEditPGData& data) = 0;
+  virtual void Undo(TPGDocumentEditor& editor) = 0;
   // The memory the record keeps beyond its own object, for the undo list's accounting.
   [[nodiscard]] virtual std::size_t HeldBytes() const { return 0; }
 };
@@ -105,10 +108,11 @@ public:
   // One typed character: extends the typing group of the same item when the character
   // follows its run, else starts one. A keystroke extends only a group still open to
   // typing; redoing typing extends the group it came from.
-  void AddTyping(int itemNo, int position, bool unicode, bool keystroke = true);
+  void AddTyping(const TPGDocumentPath& document, int itemNo, int position, bool unicode, bool keystroke = true);
   // One character taken back by undoing typing, onto the redo list: extends the redo-typing
   // group that it precedes, else starts one. bytes is the character as stored.
-  void AddRedoTyping(const std::string& bytes, int itemNo, int position, bool unicode);
+  void AddRedoTyping(const TPGDocumentPath& document, const std::string& bytes, int itemNo, int position,
+                     bool unicode);
 
   // The last group's typing run while typing may go on in it, else none.
   [[nodiscard]] TPGTypingRun* OpenTypingRun();

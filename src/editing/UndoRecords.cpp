@@ -1,10 +1,12 @@
 #include "editing/UndoRecords.h"
 
-#include "editing/EditPGData.h"
+#include "editing/DocumentEditor.h"
 
 namespace pagora {
 
-void TPGUndoDeleteItemsInfo::Undo(TPGEditPGData& data) { data.DoInsertItems(FirstItemNo, std::move(Items)); }
+void TPGUndoDeleteItemsInfo::Undo(TPGDocumentEditor& editor) {
+  editor.InsertItems(editor.Resolve(Document), FirstItemNo, std::move(Items));
+}
 
 std::size_t TPGUndoDeleteItemsInfo::HeldBytes() const {
   std::size_t bytes = sizeof(*this) + Items.capacity() * sizeof(TPGItemEntry);
@@ -12,38 +14,52 @@ std::size_t TPGUndoDeleteItemsInfo::HeldBytes() const {
   return bytes;
 }
 
-void TPGUndoInsertItemsInfo::Undo(TPGEditPGData& data) { data.DoDeleteItems(ItemNo, ItemCount); }
-
-void TPGUndoDeleteSubstringInfo::Undo(TPGEditPGData& data) { data.DoInsertSubstring(ItemNo, Position, Text); }
-
-void TPGUndoInsertSubstringInfo::Undo(TPGEditPGData& data) { data.DoDeleteSubstring(ItemNo, Position, CharCount); }
-
-void TPGUndoTypingInfo::Undo(TPGEditPGData& data) {
-  if (CharCount <= 0) return;
-  --CharCount;
-  data.UntypeCharacter(ItemNo, Position + CharCount);
+void TPGUndoInsertItemsInfo::Undo(TPGDocumentEditor& editor) {
+  editor.DeleteItems(editor.Resolve(Document), ItemNo, ItemCount);
 }
 
-void TPGRedoTypingInfo::Undo(TPGEditPGData& data) {
+void TPGUndoDeleteSubstringInfo::Undo(TPGDocumentEditor& editor) {
+  editor.InsertSubstring(editor.Resolve(Document), ItemNo, Position, Text);
+}
+
+void TPGUndoInsertSubstringInfo::Undo(TPGDocumentEditor& editor) {
+  editor.DeleteSubstring(editor.Resolve(Document), ItemNo, Position, CharCount);
+}
+
+void TPGUndoTypingInfo::Undo(TPGDocumentEditor& editor) {
+  if (CharCount <= 0) return;
+  --CharCount;
+  editor.UntypeCharacter(editor.Resolve(Document), ItemNo, Position + CharCount);
+}
+
+void TPGRedoTypingInfo::Undo(TPGDocumentEditor& editor) {
   const std::size_t unit = IsUnicode ? 2 : 1;
   if (Text.size() < unit) return;
   const std::string last = Text.substr(Text.size() - unit);
   Text.resize(Text.size() - unit);
   const int at = Position;
   ++Position;
-  data.RetypeCharacter(ItemNo, at, last);
+  editor.RetypeCharacter(editor.Resolve(Document), ItemNo, at, last);
 }
 
-void TPGUndoSplitItemInfo::Undo(TPGEditPGData& data) { data.JoinSplitItem(ItemNo); }
+void TPGUndoSplitItemInfo::Undo(TPGDocumentEditor& editor) { editor.JoinSplitItem(editor.Resolve(Document), ItemNo); }
 
-void TPGUndoJoinItemInfo::Undo(TPGEditPGData& data) { data.SplitTextItem(ItemNo, Position); }
+void TPGUndoJoinItemInfo::Undo(TPGDocumentEditor& editor) {
+  editor.SplitTextItem(editor.Resolve(Document), ItemNo, Position);
+}
 
-void TPGUndoItemPropsInfo::Undo(TPGEditPGData& data) { data.DoSetProps(ItemNo, OldProps, Action); }
+void TPGUndoItemPropsInfo::Undo(TPGDocumentEditor& editor) {
+  editor.SetProps(editor.Resolve(Document), ItemNo, OldProps, Action);
+}
 
-void TPGUndoParaListInfo::Undo(TPGEditPGData& data) { data.DoSetParaNumbers(FirstItemNo, Numbers); }
+void TPGUndoParaListInfo::Undo(TPGDocumentEditor& editor) {
+  editor.SetParaNumbers(editor.Resolve(Document), FirstItemNo, Numbers);
+}
 
-void TPGUndoTagInfo::Undo(TPGEditPGData& data) { data.DoSetTag(ItemNo, std::move(OldTag)); }
+void TPGUndoTagInfo::Undo(TPGDocumentEditor& editor) { editor.SetTag(editor.Resolve(Document), ItemNo, std::move(OldTag)); }
 
-void TPGUndoChangeTextInfo::Undo(TPGEditPGData& data) { data.DoChangeText(ItemNo, std::move(Text)); }
+void TPGUndoChangeTextInfo::Undo(TPGDocumentEditor& editor) {
+  editor.ChangeText(editor.Resolve(Document), ItemNo, std::move(Text));
+}
 
 }  // namespace pagora

@@ -21,7 +21,7 @@ public:
   int FirstItemNo = 0;
   std::vector<TPGItemEntry> Items;
   [[nodiscard]] TPGUndoAction Kind() const override { return Items.size() == 1 ? pguaDeleteItem : pguaDeleteItems; }
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override;
 };
 
@@ -29,7 +29,7 @@ class TPGUndoInsertItemsInfo : public TPGUndoItemNoInfo {
 public:
   int ItemCount = 0;
   [[nodiscard]] TPGUndoAction Kind() const override { return ItemCount == 1 ? pguaInsertItem : pguaInsertItems; }
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }
 };
 
@@ -38,7 +38,7 @@ public:
   int Position = 0;
   std::string Text;  // the characters as stored
   [[nodiscard]] TPGUndoAction Kind() const override { return pguaDeleteSubstring; }
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this) + Text.capacity(); }
 };
 
@@ -47,7 +47,7 @@ public:
   int Position = 0;
   int CharCount = 0;
   [[nodiscard]] TPGUndoAction Kind() const override { return pguaInsertSubstring; }
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }
 };
 
@@ -56,7 +56,7 @@ class TPGUndoTypingInfo : public TPGUndoInsertSubstringInfo {
 public:
   bool IsUnicode = false;
   [[nodiscard]] TPGUndoAction Kind() const override { return pguaTyping; }
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }
 };
 
@@ -67,7 +67,7 @@ public:
   std::string Text;  // characters as stored, in the order they were taken back
   bool IsUnicode = false;
   [[nodiscard]] TPGUndoAction Kind() const override { return pguaTyping; }
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this) + Text.capacity(); }
 };
 
@@ -76,7 +76,7 @@ class TPGUndoSplitItemInfo : public TPGUndoItemNoInfo {
 public:
   int Position = 0;
   [[nodiscard]] TPGUndoAction Kind() const override { return pguaInsertItem; }
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }
 };
 
@@ -85,7 +85,7 @@ class TPGUndoJoinItemInfo : public TPGUndoItemNoInfo {
 public:
   int Position = 0;
   [[nodiscard]] TPGUndoAction Kind() const override { return pguaDeleteItem; }
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }
 };
 
@@ -96,7 +96,7 @@ public:
   TPGUndoAction Action = pguaStyle;
   TPGItemProps OldProps;
   [[nodiscard]] TPGUndoAction Kind() const override { return Action; }
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }
 };
 
@@ -105,7 +105,7 @@ public:
   int FirstItemNo = 0;
   std::vector<int> Numbers;  // the paragraph style each item had
   [[nodiscard]] TPGUndoAction Kind() const override { return pguaPara; }
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this) + Numbers.capacity() * sizeof(int); }
 };
 
@@ -113,7 +113,7 @@ class TPGUndoTagInfo : public TPGUndoItemNoInfo {
 public:
   TPGTag OldTag;
   [[nodiscard]] TPGUndoAction Kind() const override { return pguaTag; }
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }
 };
 
@@ -121,7 +121,7 @@ class TPGUndoChangeTextInfo : public TPGUndoItemNoInfo {
 public:
   std::string Text;  // the text before
   [[nodiscard]] TPGUndoAction Kind() const override { return pguaChangeText; }
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this) + Text.capacity(); }
 };
 

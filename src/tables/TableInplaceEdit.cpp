@@ -300,9 +300,8 @@ void TPGTableInplaceEdit::CaretLeftDocument(TPGDirection direction) {
 
 // ---------------------------------------------------------------- the history record
 
-void TPGUndoCellModify::Undo(TPGEditPGData& data) {
-  auto* table = ItemNo >= 0 && ItemNo < data.CountItems() ? dynamic_cast<TPGTableItemInfo*>(&data.MutableItemAt(ItemNo))
-                                                          : nullptr;
+void TPGUndoCellModify::Undo(TPGDocumentEditor& host) {
+  TPGTableItemInfo* table = TableNamedBy(host, *this);
   if (!table) return;
   TPGEditCellOptions options;
   options.Forced = true;

@@ -94,7 +94,7 @@ public:
   int CaretItem = 0, CaretOffset = 0;
   bool IsRedo = false;  // the editor's redo history
   std::deque<TPGUndoInfos> Groups;
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override;
 };
 

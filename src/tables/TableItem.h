@@ -21,6 +21,7 @@ namespace pagora {
 class TPGTableItemInfo;
 class TPGTableInplaceEdit;
 class TCustomPagoraEdit;
+class TPGEditPGData;
 class TPGUndoModifyItemIntProperty;
 class TGraphic;
 class ICanvas;
@@ -183,6 +184,10 @@ public:
   [[nodiscard]] int RowTop(int row) const;
   // The table's item number in its host, or -1.
   [[nodiscard]] int ItemNoInHost() const;
+  // The editor's document whose lists record changes to this table (with the path of the
+  // table's document): the root of the documents the table stands in, when that is an
+  // editor's; none otherwise.
+  [[nodiscard]] TPGEditPGData* RecordingData() const;
   // How many tables hold this one (0 for a table in a top document).
   [[nodiscard]] int NestingLevel() const;
 

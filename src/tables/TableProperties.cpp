@@ -29,11 +29,6 @@ bool ChangesWidth(std::string_view name) {
   return ChangesSize(name) && name != "BorderVSpacing" && name != "CellVSpacing";
 }
 
-TPGTableItemInfo* TableAt(TPGEditPGData& data, int itemNo) {
-  if (itemNo < 0 || itemNo >= data.CountItems()) return nullptr;
-  return dynamic_cast<TPGTableItemInfo*>(&data.MutableItemAt(itemNo));
-}
-
 }  // namespace
 
 bool TPGTableItemInfo::GetProperty(std::string_view name, std::int64_t& value) const {
@@ -53,13 +48,13 @@ bool TPGTableItemInfo::GetCellProperty(int row, int col, std::string_view name, 
 
 bool TPGTableItemInfo::ChangeRecorded(const std::function<std::unique_ptr<TPGUndoModifyItemIntProperty>()>& record,
                                       const std::function<void()>& assign) {
-  auto* editor = Attached ? dynamic_cast<TPGEditPGData*>(HostData) : nullptr;
+  TPGEditPGData* editor = RecordingData();
   const int itemNo = Attached ? ItemNoInHost() : -1;
   auto change = [&] {
     if (editor && itemNo >= 0) {
       std::unique_ptr<TPGUndoModifyItemIntProperty> r = record();
       r->ItemNo = itemNo;
-      editor->RecordUndo(std::move(r));
+      editor->Editor().Record(*HostData, std::move(r));
     }
     assign();
     LayoutChanged = true;
@@ -110,12 +105,12 @@ bool TPGTableItemInfo::SetCellProperty(int row, int col, std::string_view name, 
       });
 }
 
-void TPGUndoModifyItemIntProperty::Undo(TPGEditPGData& data) {
-  if (TPGTableItemInfo* table = TableAt(data, ItemNo)) table->SetProperty(PropName, PrevValue);
+void TPGUndoModifyItemIntProperty::Undo(TPGDocumentEditor& editor) {
+  if (TPGTableItemInfo* table = TableNamedBy(editor, *this)) table->SetProperty(PropName, PrevValue);
 }
 
-void TPGUndoModifyCellIntProperty::Undo(TPGEditPGData& data) {
-  TPGTableItemInfo* table = TableAt(data, ItemNo);
+void TPGUndoModifyCellIntProperty::Undo(TPGDocumentEditor& editor) {
+  TPGTableItemInfo* table = TableNamedBy(editor, *this);
   if (table && Row >= 0 && Col >= 0 && Row < table->RowCount() && Col < table->ColCount())
     table->SetCellProperty(Row, Col, PropName, PrevValue);
 }

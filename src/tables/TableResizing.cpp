@@ -115,7 +115,7 @@ bool ContainsPercent(const TPGTableItemInfo& t, int c) {
 // Runs the change as one undo step in an editor's document (or as part of the operation under
 // way), else simply; a host that is laid out lays the table out again.
 bool RunResize(TPGTableItemInfo& t, const std::function<bool()>& change) {
-  auto* editor = t.Attached ? dynamic_cast<TPGEditPGData*>(t.HostData) : nullptr;
+  TPGEditPGData* editor = t.RecordingData();
   const int itemNo = editor ? t.ItemNoInHost() : -1;
   if (editor && itemNo >= 0) {
     if (!editor->InOperation()) return editor->RunOperation(pgukModifyItem, change);

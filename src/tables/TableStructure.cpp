@@ -54,14 +54,18 @@ void CheckGrowth(std::int64_t rows, std::int64_t cols) {
 
 // ---- bookkeeping
 
+TPGEditPGData* TPGTableItemInfo::RecordingData() const {
+  if (!Attached || !HostData || ItemNoInHost() < 0) return nullptr;
+  return dynamic_cast<TPGEditPGData*>(HostData->GetRootData());
+}
+
 void TPGTableItemInfo::RecordStructure(std::unique_ptr<TPGUndoModifyItemProps> record) {
   GridChanged();
-  auto* editor = Attached ? dynamic_cast<TPGEditPGData*>(HostData) : nullptr;
-  const int itemNo = editor ? ItemNoInHost() : -1;
-  if (itemNo < 0) return;  // the record goes, and with it whatever it took out of the grid
-  record->ItemNo = itemNo;
+  TPGEditPGData* editor = RecordingData();
+  if (!editor) return;  // the record goes, and with it whatever it took out of the grid
+  record->ItemNo = ItemNoInHost();
   record->SizeChanges = record->WidthChanges = true;
-  editor->RecordUndo(std::move(record));
+  editor->Editor().Record(*HostData, std::move(record));
 }
 
 void TPGTableItemInfo::GridChanged() {
@@ -104,7 +108,7 @@ bool TPGTableItemInfo::RunStructureChange(const std::function<bool()>& change) {
     EditCell(row, col, options);
     return done;
   };
-  auto* editor = Attached ? dynamic_cast<TPGEditPGData*>(HostData) : nullptr;
+  TPGEditPGData* editor = RecordingData();
   const int itemNo = editor ? ItemNoInHost() : -1;
   auto run = [&] {
     ClearCellSelection();

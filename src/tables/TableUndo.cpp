@@ -1,18 +1,13 @@
-// The undo records of the table's grid structure: each finds its table by item number and
-// performs its primitive, which records the opposite record.
+// The undo records of the table's grid structure: each finds its table by its document's
+// path and item number and performs its primitive, which records the opposite record.
 #include "tables/TableUndo.h"
 
-#include "editing/EditPGData.h"
+#include "editing/DocumentEditor.h"
 #include "tables/TableItem.h"
 
 namespace pagora {
 
 namespace {
-
-TPGTableItemInfo* TableAt(TPGEditPGData& data, int itemNo) {
-  if (itemNo < 0 || itemNo >= data.CountItems()) return nullptr;
-  return dynamic_cast<TPGTableItemInfo*>(&data.MutableItemAt(itemNo));
-}
 
 // What a held cell keeps, roughly: its object and its items' headers.
 constexpr std::size_t kItemBytes = 64;
@@ -30,11 +25,17 @@ std::size_t CellsBytes(const TPGCellSlots& cells) {
 
 }  // namespace
 
+TPGTableItemInfo* TableNamedBy(TPGDocumentEditor& editor, const TPGUndoItemNoInfo& record) {
+  TCustomPGData* doc = record.Document.Resolve(editor.Root());
+  if (!doc || record.ItemNo < 0 || record.ItemNo >= doc->CountItems()) return nullptr;
+  return dynamic_cast<TPGTableItemInfo*>(&doc->MutableItemAt(record.ItemNo));
+}
+
 TPGUndoTableRowsBase::TPGUndoTableRowsBase() = default;
 TPGUndoTableRowsBase::~TPGUndoTableRowsBase() = default;
 
-void TPGUndoTableRowsBase::Undo(TPGEditPGData& data) {
-  TPGTableItemInfo* table = TableAt(data, ItemNo);
+void TPGUndoTableRowsBase::Undo(TPGDocumentEditor& editor) {
+  TPGTableItemInfo* table = TableNamedBy(editor, *this);
   if (!table) return;
   if (Remove) table->TakeRows(Row, Count, IsDeletion());
   else table->PutRows(Row, std::move(Held), IsDeletion());
@@ -49,8 +50,8 @@ std::size_t TPGUndoTableRowsBase::HeldBytes() const {
 TPGUndoTableSlotsBase::TPGUndoTableSlotsBase() = default;
 TPGUndoTableSlotsBase::~TPGUndoTableSlotsBase() = default;
 
-void TPGUndoTableSlotsBase::Undo(TPGEditPGData& data) {
-  TPGTableItemInfo* table = TableAt(data, ItemNo);
+void TPGUndoTableSlotsBase::Undo(TPGDocumentEditor& editor) {
+  TPGTableItemInfo* table = TableNamedBy(editor, *this);
   if (!table) return;
   if (Remove) table->TakeSlots(Row, Col, RowCount, ColCount, SlotsKind());
   else table->PutSlots(Row, Col, std::move(Held), SlotsKind());
@@ -62,15 +63,15 @@ std::size_t TPGUndoTableSlotsBase::HeldBytes() const {
   return n;
 }
 
-void TPGUndoSpan::Undo(TPGEditPGData& data) {
-  if (TPGTableItemInfo* table = TableAt(data, ItemNo)) table->SetSpan(Row, Col, IsRowSpan, PrevSpan);
+void TPGUndoSpan::Undo(TPGDocumentEditor& editor) {
+  if (TPGTableItemInfo* table = TableNamedBy(editor, *this)) table->SetSpan(Row, Col, IsRowSpan, PrevSpan);
 }
 
 TPGUndoFreeEmptyCell::TPGUndoFreeEmptyCell() = default;
 TPGUndoFreeEmptyCell::~TPGUndoFreeEmptyCell() = default;
 
-void TPGUndoFreeEmptyCell::Undo(TPGEditPGData& data) {
-  TPGTableItemInfo* table = TableAt(data, ItemNo);
+void TPGUndoFreeEmptyCell::Undo(TPGDocumentEditor& editor) {
+  TPGTableItemInfo* table = TableNamedBy(editor, *this);
   if (!table) return;
   if (Free) table->FreeCells(Row, Col, RowCount, ColCount);
   else table->PutCells(Row, Col, RowCount, ColCount, std::move(Held));
@@ -81,8 +82,8 @@ std::size_t TPGUndoFreeEmptyCell::HeldBytes() const { return sizeof(*this) + Cel
 TPGUndoSpreadOverEmptyCells::TPGUndoSpreadOverEmptyCells() = default;
 TPGUndoSpreadOverEmptyCells::~TPGUndoSpreadOverEmptyCells() = default;
 
-void TPGUndoSpreadOverEmptyCells::Undo(TPGEditPGData& data) {
-  TPGTableItemInfo* table = TableAt(data, ItemNo);
+void TPGUndoSpreadOverEmptyCells::Undo(TPGDocumentEditor& editor) {
+  TPGTableItemInfo* table = TableNamedBy(editor, *this);
   if (!table) return;
   if (Spread) table->SpreadCell(Row, Col, ColSpan);
   else table->UnspreadCell(Row, Col, ColSpan, std::move(Held));
@@ -90,8 +91,8 @@ void TPGUndoSpreadOverEmptyCells::Undo(TPGEditPGData& data) {
 
 std::size_t TPGUndoSpreadOverEmptyCells::HeldBytes() const { return sizeof(*this) + CellsBytes(Held); }
 
-void TPGUndoCellSplitBase::Undo(TPGEditPGData& data) {
-  TPGTableItemInfo* table = TableAt(data, ItemNo);
+void TPGUndoCellSplitBase::Undo(TPGDocumentEditor& editor) {
+  TPGTableItemInfo* table = TableNamedBy(editor, *this);
   if (!table) return;
   if (Split) table->CutSpan(Row, Col, Target, Across(), Decrease);
   else table->JoinCut(Row, Col, Target, Across(), PrevBestSize, Decrease);
@@ -100,8 +101,8 @@ void TPGUndoCellSplitBase::Undo(TPGEditPGData& data) {
 TPGUndoMerge::TPGUndoMerge() = default;
 TPGUndoMerge::~TPGUndoMerge() = default;
 
-void TPGUndoMerge::Undo(TPGEditPGData& data) {
-  TPGTableItemInfo* table = TableAt(data, ItemNo);
+void TPGUndoMerge::Undo(TPGDocumentEditor& editor) {
+  TPGTableItemInfo* table = TableNamedBy(editor, *this);
   if (!table) return;
   if (Separate) table->SeparateMerged(*this);
   else table->MergeRect(Row, Col, RowCount, ColCount);
@@ -114,8 +115,8 @@ std::size_t TPGUndoMerge::HeldBytes() const {
   return n;
 }
 
-void TPGUndoUnmerge::Undo(TPGEditPGData& data) {
-  TPGTableItemInfo* table = TableAt(data, ItemNo);
+void TPGUndoUnmerge::Undo(TPGDocumentEditor& editor) {
+  TPGTableItemInfo* table = TableNamedBy(editor, *this);
   if (!table) return;
   if (Remerge) table->RemergeCell(*this);
   else table->UnmergeCell(Row, Col, UnmergedRows, UnmergedCols);
@@ -126,8 +127,8 @@ TCustomPGUndoWithCells::~TCustomPGUndoWithCells() = default;
 
 std::size_t TCustomPGUndoWithCells::HeldBytes() const { return sizeof(*this) + CellsBytes(Cells); }
 
-void TPGUndoCellsClear::Undo(TPGEditPGData& data) {
-  TPGTableItemInfo* table = TableAt(data, ItemNo);
+void TPGUndoCellsClear::Undo(TPGDocumentEditor& editor) {
+  TPGTableItemInfo* table = TableNamedBy(editor, *this);
   if (!table) return;
   if (Clear) table->ReplaceCells(RowList, ColList, {});
   else table->ReplaceCells(RowList, ColList, std::move(Cells));
@@ -137,8 +138,8 @@ std::size_t TPGUndoCellsClear::HeldBytes() const {
   return sizeof(*this) + CellsBytes(Cells) + (RowList.capacity() + ColList.capacity()) * sizeof(int);
 }
 
-void TPGUndoMultiCellsModify::Undo(TPGEditPGData& data) {
-  if (TPGTableItemInfo* table = TableAt(data, ItemNo)) table->ReplayCellsModify(*this);
+void TPGUndoMultiCellsModify::Undo(TPGDocumentEditor& editor) {
+  if (TPGTableItemInfo* table = TableNamedBy(editor, *this)) table->ReplayCellsModify(*this);
 }
 
 std::size_t TPGUndoMultiCellsModify::HeldBytes() const {

@@ -11,6 +11,13 @@
 
 namespace pagora {
 
+class TPGTableItemInfo;
+class TPGDocumentEditor;
+
+// The table a record names: item ItemNo of the document at the record's path; none when
+// the history no longer matches the document.
+[[nodiscard]] TPGTableItemInfo* TableNamedBy(TPGDocumentEditor& editor, const TPGUndoItemNoInfo& record);
+
 class TPGUndoModifyItemProps : public TPGUndoItemNoInfo {
 public:
   bool SizeChanges = false;   // the change may alter the table's height
@@ -23,7 +30,7 @@ class TPGUndoModifyItemIntProperty : public TPGUndoModifyItemProps {
 public:
   std::string PropName;
   std::int64_t PrevValue = 0;
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this) + PropName.capacity(); }
 };
 
@@ -31,7 +38,7 @@ public:
 class TPGUndoModifyCellIntProperty : public TPGUndoModifyItemIntProperty {
 public:
   int Row = 0, Col = 0;
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this) + PropName.capacity(); }
 };
 
@@ -52,7 +59,7 @@ public:
   TPGUndoTableRowsBase();
   ~TPGUndoTableRowsBase() override;
   [[nodiscard]] virtual bool IsDeletion() const = 0;
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override;
 };
 class TPGUndoInsertTableRows : public TPGUndoTableRowsBase {
@@ -75,7 +82,7 @@ public:
   TPGUndoTableSlotsBase();
   ~TPGUndoTableSlotsBase() override;
   [[nodiscard]] virtual TPGSlotsRecordKind SlotsKind() const = 0;
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override;
 };
 class TPGUndoInsertTableCell : public TPGUndoTableSlotsBase {
@@ -97,7 +104,7 @@ public:
   int Row = 0, Col = 0;
   bool IsRowSpan = false;
   int PrevSpan = 1;
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }
 };
 
@@ -109,7 +116,7 @@ public:
   TPGCellSlots Held;
   TPGUndoFreeEmptyCell();
   ~TPGUndoFreeEmptyCell() override;
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override;
 };
 
@@ -121,7 +128,7 @@ public:
   TPGCellSlots Held;
   TPGUndoSpreadOverEmptyCells();
   ~TPGUndoSpreadOverEmptyCells() override;
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override;
 };
 
@@ -134,7 +141,7 @@ public:
   bool Decrease = false;                          // the cut adjusts the best sizes
   bool Split = false;                             // cuts, else joins
   [[nodiscard]] virtual bool Across() const = 0;  // cuts a column span
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }
 };
 class TPGUndoCellSpitHorz : public TPGUndoCellSplitBase {
@@ -164,7 +171,7 @@ public:
   std::vector<TPGItemEntry> TargetEmptyItems;
   TPGUndoMerge();
   ~TPGUndoMerge() override;
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override;
 };
 
@@ -175,7 +182,7 @@ public:
   int PrevColSpan = 1, PrevRowSpan = 1, PrevBestWidth = 0, PrevBestHeight = 0;
   bool UnmergedRows = false, UnmergedCols = false;
   bool Remerge = false;  // merges back, else unmerges
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override { return sizeof(*this); }
 };
 
@@ -196,7 +203,7 @@ class TPGUndoCellsClear : public TCustomPGUndoWithCells {
 public:
   std::vector<int> RowList, ColList;
   bool Clear = false;  // replaces the listed cells by empty ones, else puts Cells back
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override;
 };
 
@@ -212,7 +219,7 @@ public:
   std::vector<TPGCellGroups> Cells;
   std::vector<TPGUndoInfos> Groups;  // the cells' groups one cell after another, each oldest first
   bool Redo = false;                 // the groups are redo groups
-  void Undo(TPGEditPGData& data) override;
+  void Undo(TPGDocumentEditor& editor) override;
   [[nodiscard]] std::size_t HeldBytes() const override;
 };
 

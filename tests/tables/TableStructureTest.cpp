@@ -400,6 +400,48 @@ TEST_F(TableStructureTest, OutsideAnEditorTheGridChangesWithoutUndo) {
   EXPECT_TRUE(t.LayoutChanged);
 }
 
+// A table nested in a cell that is not being edited changes through the editor of the
+// document around it: each change is one undo step there, replayed into the cell by its path.
+TEST_F(TableStructureTest, ANestedTableInAClosedCellIsUndoneThroughTheRootEditor) {
+  TPGTableItemInfo& outer = MakeTable(2, 2, [](TPGTableItemInfo& t) {
+    TPGTableCellData& host = *t.GetCellAt(1, 1);
+    host.Clear();
+    host.AppendText("in", 0, 0);
+    host.AppendItem("", std::make_unique<TPGTableItemInfo>(2, 2, &host));
+  });
+  auto& inner = dynamic_cast<TPGTableItemInfo&>(outer.GetCellAt(1, 1)->MutableItemAt(1));
+  test::SetCellText(*inner.GetCellAt(0, 0), "x");
+  editor.Format();
+  ASSERT_EQ(outer.CellEditor, nullptr);
+  const std::vector<std::string> start = Snapshot(inner);
+  const std::vector<std::function<bool()>> changes = {
+      [&] { return inner.InsertRows(1, 2); },
+      [&] { return inner.DeleteCols(0, 1, false); },
+      [&] { return inner.SetProperty("CellPadding", 9); },
+      [&] { return inner.MergeCells(0, 0, 2, 1); },
+  };
+  std::vector<std::vector<std::string>> after;
+  std::int64_t padding = 0;
+  for (const auto& change : changes) {
+    ASSERT_TRUE(change());
+    after.push_back(Snapshot(inner));
+  }
+  ASSERT_TRUE(inner.GetProperty("CellPadding", padding));
+  EXPECT_EQ(padding, 9);
+  EXPECT_EQ(editor.EditData().UndoStack.Count(), static_cast<int>(changes.size()));
+  for (std::size_t k = changes.size(); k-- > 0;) {
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Snapshot(inner), k == 0 ? start : after[k - 1]) << "after undoing change " << k;
+  }
+  ASSERT_TRUE(inner.GetProperty("CellPadding", padding));
+  EXPECT_EQ(padding, 1);
+  for (std::size_t k = 0; k < changes.size(); ++k) {
+    ASSERT_TRUE(Redo());
+    EXPECT_EQ(Snapshot(inner), after[k]) << "after redoing change " << k;
+  }
+  EXPECT_TRUE(test::GridIsWhole(inner));
+}
+
 // Random operations on random tables in an editor: the grid stays whole after every step,
 // undoing everything gives back the start, redoing everything the end.
 TEST_F(TableStructureTest, RandomOperationsKeepTheGridWholeAndUndoAndRedoExactly) {

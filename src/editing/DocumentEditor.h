@@ -1,0 +1,82 @@
+// The one path by which an editor's document and the documents held in its items change:
+// the recorded primitives and the undo and redo lists they record into. Each record names
+// the document it changed by its path from the root, so undoing replays into a table cell
+// as into the root, whatever has been laid out or opened since.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editing/UndoList.h"
+#include "model/CPGData.h"
+#include "model/DocumentPath.h"
+
+namespace pagora {
+
+enum class TPGRecordTarget : std::uint8_t { None, Undo, Redo };
+
+// Where undoing or redoing a typed character left the caret.
+struct TPGTypingPlace {
+  TPGDocumentPath Document;
+  int Item = -1;
+  int Offset = 0;
+};
+
+class TPGDocumentEditor {
+public:
+  explicit TPGDocumentEditor(TCustomPGData& root) : root_(root) {}
+  TPGDocumentEditor(const TPGDocumentEditor&) = delete;
+  TPGDocumentEditor& operator=(const TPGDocumentEditor&) = delete;
+
+  [[nodiscard]] TCustomPGData& Root() const noexcept { return root_; }
+
+  TPGUndoList UndoStack;
+  TPGUndoList RedoStack;
+
+  // ---- recording
+  // The list changes record into: the undo list while an operation runs or redo replays,
+  // the redo list while undo replays, none otherwise.
+  [[nodiscard]] TPGRecordTarget RecordTarget() const noexcept { return target_; }
+  void SetRecordTarget(TPGRecordTarget target) noexcept { target_ = target; }
+  [[nodiscard]] TPGUndoList* RecordingList();
+  // Records a change made to doc outside the primitives below (an item's own property, a
+  // table's grid) on the list that records now; nothing when none does.
+  void Record(const TCustomPGData& doc, std::unique_ptr<TPGUndoInfo> record);
+  // The path from the root to doc (which must be the root or held inside it).
+  [[nodiscard]] TPGDocumentPath PathOf(const TCustomPGData& doc) const;
+  // The document a record names; a path that leads nowhere is a damaged history.
+  [[nodiscard]] TCustomPGData& Resolve(const TPGDocumentPath& path) const;
+
+  // ---- the recorded primitives (what undo records replay), each on the document given
+  void InsertItems(TCustomPGData& doc, int p, std::vector<TPGItemEntry> entries);
+  void DeleteItems(TCustomPGData& doc, int first, int count);
+  // position: the item offset of the first character affected.
+  void InsertSubstring(TCustomPGData& doc, int itemNo, int position, std::string_view bytes);
+  void DeleteSubstring(TCustomPGData& doc, int itemNo, int position, int charCount);
+  void SetProps(TCustomPGData& doc, int itemNo, const TPGItemProps& props, TPGUndoAction kind);
+  void SetParaNumbers(TCustomPGData& doc, int first, const std::vector<int>& numbers);
+  void ChangeText(TCustomPGData& doc, int itemNo, std::string text);
+  void SetTag(TCustomPGData& doc, int itemNo, TPGTag tag);
+  // Splits a text item at an offset strictly inside (the rest goes to a copy after it), and
+  // the inverse: joins an item with the copy a split made of it.
+  void SplitTextItem(TCustomPGData& doc, int itemNo, int offset);
+  void JoinSplitItem(TCustomPGData& doc, int itemNo);
+  // A typed character (as stored) at position, recorded as typing.
+  void TypeCharacter(TCustomPGData& doc, int itemNo, int position, std::string_view bytes);
+  // The typing primitives undo and redo use: one character out (onto the redo list) or in.
+  // Each leaves LastTypingPlace where the caret belongs.
+  void UntypeCharacter(TCustomPGData& doc, int itemNo, int position);
+  void RetypeCharacter(TCustomPGData& doc, int itemNo, int position, std::string_view bytes);
+  [[nodiscard]] const TPGTypingPlace& LastTypingPlace() const noexcept { return typingPlace_; }
+  void ForgetTypingPlace() { typingPlace_ = {}; }
+
+private:
+  TCustomPGData& root_;
+  TPGRecordTarget target_ = TPGRecordTarget::None;
+  TPGTypingPlace typingPlace_;
+};
+
+}  // namespace pagora
