@@ -22,6 +22,7 @@ class TPGTableItemInfo;
 class TPGTableInplaceEdit;
 class TCustomPagoraEdit;
 class TPGEditPGData;
+struct TPGGridAxis;
 class TPGUndoModifyItemIntProperty;
 class TGraphic;
 class ICanvas;
@@ -400,6 +401,9 @@ public:
 private:
   // Runs a structural change as one operation; afterwards the table is laid out again.
   bool RunStructureChange(const std::function<bool()>& change);
+  // Rows and columns alike, by the axis of their lines.
+  bool DeleteLines(TPGGridAxis axis, int first, int count, bool adjustBestSizes);
+  bool DeleteEmptyLines(TPGGridAxis axis);
   bool SplitCells(int count, bool across);
   void RecordStructure(std::unique_ptr<TPGUndoModifyItemProps> record);
   bool Refused();

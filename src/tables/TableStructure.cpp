@@ -8,6 +8,7 @@
 #include "editing/EditPGData.h"
 #include "graphics/Graphic.h"
 #include "platform/PagoraError.h"
+#include "tables/GridAxis.h"
 #include "tables/TableInplaceEdit.h"
 #include "tables/TableItem.h"
 
@@ -48,6 +49,25 @@ bool GrowthFits(std::int64_t rows, std::int64_t cols) {
 // Grid growth beyond what a document may hold is refused before anything changes.
 void CheckGrowth(std::int64_t rows, std::int64_t cols) {
   if (!GrowthFits(rows, cols)) throw EPagoraError(kTableTooLarge);
+}
+
+std::unique_ptr<TPGUndoTableRowsBase> NewRowsRecord(bool deletion) {
+  if (deletion) return std::make_unique<TPGUndoDeleteRows>();
+  return std::make_unique<TPGUndoInsertTableRows>();
+}
+
+std::unique_ptr<TPGUndoTableSlotsBase> NewSlotsRecord(TPGSlotsRecordKind kind, int row, int col, int rows, int cols) {
+  std::unique_ptr<TPGUndoTableSlotsBase> r;
+  switch (kind) {
+    case TPGSlotsRecordKind::InsertCell: r = std::make_unique<TPGUndoInsertTableCell>(); break;
+    case TPGSlotsRecordKind::InsertEmpty: r = std::make_unique<TPGUndoInsertEmptyCell>(); break;
+    case TPGSlotsRecordKind::DeleteCols: r = std::make_unique<TPGUndoDeleteCols>(); break;
+  }
+  r->Row = row;
+  r->Col = col;
+  r->RowCount = rows;
+  r->ColCount = cols;
+  return r;
 }
 
 }  // namespace
@@ -138,9 +158,7 @@ void TPGTableItemInfo::PutRows(int at, std::vector<std::unique_ptr<TPGTableRow>>
   if (at < 0 || at > RowCount() || rows.empty()) Invalid();
   const int count = static_cast<int>(rows.size());
   Rows.insert(Rows.begin() + at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-  std::unique_ptr<TPGUndoTableRowsBase> r;
-  if (deletion) r = std::make_unique<TPGUndoDeleteRows>();
-  else r = std::make_unique<TPGUndoInsertTableRows>();
+  std::unique_ptr<TPGUndoTableRowsBase> r = NewRowsRecord(deletion);
   r->Row = at;
   r->Count = count;
   r->Remove = true;
@@ -149,9 +167,7 @@ void TPGTableItemInfo::PutRows(int at, std::vector<std::unique_ptr<TPGTableRow>>
 
 void TPGTableItemInfo::TakeRows(int at, int count, bool deletion) {
   if (at < 0 || count <= 0 || count > RowCount() - at) Invalid();
-  std::unique_ptr<TPGUndoTableRowsBase> r;
-  if (deletion) r = std::make_unique<TPGUndoDeleteRows>();
-  else r = std::make_unique<TPGUndoInsertTableRows>();
+  std::unique_ptr<TPGUndoTableRowsBase> r = NewRowsRecord(deletion);
   r->Row = at;
   r->Count = count;
   for (int k = at; k < at + count; ++k) {
@@ -176,16 +192,7 @@ void TPGTableItemInfo::PutSlots(int row, int col, std::vector<TPGCellSlots> slot
     target.insert(target.begin() + col, std::make_move_iterator(slots[Z(k)].begin()),
                   std::make_move_iterator(slots[Z(k)].end()));
   }
-  std::unique_ptr<TPGUndoTableSlotsBase> r;
-  switch (kind) {
-    case TPGSlotsRecordKind::InsertCell: r = std::make_unique<TPGUndoInsertTableCell>(); break;
-    case TPGSlotsRecordKind::InsertEmpty: r = std::make_unique<TPGUndoInsertEmptyCell>(); break;
-    case TPGSlotsRecordKind::DeleteCols: r = std::make_unique<TPGUndoDeleteCols>(); break;
-  }
-  r->Row = row;
-  r->Col = col;
-  r->RowCount = rows;
-  r->ColCount = cols;
+  std::unique_ptr<TPGUndoTableSlotsBase> r = NewSlotsRecord(kind, row, col, rows, cols);
   r->Remove = true;
   RecordStructure(std::move(r));
 }
@@ -194,16 +201,7 @@ void TPGTableItemInfo::TakeSlots(int row, int col, int rows, int cols, TPGSlotsR
   if (row < 0 || rows <= 0 || rows > RowCount() - row || col < 0 || cols < 0) Invalid();
   for (int k = row; k < row + rows; ++k)
     if (cols > static_cast<int>(Rows[Z(k)]->Slots.size()) - col) Invalid();
-  std::unique_ptr<TPGUndoTableSlotsBase> r;
-  switch (kind) {
-    case TPGSlotsRecordKind::InsertCell: r = std::make_unique<TPGUndoInsertTableCell>(); break;
-    case TPGSlotsRecordKind::InsertEmpty: r = std::make_unique<TPGUndoInsertEmptyCell>(); break;
-    case TPGSlotsRecordKind::DeleteCols: r = std::make_unique<TPGUndoDeleteCols>(); break;
-  }
-  r->Row = row;
-  r->Col = col;
-  r->RowCount = rows;
-  r->ColCount = cols;
+  std::unique_ptr<TPGUndoTableSlotsBase> r = NewSlotsRecord(kind, row, col, rows, cols);
   for (int k = row; k < row + rows; ++k) {
     auto& slots = Rows[Z(k)]->Slots;
     TPGCellSlots taken;
@@ -657,46 +655,41 @@ bool TPGTableItemInfo::InsertColsRight(int count) {
 
 namespace {
 
-void DeleteRowsCore(TPGTableItemInfo& t, int a, int n, bool adjust) {
+// Deletes n lines from line a on. Cells starting among them and reaching beyond leave
+// their far part behind; cells from before them lose the deleted lines from their spans
+// (adjust: and that share of their best size).
+void DeleteLinesCore(TPGTableItemInfo& t, TPGGridAxis axis, int a, int n, bool adjust) {
   const int end = a + n;
-  const int cols = t.ColCount();
-  // Cells starting in the range and reaching below it leave their lower part behind.
-  for (int r = a; r < end; ++r)
-    for (int c = 0; c < cols; ++c)
-      if (const TPGTableCellData* cell = t.GetCellAt(r, c); cell && r + cell->RowSpan > end)
-        t.CutSpan(r, c, end, false, adjust);
-  // Cells from above lose the deleted rows.
-  for (int r = 0; r < a; ++r)
-    for (int c = 0; c < cols; ++c) {
-      const TPGTableCellData* cell = t.GetCellAt(r, c);
-      if (!cell || r + cell->RowSpan <= a) continue;
-      const int old = cell->RowSpan;
-      const int span = r + old > end ? old - n : a - r;
-      if (adjust && cell->BestHeight != 0) t.SetCellProperty(r, c, "BestHeight", Scaled(span, cell->BestHeight, old));
-      t.SetSpan(r, c, true, span);
+  const int cross = axis.CrossLines(t);
+  for (int k = a; k < end; ++k)
+    for (int j = 0; j < cross; ++j)
+      if (const TPGTableCellData* cell = axis.CellAt(t, k, j); cell && k + axis.Span(*cell) > end)
+        t.CutSpan(axis.RowOf(k, j), axis.ColOf(k, j), end, axis.Across, adjust);
+  for (int k = 0; k < a; ++k)
+    for (int j = 0; j < cross; ++j) {
+      const TPGTableCellData* cell = axis.CellAt(t, k, j);
+      if (!cell || k + axis.Span(*cell) <= a) continue;
+      const int old = axis.Span(*cell);
+      const int span = k + old > end ? old - n : a - k;
+      const int row = axis.RowOf(k, j), col = axis.ColOf(k, j);
+      if (adjust && axis.Best(*cell) != 0)
+        t.SetCellProperty(row, col, axis.BestName(), Scaled(span, axis.Best(*cell), old));
+      t.SetSpan(row, col, !axis.Across, span);
     }
-  t.TakeRows(a, n, true);
-}
-
-void DeleteColsCore(TPGTableItemInfo& t, int a, int n, bool adjust) {
-  const int end = a + n;
-  const int rows = t.RowCount();
-  for (int c = a; c < end; ++c)
-    for (int r = 0; r < rows; ++r)
-      if (const TPGTableCellData* cell = t.GetCellAt(r, c); cell && c + cell->ColSpan > end)
-        t.CutSpan(r, c, end, true, adjust);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < a; ++c) {
-      const TPGTableCellData* cell = t.GetCellAt(r, c);
-      if (!cell || c + cell->ColSpan <= a) continue;
-      const int old = cell->ColSpan;
-      const int span = c + old > end ? old - n : a - c;
-      if (adjust && cell->BestWidth != 0) t.SetCellProperty(r, c, "BestWidth", Scaled(span, cell->BestWidth, old));
-      t.SetSpan(r, c, false, span);
-    }
-  t.TakeSlots(0, a, rows, n, TPGSlotsRecordKind::DeleteCols);
+  if (!axis.Across) {
+    t.TakeRows(a, n, true);
+    return;
+  }
+  t.TakeSlots(0, a, t.RowCount(), n, TPGSlotsRecordKind::DeleteCols);
   // Rows without slots are no table rows: an emptied table has none.
   if (t.ColCount() == 0) t.TakeRows(0, t.RowCount(), true);
+}
+
+// Line k holds no cell of its own.
+bool LineIsEmpty(const TPGTableItemInfo& t, TPGGridAxis axis, int k) {
+  for (int j = 0; j < axis.CrossLines(t); ++j)
+    if (axis.CellAt(t, k, j)) return false;
+  return true;
 }
 
 }  // namespace
@@ -716,27 +709,25 @@ bool TPGTableItemInfo::DeleteFromEditor() {
   return editor->DeleteSelectedContent();
 }
 
-bool TPGTableItemInfo::DeleteRows(int first, int count, bool adjustBestHeights) {
+bool TPGTableItemInfo::DeleteLines(TPGGridAxis axis, int first, int count, bool adjustBestSizes) {
   if (IsEmptyTable()) return false;
-  if (first < 0 || first >= RowCount() || count <= 0 || (first == 0 && count > RowCount())) Invalid();
-  count = std::min(count, RowCount() - first);
-  // A table without rows is no table.
-  if (count == RowCount() && StandsInEditor()) return DeleteFromEditor();
+  const int lines = axis.Lines(*this);
+  if (first < 0 || first >= lines || count <= 0 || (first == 0 && count > lines)) Invalid();
+  count = std::min(count, lines - first);
+  // A table without rows or columns is no table.
+  if (count == lines && StandsInEditor()) return DeleteFromEditor();
   return RunStructureChange([&] {
-    DeleteRowsCore(*this, first, count, adjustBestHeights);
+    DeleteLinesCore(*this, axis, first, count, adjustBestSizes);
     return true;
   });
 }
 
+bool TPGTableItemInfo::DeleteRows(int first, int count, bool adjustBestHeights) {
+  return DeleteLines(kRowAxis, first, count, adjustBestHeights);
+}
+
 bool TPGTableItemInfo::DeleteCols(int first, int count, bool adjustBestWidths) {
-  if (IsEmptyTable()) return false;
-  if (first < 0 || first >= ColCount() || count <= 0 || (first == 0 && count > ColCount())) Invalid();
-  count = std::min(count, ColCount() - first);
-  if (count == ColCount() && StandsInEditor()) return DeleteFromEditor();
-  return RunStructureChange([&] {
-    DeleteColsCore(*this, first, count, adjustBestWidths);
-    return true;
-  });
+  return DeleteLines(kColumnAxis, first, count, adjustBestWidths);
 }
 
 bool TPGTableItemInfo::DeleteSelectedRows() {
@@ -751,37 +742,20 @@ bool TPGTableItemInfo::DeleteSelectedCols() {
   return DeleteCols(b.Col, b.Cols, true);
 }
 
-bool TPGTableItemInfo::DeleteEmptyRows() {
-  auto empty = [&](int r) {
-    for (const auto& slot : Rows[Z(r)]->Slots)
-      if (slot) return false;
-    return true;
-  };
+bool TPGTableItemInfo::DeleteEmptyLines(TPGGridAxis axis) {
   bool any = false;
-  for (int r = 0; r < RowCount() && !any; ++r) any = empty(r);
+  for (int k = 0; k < axis.Lines(*this) && !any; ++k) any = LineIsEmpty(*this, axis, k);
   if (!any) return false;
   return RunStructureChange([&] {
-    for (int r = RowCount() - 1; r >= 0; --r)
-      if (empty(r)) DeleteRowsCore(*this, r, 1, false);
+    for (int k = axis.Lines(*this) - 1; k >= 0; --k)
+      if (LineIsEmpty(*this, axis, k)) DeleteLinesCore(*this, axis, k, 1, false);
     return true;
   });
 }
 
-bool TPGTableItemInfo::DeleteEmptyCols() {
-  auto empty = [&](int c) {
-    for (const auto& row : Rows)
-      if (row->Slots[Z(c)]) return false;
-    return true;
-  };
-  bool any = false;
-  for (int c = 0; c < ColCount() && !any; ++c) any = empty(c);
-  if (!any) return false;
-  return RunStructureChange([&] {
-    for (int c = ColCount() - 1; c >= 0; --c)
-      if (empty(c)) DeleteColsCore(*this, c, 1, false);
-    return true;
-  });
-}
+bool TPGTableItemInfo::DeleteEmptyRows() { return DeleteEmptyLines(kRowAxis); }
+
+bool TPGTableItemInfo::DeleteEmptyCols() { return DeleteEmptyLines(kColumnAxis); }
 
 // ---- merging and unmerging
 
