@@ -24,6 +24,7 @@
 #include "editing/EditingTestSupport.h"
 #include "graphics/Pictures.h"
 #include "model/DocumentCheck.h"
+#include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
 #include "tables/TableScript.h"
 
@@ -93,6 +94,11 @@ private:
 // ("limit N", -1 unlimited).
 std::string DecodeOperation(TReader& in) {
   const std::uint8_t kind = in.Byte();
+  // A grid change to a table nested in a cell that is not being edited, which the editor of
+  // the whole document records and undoes by the cell's path.
+  if (kind == 223)
+    return "nested " + std::to_string(in.Byte() % 7) + " " + std::to_string(in.Byte()) + " " +
+           std::to_string(in.Byte());
   // One operation in eight works on tables: making one, editing in its cells, changing its grid.
   if (kind >= 224) {
     auto small = [&](int n) { return std::to_string(in.Byte() % n); };
@@ -201,7 +207,9 @@ int CellsIn(const TCustomPGData& d) {
 long long CellsAfter(const std::string& op, int cells) {
   int a = 0, b = 0;
   if (std::sscanf(op.c_str(), "split %d %d", &a, &b) == 2) return static_cast<long long>(cells) * a * b;
-  if (op.starts_with("insertrow ") || op.starts_with("insertcol ")) return 2LL * cells;
+  if (op.starts_with("insertrow ") || op.starts_with("insertcol ") || op.starts_with("nested 0 ") ||
+      op.starts_with("nested 1 "))
+    return 2LL * cells;
   if (std::sscanf(op.c_str(), "table %d %d", &a, &b) == 2) return cells + static_cast<long long>(a) * b;
   return cells;
 }
@@ -227,6 +235,37 @@ void Check(const TPGEditPGData& d, const char* which, const std::vector<std::str
       Fail(which, "caret or anchor outside the document", script);
 }
 
+// The first table, in reading order, that stands in a table cell of d.
+TPGTableItemInfo* FirstNestedTable(const TCustomPGData& d, bool inCell) {
+  for (int i = 0; i < d.CountItems(); ++i) {
+    const TCustomPGItemInfo& item = d.ItemAt(i);
+    if (inCell)
+      if (auto* table = dynamic_cast<TPGTableItemInfo*>(&const_cast<TCustomPGItemInfo&>(item))) return table;
+    for (const TCustomPGData* sub : item.SubDocuments())
+      if (TPGTableItemInfo* found = sub ? FirstNestedTable(*sub, true) : nullptr) return found;
+  }
+  return nullptr;
+}
+
+// "nested K A B": grid change K on the first nested table, every cell closed.
+void ApplyNested(test::TEditorFixture& f, const std::string& op) {
+  f.editor.CloseInplaceEditor();
+  TPGTableItemInfo* t = FirstNestedTable(f.Data(), false);
+  int kind = 0, a = 0, b = 0;
+  if (!t || t->IsEmptyTable() || std::sscanf(op.c_str(), "nested %d %d %d", &kind, &a, &b) != 3) return;
+  const int rows = t->RowCount(), cols = t->ColCount();
+  switch (kind) {
+    case 0: t->InsertRows(a % (rows + 1), 1, false, b % (rows + 1) - 1); break;
+    case 1: t->InsertCols(a % (cols + 1), 1, false, b % (cols + 1) - 1); break;
+    case 2: t->DeleteRows(a % rows, 1 + b % rows, (b & 1) != 0); break;
+    case 3: t->DeleteCols(a % cols, 1 + b % cols, (b & 1) != 0); break;
+    case 4: t->MergeCells(a % rows, b % cols, 1 + a % 3, 1 + b % 3); break;
+    case 5: t->UnmergeCells(a % rows, b % cols, 1 + a % 3, 1 + b % 3, (a & 1) != 0, (b & 1) != 0); break;
+    default: t->SetProperty("CellPadding", b); break;
+  }
+  if (PrintScript()) std::fprintf(stderr, "  the nested table has %d x %d slots\n", t->RowCount(), t->ColCount());
+}
+
 // limited: set once an undo limit may have dropped groups.
 void Apply(test::TEditorFixture& f, const std::string& decoded, const char* which, std::vector<std::string>& script,
            bool& limited) {
@@ -243,6 +282,8 @@ void Apply(test::TEditorFixture& f, const std::string& decoded, const char* whic
     const int limit = std::atoi(op.c_str() + 6);
     f.editor.SetUndoLimit(limit);
     limited = limited || limit >= 0;
+  } else if (op.starts_with("nested ")) {
+    ApplyNested(f, op);
   } else if (op.starts_with("paste ")) {
     d.EnsureDocumentNotEmpty();
     d.InsertTextAtCaretW(kPastedTexts[std::atoi(op.c_str() + 6)]);

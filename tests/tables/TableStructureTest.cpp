@@ -442,16 +442,29 @@ TEST_F(TableStructureTest, ANestedTableInAClosedCellIsUndoneThroughTheRootEditor
   EXPECT_TRUE(test::GridIsWhole(inner));
 }
 
-// Random operations on random tables in an editor: the grid stays whole after every step,
-// undoing everything gives back the start, redoing everything the end.
+// Random operations on random tables in an editor, every other round on a table nested in
+// a cell that is not being edited: the grid stays whole after every step, undoing everything
+// gives back the start, redoing everything the end.
 TEST_F(TableStructureTest, RandomOperationsKeepTheGridWholeAndUndoAndRedoExactly) {
   std::mt19937 random(20261213);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   for (int round = 0; round < 200; ++round) {
-    SCOPED_TRACE(testing::Message() << "round " << round);
+    const bool nested = round % 2 == 1;
+    SCOPED_TRACE(testing::Message() << "round " << round << (nested ? ", nested" : ""));
     editor.EditData().Clear();
     editor.EditData().AppendText("text", 0, 0);
-    TPGTableItemInfo& t = MakeTable(pick(1, 4), pick(1, 4));
+    const int rows = pick(1, 4), cols = pick(1, 4);
+    TPGTableItemInfo* made = &MakeTable(rows, cols);
+    if (nested) {
+      TPGTableCellData& host = *made->GetCellAt(0, 0);
+      host.AppendItem("", std::make_unique<TPGTableItemInfo>(rows, cols, &host));
+      made = &dynamic_cast<TPGTableItemInfo&>(host.MutableItemAt(host.CountItems() - 1));
+      for (int i = 0; i < rows * cols; ++i)
+        test::SetCellText(*made->GetCellAt(i / cols, i % cols), std::string(1, static_cast<char>('a' + i % 26)));
+      editor.Format();
+    }
+    TPGTableItemInfo& t = *made;
+    const std::vector<std::string> outerStart = Snapshot(*table);
     for (int r = 0; r < t.RowCount(); ++r)
       for (int c = 0; c < t.ColCount(); ++c) {
         TPGTableCellData& cell = *t.GetCellAt(r, c);
@@ -506,6 +519,7 @@ TEST_F(TableStructureTest, RandomOperationsKeepTheGridWholeAndUndoAndRedoExactly
       ASSERT_EQ(t.Geometry.RowOffsets.size(), static_cast<std::size_t>(t.RowCount()));
     }
     ASSERT_EQ(Snapshot(t, true), start) << testing::PrintToString(trace);
+    ASSERT_EQ(Snapshot(*table), outerStart);
     while (Redo()) {
       ASSERT_TRUE(test::GridIsWhole(t)) << testing::PrintToString(trace);
     }
