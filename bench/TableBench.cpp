@@ -127,31 +127,45 @@ void BM_TableKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_TableKeystroke)->ArgsProduct({{100, 1000}, {0, 1, 2}})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// An editor on a fake window whose document holds a line of text, a rows x 10 table with
+// words in every cell and a line after it; formatted. Text style 1 is bold.
+struct TTableEditor {
+  explicit TTableEditor(int rows) {
+    RegisterTableItemType();
+    TFontInfo& bold = sheet.TextStyles.Add();
+    bold.Assign(sheet.TextStyles[0]);
+    bold.Style = {fsBold};
+    host.Client = {kScreenWidth, kScreenHeight};
+    editor.SetStyle(&sheet);
+    TPGEditPGData& d = editor.EditData();
+    d.AppendText("A table of figures follows.", 0, 0);
+    auto owned = std::make_unique<TPGTableItemInfo>(rows, kColumns, &d);
+    table = owned.get();
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < kColumns; ++c) {
+        TPGTableCellData& cell = *table->GetCellAt(r, c);
+        cell.Clear();
+        cell.AppendText(std::to_string(r) + ' ' + kLatinWords[(r + c) % 5], 0, 0);
+      }
+    d.AppendItem(std::string(), std::move(owned));
+    d.AppendText("The end.", 0, 0);
+    editor.AttachHost(&host);
+    editor.Format();
+  }
+  TPGStyle sheet;
+  test::FakeHost host;
+  TCustomPagoraEdit editor;
+  TPGTableItemInfo* table = nullptr;
+};
+
 // One character typed in a cell as a person types it: through the editor into the open cell
 // editor, which lays the cell out, the table and the host again and repaints; then taken
 // back with Backspace (not timed). Arguments: rows; 0 start, 1 middle, 2 end.
 void BM_TableCellEditorKeystroke(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  RegisterTableItemType();
-  TPGStyle sheet;
-  test::FakeHost host;
-  host.Client = {kScreenWidth, kScreenHeight};
-  TCustomPagoraEdit editor;
-  editor.SetStyle(&sheet);
-  TPGEditPGData& d = editor.EditData();
-  d.AppendText("A table of figures follows.", 0, 0);
-  auto owned = std::make_unique<TPGTableItemInfo>(rows, kColumns, &d);
-  TPGTableItemInfo* table = owned.get();
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < kColumns; ++c) {
-      TPGTableCellData& cell = *table->GetCellAt(r, c);
-      cell.Clear();
-      cell.AppendText(std::to_string(r) + ' ' + kLatinWords[(r + c) % 5], 0, 0);
-    }
-  d.AppendItem(std::string(), std::move(owned));
-  d.AppendText("The end.", 0, 0);
-  editor.AttachHost(&host);
-  editor.Format();
+  TTableEditor e(rows);
+  TCustomPagoraEdit& editor = e.editor;
+  TPGTableItemInfo* table = e.table;
   TPGEditCellOptions options;
   options.CaretAtEnd = true;
   if (!table->EditCell(RowAt(state, rows), kTypedColumn, options)) {
@@ -175,6 +189,27 @@ BENCHMARK(BM_TableCellEditorKeystroke)
     ->ArgsProduct({{100, 1000}, {0, 1, 2}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// A text style applied to every cell of a rows x 10 table in an editor as one undo step
+// (each cell changed in place through the editor of the whole document, with the layout
+// the step ends with), then undone (not timed). Linear in the cells: 2,500, 5,000, 10,000.
+void BM_TableStyleAllCells(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  TTableEditor e(rows);
+  TPGTableItemInfo* table = e.table;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool changed = table->ApplyToSelectedCells(TPGTableItemInfo::TCellsApplyKind::TextStyle, 1, true);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!changed) {
+      state.SkipWithError("no cell changed");
+      return;
+    }
+    e.editor.EditData().Undo();
+  }
+  state.counters["cells"] = rows * kColumns;
+}
+BENCHMARK(BM_TableStyleAllCells)->Arg(250)->Arg(500)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One 800 x 600 screen of the formatted document painted at the top, the middle and the
 // end. The fake canvas records every call as a line; clearing that log is timed too.

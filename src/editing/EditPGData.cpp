@@ -19,60 +19,30 @@ TPGEditPGData::~TPGEditPGData() = default;
 
 // ---- small questions about items
 
-int TPGEditPGData::CharBytes(int itemNo) const { return ItemAt(itemNo).HasFlag(pgifUnicode) ? 2 : 1; }
+int TPGEditPGData::CharBytes(int itemNo) const { return Edits().CharBytes(itemNo); }
 
-bool TPGEditPGData::IsMarker(int itemNo) const { return ItemAt(itemNo).StyleNo == pgsListMarker; }
+bool TPGEditPGData::IsMarker(int itemNo) const { return Edits().IsMarker(itemNo); }
 
-bool TPGEditPGData::IsFullLine(int itemNo) const { return ItemAt(itemNo).QueryTrait(pgitFullWidth); }
+bool TPGEditPGData::IsFullLine(int itemNo) const { return Edits().IsFullLine(itemNo); }
 
-bool TPGEditPGData::IsEmptyText(int itemNo) const { return ItemAt(itemNo).IsText() && TextOf(itemNo).empty(); }
+bool TPGEditPGData::IsEmptyText(int itemNo) const { return Edits().IsEmptyText(itemNo); }
 
 bool TPGEditPGData::IsProtected(int itemNo, TPGProtectOption option) const {
-  const TPGStyle* style = GetStyle();
-  if (!style || !ItemAt(itemNo).IsText()) return false;
-  const int s = EffectiveStyleOf(itemNo);
-  return style->TextStyles.IsValidIndex(s) && style->TextStyles[s].Protection.Contains(option);
+  return Edits().IsProtected(itemNo, option);
 }
 
-bool TPGEditPGData::ParaIsReadOnly(int itemNo) const {
-  const TPGStyle* style = GetStyle();
-  if (!style || itemNo < 0 || itemNo >= CountItems()) return false;
-  const int p = ParaOf(itemNo);
-  return style->ParaStyles.IsValidIndex(p) && style->ParaStyles[p].Options.Contains(pgpaoReadOnly);
-}
+bool TPGEditPGData::ParaIsReadOnly(int itemNo) const { return Edits().ParaIsReadOnly(itemNo); }
 
-bool TPGEditPGData::CanConcatenate(int itemNo) const {
-  return ItemAt(itemNo).IsText() && !IsProtected(itemNo, pgprConcateProtect) && !IsProtected(itemNo, pgprModifyProtect);
-}
+bool TPGEditPGData::CanConcatenate(int itemNo) const { return Edits().CanConcatenate(itemNo); }
 
-std::string TPGEditPGData::Encode(std::u16string_view text, int styleNo) const {
-  const TPGStyle* style = GetStyle();
-  if (style && style->TextStyles.IsValidIndex(styleNo) && style->TextStyles[styleNo].Unicode) {
-    std::string bytes(text.size() * 2, '\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
-      bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
-    }
-    return bytes;
-  }
-  return UTF16ToCodePage(StyleCodePage(styleNo), text);
-}
+std::string TPGEditPGData::Encode(std::u16string_view text, int styleNo) const { return Edits().Encode(text, styleNo); }
 
 TPGItemEntry TPGEditPGData::NewTextEntry(int styleNo, int paraNo, std::string bytes) const {
-  TPGItemEntry entry;
-  entry.Item = CreateItem(std::max(styleNo, 0), const_cast<TPGEditPGData*>(this));
-  entry.Item->StyleNo = styleNo;
-  entry.Item->ParaNo = paraNo;
-  const TPGStyle* style = GetStyle();
-  const bool unicode = style && style->TextStyles.IsValidIndex(styleNo) && style->TextStyles[styleNo].Unicode;
-  entry.Item->SetFlag(pgifUnicode, unicode);
-  entry.Text = std::move(bytes);
-  return entry;
+  return Edits().NewTextEntry(styleNo, paraNo, std::move(bytes));
 }
 
 TPGItemFlags TPGEditPGData::PlaceFlags(TPGItemFlags place, const TCustomPGItemInfo& item) {
-  place.Set(pgifUnicode, item.HasFlag(pgifUnicode));
-  return place;
+  return TPGDocumentEdits::PlaceFlags(place, item);
 }
 
 // ---- positions
@@ -393,88 +363,18 @@ void TPGEditPGData::Clear() {
 // ---- structure helpers
 
 void TPGEditPGData::SetStartsPara(int n, bool starts, int paraNo, bool lineBreak) {
-  // After an item on its own line only a paragraph can start.
-  if (starts && lineBreak && n > 0 && MustStartPara(&ItemAt(n - 1), ItemAt(n))) lineBreak = false;
-  TPGItemProps props = PropsOf(n);
-  props.Flags.Set(pgifContinuesPara, !starts);
-  props.Flags.Set(pgifLineBreakBefore, starts && lineBreak);
-  if (starts && !lineBreak) props.Flags.Set(pgifLineBreakBefore, false);
-  if (!starts) props.Flags.Set(pgifPageBreakBefore, false);
-  props.ParaNo = paraNo;
-  DoSetProps(n, props, pguaNewLine);
+  Edits().SetStartsPara(n, starts, paraNo, lineBreak);
 }
 
-void TPGEditPGData::SpreadParaStyle(int n) {
-  const int first = ParaFirstItem(n), last = ParaLastItem(n);
-  const int paraNo = ParaOf(first);
-  std::vector<int> numbers(static_cast<std::size_t>(last - first + 1), paraNo);
-  DoSetParaNumbers(first, numbers);
-}
+void TPGEditPGData::SpreadParaStyle(int n) { Edits().SpreadParaStyle(n); }
 
-bool TPGEditPGData::MergeWithNext(int n) {
-  if (n < 0 || n + 1 >= CountItems()) return false;
-  if (!ItemAt(n).IsText() || !ItemAt(n + 1).IsText() || !ItemAt(n + 1).HasFlag(pgifContinuesPara)) return false;
-  // An empty neighbour goes, whatever its style: the other takes its place.
-  if (IsEmptyText(n + 1) && !CheckpointOf(n + 1)) {
-    DoDeleteItems(n + 1, 1);
-    return true;
-  }
-  if (IsEmptyText(n) && !CheckpointOf(n)) {
-    TPGItemProps props = PropsOf(n + 1);
-    props.Flags = PlaceFlags(ItemAt(n).Flags(), ItemAt(n + 1));
-    props.ParaNo = ParaOf(n);
-    DoDeleteItems(n, 1);
-    DoSetProps(n, props, pguaNewLine);
-    return true;
-  }
-  if (!CanJoinItems(n, false) || !CanConcatenate(n) || !CanConcatenate(n + 1)) return false;
-  // An empty item left here keeps a checkpoint: it takes the text only as its own run would.
-  const TCustomPGItemInfo& a = ItemAt(n);
-  const TCustomPGItemInfo& b = ItemAt(n + 1);
-  if (IsEmptyText(n) && (a.StyleNo != b.StyleNo || a.HasFlag(pgifUnicode) != b.HasFlag(pgifUnicode) ||
-                         !(a.Tag == b.Tag) || a.Hint() != b.Hint()))
-    return false;
-  const std::string tail = TextOf(n + 1);
-  DoInsertSubstring(n, ItemLength(n) + 1, tail);
-  DoDeleteItems(n + 1, 1);
-  return true;
-}
+bool TPGEditPGData::MergeWithNext(int n) { return Edits().MergeWithNext(n); }
 
-void TPGEditPGData::MergeAround(int first, int last) {
-  for (int n = std::min(last, CountItems() - 2); n >= std::max(first - 1, 0); --n) MergeWithNext(n);
-}
+void TPGEditPGData::MergeAround(int first, int last) { Edits().MergeAround(first, last); }
 
-void TPGEditPGData::RemoveMarkerOfPara(int n) {
-  const int first = ParaFirstItem(n);
-  if (!IsMarker(first)) return;
-  const TPGItemProps markerProps = PropsOf(first);
-  DoDeleteItems(first, 1);
-  if (first < CountItems()) {
-    TPGItemProps props = PropsOf(first);
-    props.Flags = PlaceFlags(markerProps.Flags, ItemAt(first));
-    props.ParaNo = markerProps.ParaNo;
-    DoSetProps(first, props, pguaNewLine);
-    SpreadParaStyle(first);
-  }
-}
+void TPGEditPGData::RemoveMarkerOfPara(int n) { Edits().RemoveMarkerOfPara(n); }
 
-void TPGEditPGData::InsertMarkerCopy(int markerItem, int at) {
-  TPGItemEntry copy;
-  copy.Item = CopyItem(ItemAt(markerItem), this, false);
-  copy.Item->SetFlags({});
-  copy.Item->ParaNo = ParaOf(at);
-  copy.Text = TextOf(markerItem);
-  // The marker starts the paragraph; the item that did continues it.
-  TPGItemProps props = PropsOf(at);
-  copy.Item->SetFlag(pgifPageBreakBefore, props.Flags.Contains(pgifPageBreakBefore));
-  props.Flags.Set(pgifPageBreakBefore, false);
-  props.Flags.Set(pgifLineBreakBefore, false);
-  props.Flags.Set(pgifContinuesPara, true);
-  DoSetProps(at, props, pguaNewLine);
-  std::vector<TPGItemEntry> entries;
-  entries.push_back(std::move(copy));
-  DoInsertItems(at, std::move(entries));
-}
+void TPGEditPGData::InsertMarkerCopy(int markerItem, int at) { Edits().InsertMarkerCopy(markerItem, at); }
 
 void TPGEditPGData::EnsureDocumentNotEmpty() {
   if (CountItems() > 0 || !GetStyle()) return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editing/DocumentEditor.h"
+#include "editing/DocumentEdits.h"
 #include "editing/EditorOptions.h"
 #include "editing/UndoList.h"
 #include "layout/Pagora.h"
@@ -47,6 +48,10 @@ public:
   ~TPGEditPGData() override;
 
   [[nodiscard]] TPGDocumentEditor& Editor() noexcept { return editor_; }
+  // The caret-free edits on this document, with this editor's options.
+  [[nodiscard]] TPGDocumentEdits Edits() const {
+    return {const_cast<TPGDocumentEditor&>(editor_), const_cast<TPGEditPGData&>(*this), EditorOptions};
+  }
   TPGUndoList& UndoStack = editor_.UndoStack;
   TPGUndoList& RedoStack = editor_.RedoStack;
   // The editor's behaviour switches (the editor control publishes them).

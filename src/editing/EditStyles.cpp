@@ -36,33 +36,7 @@ void TPGEditPGData::SelectAroundCaret(int from, int length) {
   caret_ = Clamped(PositionAtLinear(first, b));
 }
 
-void TPGEditPGData::ConvertItemStyle(int n, int styleNo) {
-  const TPGStyle* style = GetStyle();
-  if (!style || !style->TextStyles.IsValidIndex(styleNo) || !ItemAt(n).IsText()) return;
-  const bool wasUnicode = ItemAt(n).HasFlag(pgifUnicode);
-  const bool unicode = style->TextStyles[styleNo].Unicode;
-  TPGItemProps props = PropsOf(n);
-  props.StyleNo = styleNo;
-  props.Flags.Set(pgifUnicode, unicode);
-  if (EditorOptions.Contains(pgoClearTagOnStyleApp)) DoSetTag(n, {});
-  if (wasUnicode == unicode) {
-    DoSetProps(n, props, pguaStyle);
-    return;
-  }
-  const std::u16string text = TextOfW(n);
-  if (unicode) {
-    std::string bytes(text.size() * 2, '\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
-      bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
-    }
-    DoChangeText(n, std::move(bytes));
-    DoSetProps(n, props, pguaStyle);
-  } else {
-    DoSetProps(n, props, pguaStyle);
-    DoChangeText(n, UTF16ToCodePage(StyleCodePage(styleNo), text));
-  }
-}
+void TPGEditPGData::ConvertItemStyle(int n, int styleNo) { Edits().ConvertItemStyle(n, styleNo); }
 
 bool TPGEditPGData::ConvertSelectedTextStyle(const TStyleConversion& convert) {
   EnsureDocumentNotEmpty();

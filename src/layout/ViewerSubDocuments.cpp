@@ -36,7 +36,7 @@ TCustomPGFormattedData& TCustomPagora::DocumentAtPoint(TPoint p, TPGDocumentPath
     if (!item.QueryTrait(pgitHasSubDocuments)) break;
     auto* sub = dynamic_cast<TCustomPGFormattedData*>(item.SubDocumentAt(x - di.Left, y - di.Top));
     if (!sub || !sub->IsFormatted()) break;
-    path = path.Child(di.ItemNo, sub->HolderSubDocumentIndex());
+    path = path.Child(di.ItemNo, sub->HolderPathIndex());
     d = sub;
   }
   return *d;

@@ -70,6 +70,9 @@ public:
   // documents this is; -1 for a top document.
   [[nodiscard]] virtual int HolderItemNo() const { return -1; }
   [[nodiscard]] virtual int HolderSubDocumentIndex() const { return -1; }
+  // The number a document path gives this document among its holder's documents (see
+  // TCustomPGItemInfo::SubDocumentAtPathIndex); -1 for a top document.
+  [[nodiscard]] virtual int HolderPathIndex() const { return HolderSubDocumentIndex(); }
   // The document of a viewer or editor (not a table cell, not a cell's editor): the one
   // that stores styles and document properties with its content.
   [[nodiscard]] virtual bool IsMainDocument() const { return GetParentData() == nullptr; }

@@ -16,7 +16,7 @@ TPGDocumentPath TPGDocumentPath::Of(const TCustomPGData& doc) {
   const TCustomPGData* d = &doc;
   while (const TCustomPGData* parent = d->GetParentData()) {
     if (static_cast<int>(steps.size()) >= kMaxPathDepth) break;
-    steps.push_back({d->HolderItemNo(), d->HolderSubDocumentIndex()});
+    steps.push_back({d->HolderItemNo(), d->HolderPathIndex()});
     d = parent;
   }
   std::reverse(steps.begin(), steps.end());
@@ -27,9 +27,7 @@ TCustomPGData* TPGDocumentPath::Resolve(const TCustomPGData& root) const {
   auto* d = const_cast<TCustomPGData*>(&root);
   for (const TPGPathStep& step : steps_) {
     if (step.ItemNo < 0 || step.ItemNo >= d->CountItems()) return nullptr;
-    const TCustomPGItemInfo& item = d->ItemAt(step.ItemNo);
-    if (step.SubDocument < 0 || step.SubDocument >= item.SubDocumentCount()) return nullptr;
-    d = item.SubDocument(step.SubDocument);
+    d = d->ItemAt(step.ItemNo).SubDocumentAtPathIndex(step.SubDocument);
     if (!d) return nullptr;
   }
   return d;

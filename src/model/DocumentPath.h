@@ -13,7 +13,7 @@ class TCustomPGData;
 
 struct TPGPathStep {
   int ItemNo = -1;       // the holding item in the document above
-  int SubDocument = -1;  // which of that item's documents
+  int SubDocument = -1;  // which of that item's documents (its path index)
   friend bool operator==(const TPGPathStep&, const TPGPathStep&) = default;
   friend auto operator<=>(const TPGPathStep&, const TPGPathStep&) = default;
 };

@@ -164,6 +164,10 @@ public:
   // Documents held inside the item (table cells), in order.
   [[nodiscard]] virtual int SubDocumentCount() const { return 0; }
   [[nodiscard]] virtual TCustomPGData* SubDocument(int /*index*/) const { return nullptr; }
+  // A held document by the number a document path gives it: by default its place in the
+  // order above; an item with many documents maps a number of its own in constant time (a
+  // table: the cell's slot). None for a number that leads nowhere.
+  [[nodiscard]] virtual TCustomPGData* SubDocumentAtPathIndex(int index) const { return SubDocument(index); }
   // All documents held in the item, in order (at the cost of one pass over them).
   virtual void AppendSubDocuments(std::vector<TCustomPGData*>& out) const {
     for (int k = 0; k < SubDocumentCount(); ++k) out.push_back(SubDocument(k));

@@ -31,6 +31,8 @@ int TPGTableCellData::HolderItemNo() const { return table_ ? table_->ItemNoInHos
 
 int TPGTableCellData::HolderSubDocumentIndex() const { return table_ ? table_->SubDocumentIndexOf(this) : -1; }
 
+int TPGTableCellData::HolderPathIndex() const { return table_ ? table_->PathIndexOf(*this) : -1; }
+
 const TPGLayoutSettings& TPGTableCellData::LayoutSettings() const {
   layout_.LeftMargin = layout_.RightMargin = layout_.TopMargin = layout_.BottomMargin = 0;
   layout_.MinTextWidth = layout_.MaxTextWidth = 0;

@@ -54,6 +54,7 @@ public:
   [[nodiscard]] TCustomPGData* GetParentData() const override;
   [[nodiscard]] int HolderItemNo() const override;
   [[nodiscard]] int HolderSubDocumentIndex() const override;
+  [[nodiscard]] int HolderPathIndex() const override;
   [[nodiscard]] bool IsMainDocument() const override { return false; }
 
   // ---- as a formatted document: the table gives the width, the host everything else

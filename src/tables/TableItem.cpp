@@ -5,6 +5,8 @@
 #include "tables/TableInplaceEdit.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "graphics/Graphic.h"
 #include "model/PlainText.h"
@@ -332,6 +334,24 @@ TCustomPGData* TPGTableItemInfo::ContentOf(TPGTableCellData& cell) const {
   // The edited cell's items are in its editor's document until it closes.
   if (CellEditor && &CellEditor->Cell() == &cell) return &CellEditor->EditData();
   return &cell;
+}
+
+int TPGTableItemInfo::PathIndexOf(const TPGTableCellData& cell) const {
+  int row = cell.Row, col = cell.Col;
+  const bool whereLaidOut = row >= 0 && row < RowCount() && col >= 0 &&
+                            col < static_cast<int>(Rows[static_cast<std::size_t>(row)]->Slots.size()) &&
+                            Rows[static_cast<std::size_t>(row)]->Slots[static_cast<std::size_t>(col)].get() == &cell;
+  if (!whereLaidOut && !GetCellPosition(&cell, row, col)) return -1;
+  const std::int64_t index = std::int64_t{row} * ColCount() + col;
+  return index <= std::numeric_limits<int>::max() ? static_cast<int>(index) : -1;
+}
+
+TCustomPGData* TPGTableItemInfo::SubDocumentAtPathIndex(int index) const {
+  const int cols = ColCount();
+  if (index < 0 || cols <= 0) return nullptr;
+  const int row = index / cols, col = index % cols;
+  if (row >= RowCount() || col >= static_cast<int>(Rows[static_cast<std::size_t>(row)]->Slots.size())) return nullptr;
+  return Rows[static_cast<std::size_t>(row)]->Slots[static_cast<std::size_t>(col)].get();
 }
 
 int TPGTableItemInfo::SubDocumentIndexOf(const TCustomPGData* cell) const {

@@ -245,6 +245,11 @@ public:
   void AppendSubDocumentContents(std::vector<TCustomPGData*>& out) const override;
   void AppendSelectedSubDocuments(std::vector<TCustomPGData*>& out) const override;
   [[nodiscard]] int SubDocumentIndexOf(const TCustomPGData* cell) const;
+  // In document paths a cell is named by its own slot, row * ColCount() + column: found in
+  // constant time where the last layout left the cell, so that editing many cells stays
+  // linear.
+  [[nodiscard]] int PathIndexOf(const TPGTableCellData& cell) const;
+  [[nodiscard]] TCustomPGData* SubDocumentAtPathIndex(int index) const override;
   // The document that holds a cell's items now: its editor's while it is edited in place.
   [[nodiscard]] TCustomPGData* ContentOf(TPGTableCellData& cell) const;
   [[nodiscard]] std::unique_ptr<TCustomPGItemInfo> CreateEmpty(TCustomPGData* container) const override;
@@ -372,10 +377,9 @@ public:
   // OnStyleConversion with value as user data, to the whole content of each selected cell
   // (of every cell with allCells); one undo step. True when a cell changed.
   bool ApplyToSelectedCells(TCellsApplyKind kind, int value, bool allCells = false);
-  // Their recorded primitives: the cells at the listed slots replaced by new empty cells
-  // that look the same, or by the given cells; and a record of edits in cells replayed.
+  // Its recorded primitive: the cells at the listed slots replaced by new empty cells that
+  // look the same, or by the given cells.
   void ReplaceCells(const std::vector<int>& rows, const std::vector<int>& cols, TPGCellSlots cells);
-  void ReplayCellsModify(TPGUndoMultiCellsModify& record);
 
   // ---- the recorded grid primitives the operations and their undo records are made of;
   // each records its inverse while the host editor records. Cells and rows taken out are

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "editing/DocumentEdits.h"
 #include "editing/PagoraEdit.h"
 #include "model/PGStyle.h"
 #include "platform/PagoraError.h"
@@ -46,51 +47,6 @@ bool HoldsUndeletable(const TCustomPGData& cell) {
   }
   return false;
 }
-
-// The list's groups, oldest first, taken out of it; groups without records are dropped.
-std::vector<TPGUndoInfos> TakeGroups(TPGUndoList& list) {
-  std::vector<TPGUndoInfos> groups;
-  for (TPGUndoInfos& group : list.TakeGroups())
-    if (!group.Records.empty()) groups.push_back(std::move(group));
-  return groups;
-}
-
-// An editor without a window that holds one cell's content while an editing operation runs
-// on it, with the settings of the document around the table. The content goes back to the
-// cell however the operation ends.
-class TCellContentEditor {
-public:
-  TCellContentEditor(const TPGTableItemInfo& table, const TCustomPagoraEdit* host, int undoLimit) {
-    if (const TCustomPGData* doc = table.HostData) {
-      editor_.SetStyle(doc->GetStyle());
-      // Tags must be of the same kind on both sides of the move.
-      editor_.Options = doc->GetOptions();
-    }
-    if (host) editor_.SetEditorOptions(host->EditorOptions());
-    editor_.SetUndoLimit(undoLimit);
-  }
-  ~TCellContentEditor() { Unload(); }
-  TCellContentEditor(const TCellContentEditor&) = delete;
-  TCellContentEditor& operator=(const TCellContentEditor&) = delete;
-
-  [[nodiscard]] TPGEditPGData& Data() noexcept { return editor_.EditData(); }
-
-  void Load(TPGTableCellData& cell) {
-    Unload();
-    Data().InsertItems(0, cell.TakeItems(0, cell.CountItems()));
-    cell_ = &cell;
-  }
-  void Unload() {
-    if (!cell_) return;
-    TPGTableCellData& cell = *std::exchange(cell_, nullptr);
-    cell.InsertItems(0, Data().TakeItems(0, Data().CountItems()));
-    cell.EnsureEmptyText();
-  }
-
-private:
-  TCustomPagoraEdit editor_;
-  TPGTableCellData* cell_ = nullptr;
-};
 
 // The own slots of the selected cells (of all cells with all) that OnCellEditing lets change.
 std::vector<std::pair<int, int>> EditableCells(TPGTableItemInfo& table, bool all) {
@@ -207,95 +163,47 @@ bool TPGTableItemInfo::ApplyToSelectedCells(TCellsApplyKind kind, int value, boo
   CloseCellEditor();
   const std::vector<std::pair<int, int>> cells = EditableCells(*this, allCells);
   if (cells.empty()) return false;
-  TPGEditPGData* editor = EditorDocument(*this);
-  const int itemNo = editor ? ItemNoInHost() : -1;
-  const bool recording = itemNo >= 0 && host;
+  // Each cell's content changes in place through the primitives of the editor of the whole
+  // document (recorded with the cell's path); outside an editor, through one that records
+  // nothing.
+  TPGEditPGData* root = RecordingData();
+  std::unique_ptr<TPGDocumentEditor> unrecorded;
+  if (!root) unrecorded = std::make_unique<TPGDocumentEditor>(*HostData);
+  TPGDocumentEditor& editor = root ? root->Editor() : *unrecorded;
+  const TPGEditorOptions options = host ? host->EditorOptions() : kDefaultEditorOptions;
   bool changed = false;
   auto apply = [&] {
-    TCellContentEditor hidden(*this, host, recording ? host->UndoLimit() : 0);
-    TPGEditPGData& data = hidden.Data();
-    auto record = std::make_unique<TPGUndoMultiCellsModify>();
     for (const auto& [r, c] : cells) {
-      hidden.Load(*GetCellAt(r, c));
-      const std::uint64_t revision = data.Revision();
-      data.SelectAllItems();
+      TPGDocumentEdits edits(editor, *GetCellAt(r, c), options);
       switch (kind) {
-        case TCellsApplyKind::TextStyle: data.ConvertSelectedTextStyle([value](int, bool) { return value; }); break;
+        case TCellsApplyKind::TextStyle:
+          changed = edits.ConvertAllTextStyles([value](int) { return value; }) || changed;
+          break;
         case TCellsApplyKind::StyleConversion: {
           TCustomPagoraEdit& sender = host->DocumentOwnerEditor();
-          data.ConvertSelectedTextStyle([&](int styleNo, bool appliedToText) {
+          changed = edits.ConvertAllTextStyles([&](int styleNo) {
             int newStyle = styleNo;
-            host->OnStyleConversion(sender, styleNo, value, appliedToText, newStyle);
+            host->OnStyleConversion(sender, styleNo, value, true, newStyle);
             return newStyle;
-          });
+          }) || changed;
           break;
         }
         case TCellsApplyKind::ParaStyleConversion: {
           TCustomPagoraEdit& sender = host->DocumentOwnerEditor();
-          data.ConvertSelectedParaStyle([&](int paraNo) {
+          changed = edits.ConvertAllParaStyles([&](int paraNo) {
             int newPara = paraNo;
             host->OnParaStyleConversion(sender, paraNo, value, true, newPara);
             return newPara;
-          });
+          }) || changed;
           break;
         }
       }
-      changed = changed || data.Revision() != revision;
-      std::vector<TPGUndoInfos> groups = TakeGroups(data.UndoStack);
-      data.RedoStack.Clear();
-      hidden.Unload();
-      if (groups.empty()) continue;
-      record->Cells.push_back({r, c, static_cast<int>(groups.size())});
-      std::move(groups.begin(), groups.end(), std::back_inserter(record->Groups));
     }
-    if (!record->Cells.empty()) RecordStructure(std::move(record));
-    else if (changed) GridChanged();
     return true;
   };
-  if (recording && !editor->InOperation()) editor->RunOperation(pgukModifyItem, apply);
+  if (root && !root->InOperation()) root->RunOperation(pgukModifyItem, apply);
   else apply();
   return changed;
-}
-
-void TPGTableItemInfo::ReplayCellsModify(TPGUndoMultiCellsModify& record) {
-  // Checked whole before any cell changes.
-  std::size_t total = 0;
-  for (const TPGCellGroups& cell : record.Cells) {
-    if (cell.GroupCount < 0 || !GetCellAt(cell.Row, cell.Col)) throw EPagoraError(kInvalidRowOrCol);
-    total += Z(cell.GroupCount);
-  }
-  if (total != record.Groups.size()) throw EPagoraError(kInvalidRowOrCol);
-  // Unlimited: every group of a cell must stay until it is replayed.
-  TCellContentEditor hidden(*this, HostEditor(*this), -1);
-  TPGEditPGData& data = hidden.Data();
-  TPGUndoList& from = record.Redo ? data.RedoStack : data.UndoStack;
-  TPGUndoList& to = record.Redo ? data.UndoStack : data.RedoStack;
-  // The opposite groups per cell, last cell first.
-  std::vector<std::pair<TPGCellGroups, std::vector<TPGUndoInfos>>> replayed;
-  std::size_t end = record.Groups.size();
-  for (auto it = record.Cells.rbegin(); it != record.Cells.rend(); ++it) {
-    const std::size_t begin = end - Z(it->GroupCount);
-    hidden.Load(*GetCellAt(it->Row, it->Col));
-    from.PutGroups({std::make_move_iterator(record.Groups.begin() + static_cast<std::ptrdiff_t>(begin)),
-                    std::make_move_iterator(record.Groups.begin() + static_cast<std::ptrdiff_t>(end))});
-    for (int k = 0; k < it->GroupCount; ++k)
-      if (!(record.Redo ? data.Redo() : data.Undo())) break;
-    from.Clear();
-    std::vector<TPGUndoInfos> opposite = TakeGroups(to);
-    hidden.Unload();
-    if (!opposite.empty())
-      replayed.emplace_back(TPGCellGroups{it->Row, it->Col, static_cast<int>(opposite.size())}, std::move(opposite));
-    end = begin;
-  }
-  record.Cells.clear();
-  record.Groups.clear();
-  auto r = std::make_unique<TPGUndoMultiCellsModify>();
-  r->Redo = !record.Redo;
-  for (auto it = replayed.rbegin(); it != replayed.rend(); ++it) {
-    r->Cells.push_back(it->first);
-    std::move(it->second.begin(), it->second.end(), std::back_inserter(r->Groups));
-  }
-  RecordStructure(std::move(r));
 }
 
 }  // namespace pagora

@@ -138,15 +138,4 @@ std::size_t TPGUndoCellsClear::HeldBytes() const {
   return sizeof(*this) + CellsBytes(Cells) + (RowList.capacity() + ColList.capacity()) * sizeof(int);
 }
 
-void TPGUndoMultiCellsModify::Undo(TPGDocumentEditor& editor) {
-  if (TPGTableItemInfo* table = TableNamedBy(editor, *this)) table->ReplayCellsModify(*this);
-}
-
-std::size_t TPGUndoMultiCellsModify::HeldBytes() const {
-  std::size_t n = sizeof(*this) + Cells.capacity() * sizeof(TPGCellGroups) + Groups.capacity() * sizeof(TPGUndoInfos);
-  for (const TPGUndoInfos& group : Groups)
-    for (const auto& record : group.Records) n += sizeof(std::unique_ptr<TPGUndoInfo>) + record->HeldBytes();
-  return n;
-}
-
 }  // namespace pagora

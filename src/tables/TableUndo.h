@@ -207,20 +207,4 @@ public:
   [[nodiscard]] std::size_t HeldBytes() const override;
 };
 
-// One cell's share of a TPGUndoMultiCellsModify: its slot and how many groups are its.
-struct TPGCellGroups {
-  int Row = 0, Col = 0, GroupCount = 0;
-};
-
-// Edits made inside several cells at once (styles applied to the selected cells): each
-// cell's undo groups, replayed in an editor that holds the cell's content meanwhile.
-class TPGUndoMultiCellsModify : public TPGUndoModifyItemProps {
-public:
-  std::vector<TPGCellGroups> Cells;
-  std::vector<TPGUndoInfos> Groups;  // the cells' groups one cell after another, each oldest first
-  bool Redo = false;                 // the groups are redo groups
-  void Undo(TPGDocumentEditor& editor) override;
-  [[nodiscard]] std::size_t HeldBytes() const override;
-};
-
 }  // namespace pagora

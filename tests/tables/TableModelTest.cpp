@@ -205,7 +205,8 @@ TEST_F(TableModelTest, APathLeadsToANestedCellUntilTheTreeChangesUnderIt) {
   const TCustomPGData& deep = *inner.GetCellAt(0, 1);
 
   const TPGDocumentPath path = TPGDocumentPath::Of(deep);
-  EXPECT_EQ(path, TPGDocumentPath({{1, 2}, {1, 1}}));
+  // Cells are named by their slots: (1,1) of two columns is 3.
+  EXPECT_EQ(path, TPGDocumentPath({{1, 3}, {1, 1}}));
   EXPECT_EQ(path.Resolve(doc), &deep);
   EXPECT_EQ(path.Parent().Resolve(doc), &host);
   EXPECT_TRUE(path.IsWithin(path.Parent()));
@@ -218,10 +219,12 @@ TEST_F(TableModelTest, APathLeadsToANestedCellUntilTheTreeChangesUnderIt) {
   const TPGDocumentPath nowhere[] = {
       TPGDocumentPath({{2, 0}}),
       TPGDocumentPath({{0, 0}}),
-      TPGDocumentPath({{1, 3}}),
-      TPGDocumentPath({{1, 2}, {0, 0}}),
+      TPGDocumentPath({{1, 4}}),
+      TPGDocumentPath({{1, 1}}),  // the slot the spanning cell covers
+      TPGDocumentPath({{1, 3}, {0, 0}}),
       TPGDocumentPath({{-1, 0}}),
       TPGDocumentPath({{1, INT_MIN}}),
+      TPGDocumentPath({{1, INT_MAX}}),
       TPGDocumentPath({{INT_MAX, INT_MAX}}),
   };
   for (const TPGDocumentPath& p : nowhere) EXPECT_EQ(p.Resolve(doc), nullptr);

@@ -266,7 +266,7 @@ TEST_F(TableSelectedCellsTest, ANestedTableComesBackAttachedToItsCell) {
   ASSERT_TRUE(t.ApplyToSelectedCells(Kind::TextStyle, 1));
   ASSERT_TRUE(Undo());
   ASSERT_TRUE(Redo());
-  // The content went through an editor of its own and back: the table knows its cell again.
+  // The content changed in place: the nested table is the same object, in the same cell.
   EXPECT_EQ(&a.ItemAt(a.CountItems() - 1), inner);
   EXPECT_EQ(inner->HostData, &a);
   EXPECT_EQ(Content(*t.GetCellAt(0, 1)), "b:1/0");
