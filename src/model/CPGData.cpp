@@ -6,6 +6,7 @@
 #include "model/BreakItem.h"
 #include "model/BulletItems.h"
 #include "model/ControlItem.h"
+#include "model/DocumentWalk.h"
 #include "model/MarkerList.h"
 #include "model/PGMarker.h"
 #include "model/PGStyle.h"
@@ -828,8 +829,26 @@ void TCustomPGData::Clear() {
 
 // ---- styles
 
+namespace {
+
+// Every item of a document and of the documents it holds, each once.
+class TEveryItem final : public IPGDocumentVisitor {
+public:
+  explicit TEveryItem(std::function<void(TCustomPGItemInfo&)> visit) : visit_(std::move(visit)) {}
+  bool VisitItem(const TCustomPGData& doc, const TPGDocumentPath&, int itemNo) override {
+    visit_(const_cast<TCustomPGData&>(doc).MutableItemAt(itemNo));
+    return true;
+  }
+
+private:
+  std::function<void(TCustomPGItemInfo&)> visit_;
+};
+
+}  // namespace
+
 void TCustomPGData::MarkUsedStyles(TPGStyleUsage& usage) const {
-  for (const TPGItemEntry& e : *items_) e.Item->MarkUsedStyles(usage);
+  TEveryItem marks([&](TCustomPGItemInfo& item) { item.MarkUsedStyles(usage); });
+  WalkDocument(*this, marks);
 }
 
 namespace {
@@ -933,7 +952,8 @@ void TCustomPGData::PurgeStyles(bool textStyles, bool paraStyles, bool listStyle
   style->DefUnicodeStyle = TPGStyleRenumbering::Apply(r.Text, style->DefUnicodeStyle);
 
   TCustomPGData* root = GetRootData();
-  for (TPGItemEntry& e : *root->items_) e.Item->RenumberStyles(r);
+  TEveryItem renumbers([&](TCustomPGItemInfo& item) { item.RenumberStyles(r); });
+  WalkDocument(*root, renumbers);
   root->StylesRenumbered(r);
   if (const int count = root->CountItems(); count > 0) root->Notify(TPGChangeKind::PropsChanged, 0, count, count);
 }

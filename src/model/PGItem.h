@@ -135,6 +135,8 @@ public:
   [[nodiscard]] virtual std::string AsText(int lineWidth, TCustomPGData* container, const std::string& text,
                                            const std::string& path, bool textOnly, bool unicode) const;
 
+  // The styles the item itself refers to; the documents it holds are walked by the
+  // document around it.
   virtual void MarkUsedStyles(TPGStyleUsage& usage) const;
   virtual void RenumberStyles(const TPGStyleRenumbering& renumbering);
 

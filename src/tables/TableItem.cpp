@@ -245,27 +245,12 @@ std::string TPGTableItemInfo::AsText(int lineWidth, TCustomPGData* container, co
   return out;
 }
 
-void TPGTableItemInfo::MarkUsedStyles(TPGStyleUsage& usage) const {
-  TPGFullLineItemInfo::MarkUsedStyles(usage);
-  for (const auto& row : Rows)
-    for (const auto& cell : row->Slots)
-      if (cell) {
-        cell->MarkUsedStyles(usage);
-        // The edited cell's content is in its editor.
-        if (CellEditor && &CellEditor->Cell() == cell.get()) CellEditor->EditData().MarkUsedStyles(usage);
-      }
-}
+// The cells' items are marked and renumbered by the walk over the document around the
+// table: only the table's own numbers here.
+void TPGTableItemInfo::MarkUsedStyles(TPGStyleUsage& usage) const { TPGFullLineItemInfo::MarkUsedStyles(usage); }
 
 void TPGTableItemInfo::RenumberStyles(const TPGStyleRenumbering& renumbering) {
   TPGFullLineItemInfo::RenumberStyles(renumbering);
-  for (auto& row : Rows)
-    for (auto& cell : row->Slots)
-      if (cell) {
-        TCustomPGData& content = CellEditor && &CellEditor->Cell() == cell.get()
-                                     ? static_cast<TCustomPGData&>(CellEditor->EditData())
-                                     : *cell;
-        for (int i = 0; i < content.CountItems(); ++i) content.MutableItemAt(i).RenumberStyles(renumbering);
-      }
 }
 
 bool TPGTableItemInfo::SetStrProp(TPGItemStrProp prop, const std::string& value) {
