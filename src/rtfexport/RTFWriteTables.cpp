@@ -12,7 +12,6 @@
 #include "model/BreakItem.h"
 #include "platform/IntMath.h"
 #include "rtfexport/RTFWriteContext.h"
-#include "tables/TableInplaceEdit.h"
 #include "tables/TableItem.h"
 
 namespace pagora {
@@ -70,10 +69,9 @@ TColor CellLightColor(const TPGTableItemInfo& table, const TPGTableCellData& cel
   return cell.BorderLightColor != clNone ? cell.BorderLightColor : table.CellBorderLightColor;
 }
 
-// What a cell holds: while it is edited in place, the cell editor has its items.
+// What a cell holds now (the table knows where a cell being edited keeps its items).
 const TCustomPGData& CellContent(const TPGTableItemInfo& table, const TPGTableCellData& cell) {
-  if (table.CellEditor && &table.CellEditor->Cell() == &cell) return table.CellEditor->EditData();
-  return cell;
+  return table.ContentOf(cell);
 }
 
 bool AnyVisible(const TPGBooleanRect& sides) { return sides.Left || sides.Top || sides.Right || sides.Bottom; }

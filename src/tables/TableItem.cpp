@@ -305,20 +305,25 @@ void TPGTableItemInfo::AppendSubDocuments(std::vector<TCustomPGData*>& out) cons
 void TPGTableItemInfo::AppendSubDocumentContents(std::vector<TCustomPGData*>& out) const {
   for (const auto& row : Rows)
     for (const auto& cell : row->Slots)
-      if (cell) out.push_back(ContentOf(*cell));
+      if (cell) out.push_back(&ContentOf(*cell));
 }
 
 void TPGTableItemInfo::AppendSelectedSubDocuments(std::vector<TCustomPGData*>& out) const {
   if (!CellsSelected) return;
   for (const auto& row : Rows)
     for (const auto& cell : row->Slots)
-      if (cell && cell->Selected) out.push_back(ContentOf(*cell));
+      if (cell && cell->Selected) out.push_back(&ContentOf(*cell));
 }
 
-TCustomPGData* TPGTableItemInfo::ContentOf(TPGTableCellData& cell) const {
+TCustomPGFormattedData* TPGTableItemInfo::EditedContentOf(const TPGTableCellData& cell) const {
   // The edited cell's items are in its editor's document until it closes.
   if (CellEditor && &CellEditor->Cell() == &cell) return &CellEditor->EditData();
-  return &cell;
+  return nullptr;
+}
+
+TCustomPGFormattedData& TPGTableItemInfo::ContentOf(const TPGTableCellData& cell) const {
+  if (TCustomPGFormattedData* edited = EditedContentOf(cell)) return *edited;
+  return const_cast<TPGTableCellData&>(cell);
 }
 
 int TPGTableItemInfo::PathIndexOf(const TPGTableCellData& cell) const {

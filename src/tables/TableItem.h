@@ -251,7 +251,10 @@ public:
   [[nodiscard]] int PathIndexOf(const TPGTableCellData& cell) const;
   [[nodiscard]] TCustomPGData* SubDocumentAtPathIndex(int index) const override;
   // The document that holds a cell's items now: its editor's while it is edited in place.
-  [[nodiscard]] TCustomPGData* ContentOf(TPGTableCellData& cell) const;
+  // The one place that knows of the lending: every reader of a cell's content asks here.
+  [[nodiscard]] TCustomPGFormattedData& ContentOf(const TPGTableCellData& cell) const;
+  // The editor's document while the cell is edited in place, else none.
+  [[nodiscard]] TCustomPGFormattedData* EditedContentOf(const TPGTableCellData& cell) const;
   [[nodiscard]] std::unique_ptr<TCustomPGItemInfo> CreateEmpty(TCustomPGData* container) const override;
 
   // ---- printing (TablePrint.cpp)

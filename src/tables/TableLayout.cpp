@@ -168,7 +168,7 @@ i64 TPGTableLayout::CellContentHeight(const TPGTableCellData& cell) const {
 }
 
 TCustomPGFormattedData* TPGTableLayout::EditedContent(const TPGTableCellData& cell) const {
-  return t_.CellEditor && &t_.CellEditor->Cell() == &cell ? &t_.CellEditor->EditData() : nullptr;
+  return t_.EditedContentOf(cell);
 }
 
 i64 TPGTableLayout::ContentHeight(const TPGTableCellData& cell) const {
@@ -177,7 +177,7 @@ i64 TPGTableLayout::ContentHeight(const TPGTableCellData& cell) const {
 }
 
 void TPGTableLayout::FormatCell(TPGTableCellData& cell, int contentWidth, bool full) {
-  if (t_.CellEditor && &t_.CellEditor->Cell() == &cell) {
+  if (t_.EditedContentOf(cell)) {
     cell.ContentWidth = contentWidth;
     t_.CellEditor->FitContentWidth(contentWidth);
   } else if (full || !cell.IsFormatted() || contentWidth != cell.ContentWidth) {

@@ -381,8 +381,7 @@ void TTablePainter::PaintCell(TPGTableCellData& cell, int row, int col) {
     DrawPicture(box, *cell.BackgroundImage, cell.BackgroundStyle);
 
   // A cell being edited shows the cell editor's document, with its selection.
-  TCustomPGFormattedData* content = &cell;
-  if (table_.CellEditor && &table_.CellEditor->Cell() == &cell) content = &table_.CellEditor->EditData();
+  TCustomPGFormattedData* content = &table_.ContentOf(cell);
   if (content->IsFormatted()) {
     const i64 padding = table_.ScaledPadding();
     TPGPaintSettings settings;

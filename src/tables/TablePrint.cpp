@@ -38,9 +38,7 @@ std::unique_ptr<TCustomPGItemInfo> TPGTableItemInfo::CreatePrintCopy(TCustomPGDa
         continue;
       }
       // The cell being edited keeps its items in the editor: print what the user sees.
-      TCustomPGData& items = CellEditor && &CellEditor->Cell() == source.get()
-                                 ? static_cast<TCustomPGData&>(CellEditor->EditData())
-                                 : static_cast<TCustomPGData&>(*source);
+      TCustomPGData& items = ContentOf(*source);
       auto cell = std::make_unique<TPGTableCellData>(copy.get(), items);
       AssignCellAttributes(*cell, *source);
       cell->BestWidth = source->BestWidth;

@@ -72,9 +72,7 @@ bool TPGTableItemInfo::CanClearSelectedCells() const {
     for (int c = 0; c < static_cast<int>(Rows[Z(r)]->Slots.size()); ++c) {
       const TPGTableCellData* cell = Rows[Z(r)]->Slots[Z(c)].get();
       if (!cell || !IsCellSelected(r, c)) continue;
-      // The edited cell's content is in its editor.
-      const bool edited = CellEditor && &CellEditor->Cell() == cell;
-      if (HoldsUndeletable(edited ? static_cast<const TCustomPGData&>(CellEditor->EditData()) : *cell)) return false;
+      if (HoldsUndeletable(ContentOf(*cell))) return false;
       any = true;
     }
   return any;

@@ -34,7 +34,7 @@ using Cell = TPGTableCellData;
 // The cell editor's document while the cell is edited in place, else none.
 TCustomPGData* EditedContent(const Cell& cell) {
   const TPGTableItemInfo* table = cell.Table();
-  return table && table->CellEditor && &table->CellEditor->Cell() == &cell ? &table->CellEditor->EditData() : nullptr;
+  return table ? table->EditedContentOf(cell) : nullptr;
 }
 
 // ---- cells
