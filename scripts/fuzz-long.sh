@@ -5,7 +5,8 @@
 #   CXX=clang++ CC=clang cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGORA_FUZZ=ON
 #   ninja -C build/fuzz
 # The growing corpus lives in BUILD_DIR/fuzz-runs/NAME/corpus (started from fuzz/corpus/NAME);
-# crashes, slow units (over 10 s) and runs out of memory land in BUILD_DIR/fuzz-runs/NAME/faults,
+# crashes, slow units (over 10 s, when they are slow replayed alone too) and runs out of memory
+# land in BUILD_DIR/fuzz-runs/NAME/faults,
 # each to be mended and then copied into fuzz/corpus/NAME as a seed the smoke run replays.
 # Each run adds a line to BUILD_DIR/fuzz-runs/runs.tsv: when it ended, the target, the minutes it ran,
 # executions, coverage (edges), features, corpus size and faults found.
@@ -27,18 +28,52 @@ options=(-max_total_time=$((minutes * 60)) -timeout=10 -rss_limit_mb=2048 -max_l
          -print_final_stats=1 -artifact_prefix="$work/faults/")
 [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
 log="$work/last-run.log"
-faults_before=$(find "$work/faults" -type f | wc -l)
+faults_before=$(find "$work/faults" -type f ! -name 'starved-*' | wc -l)
 echo "== fuzz_$name for $minutes min on $(find "$work/corpus" -type f | wc -l) inputs"
-# A fault stops the run early; the next run goes on from the corpus kept so far.
+# A fault stops the run. A timeout or slow unit is replayed alone first: on a machine busy
+# with a build the fuzzer can be starved past the limit by an input that is not slow at all;
+# such an input is kept aside as starved-* and the run goes on for the time that is left.
+replays_alone() {
+  timeout 60 "$binary" -timeout=10 -rss_limit_mb=2048 "$1" > "$log.replay" 2>&1
+}
+set_aside_starved() {
+  local unit
+  for unit in "$work"/faults/timeout-* "$work"/faults/slow-unit-*; do
+    [ -f "$unit" ] && [ "$unit" -nt "$log.start" ] || continue
+    if replays_alone "$unit"; then
+      mv "$unit" "$work/faults/starved-$(basename "$unit")"
+      echo "   $(basename "$unit") replays within the limit alone (starved by other work): set aside"
+    fi
+  done
+}
 status=0
 started=$SECONDS
-"$binary" "${options[@]}" "$work/corpus" > "$log" 2>&1 || status=$?
-executions=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo 0)
-last=$(grep -E '^#[0-9]+' "$log" | tail -1 || true)
+executions=0
+: > "$log.all"
+while :; do
+  left=$((minutes * 60 - (SECONDS - started)))
+  [ "$left" -ge 30 ] || break
+  status=0
+  touch "$log.start"
+  "$binary" "${options[@]/#-max_total_time=*/-max_total_time=$left}" "$work/corpus" > "$log" 2>&1 || status=$?
+  cat "$log" >> "$log.all"
+  ran=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo 0)
+  executions=$((executions + ran))
+  unit=$(grep -o "Test unit written to [^ ]*" "$log" | tail -1 | sed 's/Test unit written to //' || true)
+  set_aside_starved
+  [ "$status" -ne 0 ] || break
+  # Stopped by a timeout that was only starvation: go on.
+  if grep -q 'ERROR: libFuzzer: timeout' "$log" && [ -n "$unit" ] && [ ! -f "$unit" ] &&
+     [ -f "$work/faults/starved-$(basename "$unit")" ]; then
+    continue
+  fi
+  break
+done
+last=$(grep -E '^#[0-9]+' "$log.all" | tail -1 || true)
 coverage=$(grep -o 'cov: [0-9]*' <<< "$last" | grep -o '[0-9]*' || echo 0)
 features=$(grep -o 'ft: [0-9]*' <<< "$last" | grep -o '[0-9]*' || echo 0)
 ran=$(awk -v s=$((SECONDS - started)) 'BEGIN { printf "%.1f", s / 60 }')
-faults=$(( $(find "$work/faults" -type f | wc -l) - faults_before ))
+faults=$(( $(find "$work/faults" -type f ! -name 'starved-*' | wc -l) - faults_before ))
 [ -f "$runs/runs.tsv" ] || printf 'ended\ttarget\tminutes\texecutions\tcoverage\tfeatures\tcorpus\tnew faults\n' > "$runs/runs.tsv"
 printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "fuzz_$name" "$ran" "$executions" "$coverage" \
   "$features" "$(find "$work/corpus" -type f | wc -l)" "$faults" >> "$runs/runs.tsv"
