@@ -9,6 +9,7 @@
 
 #include "TableEditorFixture.h"
 #include "TableTestSupport.h"
+#include "editing/EditScript.h"
 #include "layout/CPGFData.h"
 #include "model/DataOwner.h"
 #include "model/PGStyle.h"
@@ -17,6 +18,7 @@
 #include "tables/TableItem.h"
 #include "tables/TablePrint.h"
 #include "tables/TableRegistration.h"
+#include "tables/TableScript.h"
 
 namespace pagora {
 namespace {
@@ -212,6 +214,72 @@ TEST_F(TablePrintCopyTest, OnlyALaidOutPrintCopyMakesASplitRecord) {
 }
 
 // The cell being edited in place holds its items in the cell editor: the copy prints that.
+// A copy's layout as drawing items and, for each print copy of a table in it, the table's.
+struct TCopyLayout {
+  std::vector<TPGDrawLineInfo> Lines;
+  std::vector<TTableLayout> Tables;
+  int Height = 0;
+  friend bool operator==(const TCopyLayout&, const TCopyLayout&) = default;
+};
+
+TCopyLayout CopyLayoutOf(const PrintableCopy& copy) {
+  TCopyLayout s;
+  for (int d = 0; d < copy.DrawItemCount(); ++d) s.Lines.push_back(copy.DrawItem(d));
+  for (int n = 0; n < copy.CountItems(); ++n)
+    if (dynamic_cast<const TPGTableItemInfo*>(&copy.ItemAt(n))) s.Tables.push_back(LayoutOf(copy.TableAt(n)));
+  s.Height = copy.DocumentHeight();
+  return s;
+}
+
+// Two layouts of one document, the editor's on the screen and a printable copy: edits made
+// through the editor (text around the table, typing in cells, grid changes, undo and redo)
+// leave the copy, laid out again where things changed, equal to a copy made anew, and the
+// editor's own layout equal to a full one.
+class TablePrintTwoLayoutsTest : public test::TableEditorFixture {};
+
+TEST_F(TablePrintTwoLayoutsTest, EditsKeepBothLayoutsEqualToFreshOnes) {
+  RegisterTableScriptOperations();
+  MakeTable(3, 3);
+  editor.EditData().AppendText("after the table", 0, 0);
+  editor.Format();
+  TPGDocumentSettings settings;
+  settings.Style = &sheet;
+  PrintableCopy copy(&settings, editor.EditData(), 300, 940);
+  copy.Format();
+  const char* const steps[] = {
+      "caret 0 3\ntype some words before the table",
+      "cell 1 1\ntype a longer text typed into the middle cell",
+      "key Enter\ntype second line",
+      "selectcells 0 0 1 0\ninsertrow below",
+      "cell 0 2\ntype x",
+      "selectcells 0 0 0 1\nmerge",
+      "undo",
+      "redo",
+      "selectcells 2 1 0 0\ndeletecols",
+      "undo\nundo",
+      "caret 2 1\ntype end",
+  };
+  for (const char* step : steps) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(RunEditScript(editor, step).Ok);
+    const TTableLayout screen = LayoutOf(*table);
+    copy.FormatChanged();
+    const TCopyLayout incremental = CopyLayoutOf(copy);
+    PrintableCopy fresh(&settings, editor.EditData(), 300, 940);
+    fresh.Format();
+    EXPECT_TRUE(incremental == CopyLayoutOf(fresh)) << "the copy lags behind the edit";
+    EXPECT_TRUE(LayoutOf(*table) == screen) << "laying the copy out changed the editor's table";
+    editor.EditData().Format();
+    EXPECT_TRUE(LayoutOf(*table) == screen) << "the editor's layout lags behind the edit";
+  }
+  // The steps did what they say: a row more (below the selection's rows); the deletion
+  // and the merge undone.
+  EXPECT_EQ(table->RowCount(), 4);
+  EXPECT_EQ(table->ColCount(), 3);
+  EXPECT_EQ(table->GetCellAt(0, 0)->ColSpan, 1);
+  EXPECT_NE(test::CellText(table->ContentOf(*table->GetCellAt(1, 1))).find("second line"), std::string::npos);
+}
+
 class TablePrintEditedCellTest : public test::TableEditorFixture {};
 
 TEST_F(TablePrintEditedCellTest, TheCellBeingEditedPrintsItsEditorsContent) {
