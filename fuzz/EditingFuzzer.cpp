@@ -24,6 +24,7 @@
 #include "editing/EditingTestSupport.h"
 #include "graphics/Pictures.h"
 #include "model/DocumentCheck.h"
+#include "tables/NestedGridChange.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
 #include "tables/TableScript.h"
@@ -235,35 +236,12 @@ void Check(const TPGEditPGData& d, const char* which, const std::vector<std::str
       Fail(which, "caret or anchor outside the document", script);
 }
 
-// The first table, in reading order, that stands in a table cell of d.
-TPGTableItemInfo* FirstNestedTable(const TCustomPGData& d, bool inCell) {
-  for (int i = 0; i < d.CountItems(); ++i) {
-    const TCustomPGItemInfo& item = d.ItemAt(i);
-    if (inCell)
-      if (auto* table = dynamic_cast<TPGTableItemInfo*>(&const_cast<TCustomPGItemInfo&>(item))) return table;
-    for (const TCustomPGData* sub : item.SubDocuments())
-      if (TPGTableItemInfo* found = sub ? FirstNestedTable(*sub, true) : nullptr) return found;
-  }
-  return nullptr;
-}
-
 // "nested K A B": grid change K on the first nested table, every cell closed.
 void ApplyNested(test::TEditorFixture& f, const std::string& op) {
-  f.editor.CloseInplaceEditor();
-  TPGTableItemInfo* t = FirstNestedTable(f.Data(), false);
   int kind = 0, a = 0, b = 0;
-  if (!t || t->IsEmptyTable() || std::sscanf(op.c_str(), "nested %d %d %d", &kind, &a, &b) != 3) return;
-  const int rows = t->RowCount(), cols = t->ColCount();
-  switch (kind) {
-    case 0: t->InsertRows(a % (rows + 1), 1, false, b % (rows + 1) - 1); break;
-    case 1: t->InsertCols(a % (cols + 1), 1, false, b % (cols + 1) - 1); break;
-    case 2: t->DeleteRows(a % rows, 1 + b % rows, (b & 1) != 0); break;
-    case 3: t->DeleteCols(a % cols, 1 + b % cols, (b & 1) != 0); break;
-    case 4: t->MergeCells(a % rows, b % cols, 1 + a % 3, 1 + b % 3); break;
-    case 5: t->UnmergeCells(a % rows, b % cols, 1 + a % 3, 1 + b % 3, (a & 1) != 0, (b & 1) != 0); break;
-    default: t->SetProperty("CellPadding", b); break;
-  }
-  if (PrintScript()) std::fprintf(stderr, "  the nested table has %d x %d slots\n", t->RowCount(), t->ColCount());
+  if (std::sscanf(op.c_str(), "nested %d %d %d", &kind, &a, &b) != 3) return;
+  const TPGTableItemInfo* t = test::ChangeNestedGrid(f.editor, kind, a, b);
+  if (t && PrintScript()) std::fprintf(stderr, "  the nested table has %d x %d slots\n", t->RowCount(), t->ColCount());
 }
 
 // limited: set once an undo limit may have dropped groups.

@@ -4,6 +4,7 @@
 //
 // The long run: PAGORA_EDIT_SEEDS=100 PAGORA_EDIT_STEPS=5000 build/<dir>/tests/tables_tests
 //   --gtest_filter='TableEditingProperty.*'
+#include "NestedGridChange.h"
 #include "editing/EditingProperty.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
@@ -28,7 +29,7 @@ std::string TablesLayout(const TPGEditPGData& d) {
 std::string TableStep(test::TRandomEditing& random, test::TEditorFixture& f) {
   const auto n = [&](int below) { return std::to_string(random.Pick(below)); };
   std::string op;
-  switch (random.Pick(10)) {
+  switch (random.Pick(11)) {
     case 0: op = "table " + std::to_string(1 + random.Pick(3)) + " " + std::to_string(1 + random.Pick(3)); break;
     case 1:
     case 2:
@@ -38,6 +39,17 @@ std::string TableStep(test::TRandomEditing& random, test::TEditorFixture& f) {
     case 6: op = random.Pick(2) ? "insertrow below" : "insertcol left"; break;
     case 7: op = random.Pick(2) ? "deleterows" : "deletecols"; break;
     case 8: op = random.Pick(2) ? "key Tab" : "key Shift+Tab"; break;
+    case 9: {
+      // Straight into a table nested in a closed cell, through the editor of the whole document.
+      const int kind = random.Pick(7), a = random.Pick(8), b = random.Pick(8);
+      if (test::ChangeNestedGrid(f.editor, kind, a, b))
+        return "nested " + std::to_string(kind) + " " + std::to_string(a) + " " + std::to_string(b);
+      // None yet: a table is put into the first cell of the table at the caret.
+      std::string message;
+      (void)RunEditOperation(f.editor, "cell 0 0", message);
+      (void)RunEditOperation(f.editor, "table 2 2", message);
+      return "cell 0 0 / table 2 2";
+    }
     default: op = "type \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"; break;  // Hebrew into whatever holds the caret
   }
   std::string message;
