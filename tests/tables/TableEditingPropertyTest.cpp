@@ -6,6 +6,7 @@
 //   --gtest_filter='TableEditingProperty.*'
 #include "NestedGridChange.h"
 #include "editing/EditingProperty.h"
+#include "model/DocumentWalk.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
 #include "tables/TableScript.h"
@@ -13,17 +14,23 @@
 namespace pagora {
 namespace {
 
-// Every table's column and row edges, as laid out.
+// Every table's column and row edges as laid out, nested tables included, in reading order.
 std::string TablesLayout(const TPGEditPGData& d) {
-  std::string out;
-  for (int i = 0; i < d.CountItems(); ++i)
-    if (const auto* t = dynamic_cast<const TPGTableItemInfo*>(&d.ItemAt(i))) {
-      for (int x : t->Geometry.ColumnOffsets) out += std::to_string(x) + ",";
-      out += "/";
-      for (int y : t->Geometry.RowOffsets) out += std::to_string(y) + ",";
-      out += "/" + std::to_string(t->Geometry.TotalHeight) + "\n";
+  class TTables final : public IPGDocumentVisitor {
+  public:
+    std::string Out;
+    bool VisitItem(const TCustomPGData& doc, const TPGDocumentPath&, int n) override {
+      if (const auto* t = dynamic_cast<const TPGTableItemInfo*>(&doc.ItemAt(n))) {
+        for (int x : t->Geometry.ColumnOffsets) Out += std::to_string(x) + ",";
+        Out += "/";
+        for (int y : t->Geometry.RowOffsets) Out += std::to_string(y) + ",";
+        Out += "/" + std::to_string(t->Geometry.TotalHeight) + "\n";
+      }
+      return true;
     }
-  return out;
+  } tables;
+  WalkDocument(d, tables);
+  return tables.Out;
 }
 
 std::string TableStep(test::TRandomEditing& random, test::TEditorFixture& f) {
