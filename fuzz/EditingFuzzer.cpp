@@ -24,6 +24,7 @@
 #include "editing/EditingTestSupport.h"
 #include "graphics/Pictures.h"
 #include "model/DocumentCheck.h"
+#include "tables/CellCursorEdit.h"
 #include "tables/NestedGridChange.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
@@ -100,6 +101,11 @@ std::string DecodeOperation(TReader& in) {
   if (kind == 223)
     return "nested " + std::to_string(in.Byte() % 7) + " " + std::to_string(in.Byte()) + " " +
            std::to_string(in.Byte());
+  // An edit through a text cursor in a closed cell at any depth, recorded by the editor of the
+  // whole document with the cell's path.
+  if (kind == 222)
+    return "cellcursor " + std::to_string(in.Byte()) + " " + std::to_string(in.Byte() % 13) + " " +
+           std::to_string(in.Word()) + " " + std::to_string(in.Word());
   // One operation in eight works on tables: making one, editing in its cells, changing its grid.
   if (kind >= 224) {
     auto small = [&](int n) { return std::to_string(in.Byte() % n); };
@@ -262,6 +268,12 @@ void Apply(test::TEditorFixture& f, const std::string& decoded, const char* whic
     limited = limited || limit >= 0;
   } else if (op.starts_with("nested ")) {
     ApplyNested(f, op);
+  } else if (op.starts_with("cellcursor ")) {
+    int cell = 0, kind = 0, a = 0, b = 0;
+    if (std::sscanf(op.c_str(), "cellcursor %d %d %d %d", &cell, &kind, &a, &b) == 4) {
+      const std::string edit = test::EditClosedCell(f.editor, cell, kind, a, b);
+      if (PrintScript() && !edit.empty()) std::fprintf(stderr, "  %s\n", edit.c_str());
+    }
   } else if (op.starts_with("paste ")) {
     d.EnsureDocumentNotEmpty();
     d.InsertTextAtCaretW(kPastedTexts[std::atoi(op.c_str() + 6)]);

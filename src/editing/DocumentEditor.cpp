@@ -17,6 +17,31 @@ std::size_t ByteAt(int position, int unit) {
 
 }  // namespace
 
+// ---- operations
+
+void TPGDocumentEditor::OpenGroup(TPGUndoGroupKind kind, TPGItemPosition caret, TPGItemPosition anchor) {
+  // Any other operation ends the typing before it (a refused one too: its empty group goes).
+  UndoStack.EndTypingRun();
+  target_ = UndoStack.OpenGroup(kind, caret.Item, caret.Offset, anchor.Item, anchor.Offset) ? TPGRecordTarget::Undo
+                                                                                            : TPGRecordTarget::None;
+}
+
+void TPGDocumentEditor::FinishOperation(bool changed, bool keepStyles) {
+  if (owner_) {
+    owner_->OperationFinished(changed, keepStyles);
+    return;
+  }
+  if (changed) RedoStack.Clear();
+  UndoStack.RemoveEmptyLast();
+}
+
+bool TPGDocumentEditor::Refuse() {
+  if (owner_) owner_->OperationRefused();
+  return false;
+}
+
+std::uint64_t TPGDocumentEditor::TickCount() const { return owner_ ? owner_->TickCount() : 0; }
+
 // ---- recording
 
 TPGUndoList* TPGDocumentEditor::RecordingList() {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editing/ItemPosition.h"
 #include "editing/UndoList.h"
 #include "model/CPGData.h"
 #include "model/DocumentPath.h"
@@ -25,6 +26,25 @@ struct TPGTypingPlace {
   int Offset = 0;
 };
 
+// Who shows an editor's root document (the editor control's document): it lays out and
+// shows what an operation changed, hears of refusals, keeps the clock typing is timed by,
+// and has the selection an undo group gives back.
+class IPGEditorOwner {
+public:
+  virtual ~IPGEditorOwner() = default;
+  // The root's selection now: what undoing an operation made elsewhere (in a cell) restores.
+  virtual void CurrentSelection(TPGItemPosition& caret, TPGItemPosition& anchor) const = 0;
+  // An operation ended: what changed is laid out and shown and listeners are told;
+  // keepStyles leaves the active styles as the operation set them.
+  virtual void OperationFinished(bool changed, bool keepStyles) = 0;
+  virtual void OperationRefused() = 0;
+  // The root, empty, got the empty paragraph that edits need.
+  virtual void DocumentFilled() = 0;
+  // A read that failed may have touched the shared style sheet: everything is laid out again.
+  virtual void LayOutAll() = 0;
+  [[nodiscard]] virtual std::uint64_t TickCount() const = 0;
+};
+
 class TPGDocumentEditor {
 public:
   explicit TPGDocumentEditor(TCustomPGData& root) : root_(root) {}
@@ -35,6 +55,23 @@ public:
 
   TPGUndoList UndoStack;
   TPGUndoList RedoStack;
+  // How typing becomes undo steps.
+  TPGUndoGroupMode GroupMode = pgugCharacters;
+
+  [[nodiscard]] IPGEditorOwner* Owner() const noexcept { return owner_; }
+  void SetOwner(IPGEditorOwner* owner) noexcept { owner_ = owner; }
+
+  // ---- operations
+  // Opens a group of this kind on the undo list that records from now on, remembering the
+  // root's selection (caret and anchor) to give back.
+  void OpenGroup(TPGUndoGroupKind kind, TPGItemPosition caret, TPGItemPosition anchor);
+  // The end of an operation: the owner lays out and shows it; without one, a change still
+  // ends what could be redone.
+  void FinishOperation(bool changed, bool keepStyles = false);
+  // Signals a refused edit; always false.
+  bool Refuse();
+  // The owner's clock (0 without one): when a keystroke came.
+  [[nodiscard]] std::uint64_t TickCount() const;
 
   // ---- recording
   // The list changes record into: the undo list while an operation runs or redo replays,
@@ -75,6 +112,7 @@ public:
 
 private:
   TCustomPGData& root_;
+  IPGEditorOwner* owner_ = nullptr;
   TPGRecordTarget target_ = TPGRecordTarget::None;
   TPGTypingPlace typingPlace_;
 };

@@ -7,6 +7,7 @@
 #include "model/PGStyle.h"
 #include "model/ParagraphRules.h"
 #include "platform/CodePages.h"
+#include "platform/TextServices.h"
 
 namespace pagora {
 
@@ -75,6 +76,38 @@ TPGItemEntry TPGDocumentEdits::NewTextEntry(int styleNo, int paraNo, std::string
 TPGItemFlags TPGDocumentEdits::PlaceFlags(TPGItemFlags place, const TCustomPGItemInfo& item) {
   place.Set(pgifUnicode, item.HasFlag(pgifUnicode));
   return place;
+}
+
+// ---- boundaries in an item's text
+
+int TPGDocumentEdits::ClusterAfter(int itemNo, int offset) const {
+  const std::u16string text = doc_.TextOfW(itemNo);
+  if (offset - 1 >= static_cast<int>(text.size())) return doc_.EndOffset(itemNo);
+  return static_cast<int>(NextClusterBoundary(text, static_cast<std::size_t>(offset))) + 1;
+}
+
+int TPGDocumentEdits::ClusterBefore(int itemNo, int offset) const {
+  const std::u16string text = doc_.TextOfW(itemNo);
+  if (offset <= 2) return 1;
+  return static_cast<int>(PreviousClusterBoundary(text, static_cast<std::size_t>(offset - 2))) + 1;
+}
+
+int TPGDocumentEdits::WordStartAfter(int itemNo, int offset) const {
+  const std::u16string text = doc_.TextOfW(itemNo);
+  std::size_t i = static_cast<std::size_t>(std::max(offset - 1, 0));
+  // Past the rest of this word, then past the delimiters after it.
+  while (i < text.size() && !doc_.IsWordDelimiterW(text[i])) ++i;
+  while (i < text.size() && doc_.IsWordDelimiterW(text[i])) ++i;
+  i = NextClusterBoundary(text, i);
+  return static_cast<int>(i) + 1;
+}
+
+int TPGDocumentEdits::WordStartBefore(int itemNo, int offset) const {
+  const std::u16string text = doc_.TextOfW(itemNo);
+  std::size_t i = static_cast<std::size_t>(std::clamp(offset - 1, 0, static_cast<int>(text.size())));
+  while (i > 0 && doc_.IsWordDelimiterW(text[i - 1])) --i;
+  while (i > 0 && !doc_.IsWordDelimiterW(text[i - 1])) --i;
+  return static_cast<int>(PreviousClusterBoundary(text, i)) + 1;
 }
 
 // ---- paragraph structure

@@ -32,6 +32,12 @@ public:
   [[nodiscard]] bool CanConcatenate(int itemNo) const;
   // Text in a style's encoding: UTF-16LE bytes for a Unicode style, else its code page.
   [[nodiscard]] std::string Encode(std::u16string_view text, int styleNo) const;
+  // Offsets of the next or previous cluster boundary (what shows as one character) and of
+  // the next or previous word start in a text item.
+  [[nodiscard]] int ClusterAfter(int itemNo, int offset) const;
+  [[nodiscard]] int ClusterBefore(int itemNo, int offset) const;
+  [[nodiscard]] int WordStartAfter(int itemNo, int offset) const;
+  [[nodiscard]] int WordStartBefore(int itemNo, int offset) const;
   // A new text item continuing nothing (flags and paragraph settled by the caller).
   [[nodiscard]] TPGItemEntry NewTextEntry(int styleNo, int paraNo, std::string bytes) const;
   // Where an item stands (paragraph start, line break, page break) taken from place, with

@@ -9,44 +9,14 @@
 
 namespace pagora {
 
-// ---- boundaries in an item's text
-
-int TPGEditPGData::ClusterAfter(int itemNo, int offset) const {
-  const std::u16string text = TextOfW(itemNo);
-  if (offset - 1 >= static_cast<int>(text.size())) return EndOffset(itemNo);
-  return static_cast<int>(NextClusterBoundary(text, static_cast<std::size_t>(offset))) + 1;
-}
-
-int TPGEditPGData::ClusterBefore(int itemNo, int offset) const {
-  const std::u16string text = TextOfW(itemNo);
-  if (offset <= 2) return 1;
-  return static_cast<int>(PreviousClusterBoundary(text, static_cast<std::size_t>(offset - 2))) + 1;
-}
-
-int TPGEditPGData::WordStartAfter(int itemNo, int offset) const {
-  const std::u16string text = TextOfW(itemNo);
-  std::size_t i = static_cast<std::size_t>(std::max(offset - 1, 0));
-  // Past the rest of this word, then past the delimiters after it.
-  while (i < text.size() && !IsWordDelimiterW(text[i])) ++i;
-  while (i < text.size() && IsWordDelimiterW(text[i])) ++i;
-  i = NextClusterBoundary(text, i);
-  return static_cast<int>(i) + 1;
-}
-
-int TPGEditPGData::WordStartBefore(int itemNo, int offset) const {
-  const std::u16string text = TextOfW(itemNo);
-  std::size_t i = static_cast<std::size_t>(std::clamp(offset - 1, 0, static_cast<int>(text.size())));
-  while (i > 0 && IsWordDelimiterW(text[i - 1])) --i;
-  while (i > 0 && !IsWordDelimiterW(text[i - 1])) --i;
-  return static_cast<int>(PreviousClusterBoundary(text, i)) + 1;
-}
-
 // ---- the caret on the layout
 
 bool TPGEditPGData::CaretGeometry(int& x, int& top, int& height, int& firstDraw, int& lastDraw) const {
   auto& self = const_cast<TPGEditPGData&>(*this);
   int d = -1, offset = 0;
-  if (!IsFormatted() || CountItems() == 0 || !ItemToDrawPosition(caret_.Item, caret_.Offset, d, offset)) return false;
+  if (!IsFormatted() || CountItems() == 0 ||
+      !ItemToDrawPosition(cursor_.Position.Item, cursor_.Position.Offset, d, offset))
+    return false;
   // The end of a line's last run belongs to that line, not to the next line's start.
   const TPGDrawLineInfo di = DrawItem(d);
   x = self.XAtDrawPosition(d, offset);
@@ -68,8 +38,8 @@ bool TPGEditPGData::EmptyDocumentCaretGeometry(int& x, int& top, int& height) co
   TCustomPGFormattedData paragraph(&settings);
   paragraph.Layout = LayoutSettings();
   paragraph.Canvas = FormattingCanvas();
-  paragraph.AppendTextUTF16(u"", ValidTextStyle(activeTextStyle_),
-                            sheet->ParaStyles.IsValidIndex(activeParaStyle_) ? activeParaStyle_ : 0);
+  paragraph.AppendTextUTF16(u"", ValidTextStyle(cursor_.TextStyleNo()),
+                            sheet->ParaStyles.IsValidIndex(cursor_.ParaStyleNo()) ? cursor_.ParaStyleNo() : 0);
   paragraph.Format();
   if (!paragraph.IsFormatted() || paragraph.DrawItemCount() == 0) return false;
   const TPGDrawLineInfo di = paragraph.DrawItem(0);
@@ -99,7 +69,9 @@ std::vector<TPGCharPos> TPGEditPGData::CaretStops() {
 
 int TPGEditPGData::CaretStopIndex() {
   int d = -1, offset = 0;
-  if (!IsFormatted() || CountItems() == 0 || !ItemToDrawPosition(caret_.Item, caret_.Offset, d, offset)) return -1;
+  if (!IsFormatted() || CountItems() == 0 ||
+      !ItemToDrawPosition(cursor_.Position.Item, cursor_.Position.Offset, d, offset))
+    return -1;
   const std::vector<TPGCharPos> stops = CaretStops();
   for (std::size_t i = 0; i < stops.size(); ++i)
     if (stops[i].StopDrawItem == d && stops[i].StopOffset == offset) return static_cast<int>(i);
@@ -108,13 +80,13 @@ int TPGEditPGData::CaretStopIndex() {
 
 void TPGEditPGData::StartOrCollapse(bool shift) {
   if (!shift) {
-    anchor_ = caret_;
+    cursor_.Anchor = cursor_.Position;
     return;
   }
   // In paragraph selection mode a selection across paragraphs takes them whole.
   const TPGStyle* style = GetStyle();
   if (!style || style->SelectionMode != pgsmParagraph || CountItems() == 0) return;
-  if (ParaFirstItem(anchor_.Item) == ParaFirstItem(caret_.Item)) return;
+  if (ParaFirstItem(cursor_.Anchor.Item) == ParaFirstItem(cursor_.Position.Item)) return;
   const auto start = [this](int item) {
     const int first = ParaFirstItem(item);
     return Normalized({first, FirstOffset(first)});
@@ -123,12 +95,12 @@ void TPGEditPGData::StartOrCollapse(bool shift) {
     const int last = ParaLastItem(item);
     return TPGItemPosition{last, EndOffset(last)};
   };
-  if (anchor_ < caret_) {
-    anchor_ = start(anchor_.Item);
-    caret_ = end(caret_.Item);
+  if (cursor_.Anchor < cursor_.Position) {
+    cursor_.Anchor = start(cursor_.Anchor.Item);
+    cursor_.Position = end(cursor_.Position.Item);
   } else {
-    anchor_ = end(anchor_.Item);
-    caret_ = start(caret_.Item);
+    cursor_.Anchor = end(cursor_.Anchor.Item);
+    cursor_.Position = start(cursor_.Position.Item);
   }
 }
 
@@ -137,7 +109,7 @@ void TPGEditPGData::StartOrCollapse(bool shift) {
 bool TPGEditPGData::CaretParaReadsRightToLeft() const {
   if (CountItems() == 0) return false;
   const TPGStyle* style = GetStyle();
-  const int para = ParaOf(Normalized(caret_).Item);
+  const int para = ParaOf(Normalized(cursor_.Position).Item);
   TPGBiDiMode mode = style && style->ParaStyles.IsValidIndex(para) ? style->ParaStyles[para].BiDiMode : pgbdUnspecified;
   if (mode == pgbdUnspecified) mode = GetBiDiMode();
   return mode == pgbdRightToLeft;
@@ -167,7 +139,7 @@ bool TPGEditPGData::MoveToNeighbourLine(bool next, bool shift) {
   // The next line's start, or the previous line's end.
   int item = 0, offset = 0;
   if (!DrawToItemPosition(d, next ? DrawOffsetBefore(d) : DrawOffsetAfter(d), item, offset)) return false;
-  caret_ = Normalized({item, offset});
+  cursor_.Position = Normalized({item, offset});
   StartOrCollapse(shift);
   upDownX_ = -1;
   UpdateCaret();
@@ -177,7 +149,7 @@ bool TPGEditPGData::MoveToNeighbourLine(bool next, bool shift) {
 bool TPGEditPGData::MoveAlongStops(bool right) {
   const std::vector<TPGCharPos> stops = CaretStops();
   int d = -1, offset = 0;
-  if (stops.empty() || !ItemToDrawPosition(caret_.Item, caret_.Offset, d, offset)) return false;
+  if (stops.empty() || !ItemToDrawPosition(cursor_.Position.Item, cursor_.Position.Offset, d, offset)) return false;
   const auto at = std::find_if(stops.begin(), stops.end(),
                                [&](const TPGCharPos& s) { return s.StopDrawItem == d && s.StopOffset == offset; });
   if (at == stops.end()) return false;
@@ -190,7 +162,7 @@ bool TPGEditPGData::MoveAlongStops(bool right) {
   if (!best) return false;
   int item = 0, itemOffset = 0;
   if (!DrawToItemPosition(best->StopDrawItem, best->StopOffset, item, itemOffset)) return false;
-  caret_ = Normalized({item, itemOffset});
+  cursor_.Position = Normalized({item, itemOffset});
   return true;
 }
 
@@ -223,29 +195,29 @@ TPGDirection TPGEditPGData::MoveCaretForward(bool shift, bool ctrl) {
   EnsureDocumentNotEmpty();
   if (CountItems() == 0) return pgdRight;
   if (!shift && HasSelection()) {
-    caret_ = anchor_ = SelectionEnd();
+    cursor_.Position = cursor_.Anchor = SelectionEnd();
     UpdateCaret();
     return pgdNone;
   }
-  TPGItemPosition p = Normalized(caret_);
+  TPGItemPosition p = Normalized(cursor_.Position);
   TPGDirection out = pgdNone;
   if (p.Offset < EndOffset(p.Item)) {
     if (!ItemAt(p.Item).IsText()) p.Offset = 1;
-    else p.Offset = ctrl ? WordStartAfter(p.Item, p.Offset) : ClusterAfter(p.Item, p.Offset);
+    else p.Offset = ctrl ? Edits().WordStartAfter(p.Item, p.Offset) : Edits().ClusterAfter(p.Item, p.Offset);
   } else if (p.Item + 1 < CountItems()) {
     const int next = p.Item + 1;
     if (ItemAt(next).HasFlag(pgifContinuesPara)) {
       // Into the next item of the line: its first character goes by.
       if (!ItemAt(next).IsText()) p = {next, 1};
       else if (ItemLength(next) == 0) p = {next, 1};
-      else p = {next, ctrl ? WordStartAfter(next, 1) : ClusterAfter(next, 1)};
+      else p = {next, ctrl ? Edits().WordStartAfter(next, 1) : Edits().ClusterAfter(next, 1)};
     } else {
       p = {next, FirstOffset(next)};
     }
   } else {
     out = pgdRight;
   }
-  caret_ = Normalized(p);
+  cursor_.Position = Normalized(p);
   StartOrCollapse(shift);
   upDownX_ = -1;
   UpdateCaret();
@@ -256,16 +228,16 @@ TPGDirection TPGEditPGData::MoveCaretBackward(bool shift, bool ctrl) {
   EnsureDocumentNotEmpty();
   if (CountItems() == 0) return pgdLeft;
   if (!shift && HasSelection()) {
-    caret_ = anchor_ = SelectionStart();
+    cursor_.Position = cursor_.Anchor = SelectionStart();
     UpdateCaret();
     return pgdNone;
   }
-  TPGItemPosition p = Normalized(caret_);
+  TPGItemPosition p = Normalized(cursor_.Position);
   TPGDirection out = pgdNone;
   const bool atLineStart = p.Offset == FirstOffset(p.Item) || (IsMarker(p.Item) && p.Offset == 1);
   if (!atLineStart) {
     if (!ItemAt(p.Item).IsText()) p.Offset = 0;
-    else p.Offset = ctrl ? WordStartBefore(p.Item, p.Offset) : ClusterBefore(p.Item, p.Offset);
+    else p.Offset = ctrl ? Edits().WordStartBefore(p.Item, p.Offset) : Edits().ClusterBefore(p.Item, p.Offset);
     // The start of an item inside a line is the end of the one before.
     p = Normalized(p);
   } else {
@@ -274,7 +246,7 @@ TPGDirection TPGEditPGData::MoveCaretBackward(bool shift, bool ctrl) {
     if (prev < 0) out = pgdLeft;
     else p = {prev, EndOffset(prev)};
   }
-  caret_ = Normalized(p);
+  cursor_.Position = Normalized(p);
   StartOrCollapse(shift);
   upDownX_ = -1;
   UpdateCaret();
@@ -286,14 +258,16 @@ TPGDirection TPGEditPGData::MoveCaretHome(bool shift, bool ctrl) {
   EnsureDocumentNotEmpty();
   if (CountItems() == 0) return pgdNone;
   if (ctrl) {
-    caret_ = Normalized({0, FirstOffset(0)});
+    cursor_.Position = Normalized({0, FirstOffset(0)});
   } else {
     int x = 0, top = 0, height = 0, first = 0, last = 0;
     if (CaretGeometry(x, top, height, first, last)) {
       int item = 0, offset = 0;
-      if (DrawToItemPosition(first, DrawOffsetBefore(first), item, offset)) caret_ = Normalized({item, offset});
+      if (DrawToItemPosition(first, DrawOffsetBefore(first), item, offset))
+        cursor_.Position = Normalized({item, offset});
     } else {
-      caret_ = Normalized({LineFirstItem(caret_.Item), FirstOffset(LineFirstItem(caret_.Item))});
+      cursor_.Position =
+          Normalized({LineFirstItem(cursor_.Position.Item), FirstOffset(LineFirstItem(cursor_.Position.Item))});
     }
   }
   StartOrCollapse(shift);
@@ -307,16 +281,16 @@ TPGDirection TPGEditPGData::MoveCaretEnd(bool shift, bool ctrl) {
   EnsureDocumentNotEmpty();
   if (CountItems() == 0) return pgdNone;
   if (ctrl) {
-    caret_ = Normalized({CountItems() - 1, EndOffset(CountItems() - 1)});
+    cursor_.Position = Normalized({CountItems() - 1, EndOffset(CountItems() - 1)});
   } else {
     int x = 0, top = 0, height = 0, first = 0, last = 0;
     if (CaretGeometry(x, top, height, first, last)) {
       int item = 0, offset = 0;
-      if (DrawToItemPosition(last, DrawOffsetAfter(last), item, offset)) caret_ = Normalized({item, offset});
+      if (DrawToItemPosition(last, DrawOffsetAfter(last), item, offset)) cursor_.Position = Normalized({item, offset});
     } else {
-      int n = caret_.Item;
+      int n = cursor_.Position.Item;
       while (n + 1 < CountItems() && ItemAt(n + 1).HasFlag(pgifContinuesPara)) ++n;
-      caret_ = Normalized({n, EndOffset(n)});
+      cursor_.Position = Normalized({n, EndOffset(n)});
     }
   }
   StartOrCollapse(shift);
@@ -330,7 +304,7 @@ void TPGEditPGData::MoveToPoint(int x, int y, bool shift) {
   const TPosition pos = FindDrawItemAtPoint(x, y, false);
   int item = 0, offset = 0;
   if (pos.DrawItem >= 0 && DrawToItemPosition(pos.DrawItem, pos.Offset, item, offset))
-    caret_ = Normalized({item, offset});
+    cursor_.Position = Normalized({item, offset});
   StartOrCollapse(shift);
 }
 
@@ -342,7 +316,7 @@ TPGDirection TPGEditPGData::MoveCaretUp(bool shift) {
   if (upDownX_ < 0) upDownX_ = x;
   if (first == 0) {
     if (shift) {
-      caret_ = Normalized({0, FirstOffset(0)});
+      cursor_.Position = Normalized({0, FirstOffset(0)});
       UpdateCaret();
     } else {
       ScrollToPosition(0);
@@ -369,7 +343,7 @@ TPGDirection TPGEditPGData::MoveCaretDown(bool shift) {
   if (upDownX_ < 0) upDownX_ = x;
   if (last + 1 >= DrawItemCount()) {
     if (shift) {
-      caret_ = Normalized({CountItems() - 1, EndOffset(CountItems() - 1)});
+      cursor_.Position = Normalized({CountItems() - 1, EndOffset(CountItems() - 1)});
       UpdateCaret();
     } else {
       ScrollToPosition(std::max(0, DocumentHeight() - LayoutSettings().AreaHeight));

@@ -13,17 +13,27 @@
 
 namespace pagora {
 
-TPGEditPGData::TPGEditPGData(TCustomPagora& control) : TPagoraPGData(control) {}
+TPGEditPGData::TPGEditPGData(TCustomPagora& control) : TPagoraPGData(control) {
+  editor_.SetOwner(this);
+  cursor_.OnTextStyleChanged = [this] {
+    if (OnCurTextStyleChanged) OnCurTextStyleChanged();
+  };
+  cursor_.OnParaStyleChanged = [this] {
+    if (OnCurParaStyleChanged) OnCurParaStyleChanged();
+  };
+  // Delete or Backspace that steps onto an item of its own line shows the caret there.
+  cursor_.OnMovedWithoutEdit = [this] {
+    upDownX_ = -1;
+    ShowSelection();
+    UpdateCaret();
+  };
+}
 
 TPGEditPGData::~TPGEditPGData() = default;
 
 // ---- small questions about items
 
-int TPGEditPGData::CharBytes(int itemNo) const { return Edits().CharBytes(itemNo); }
-
 bool TPGEditPGData::IsMarker(int itemNo) const { return Edits().IsMarker(itemNo); }
-
-bool TPGEditPGData::IsFullLine(int itemNo) const { return Edits().IsFullLine(itemNo); }
 
 bool TPGEditPGData::IsEmptyText(int itemNo) const { return Edits().IsEmptyText(itemNo); }
 
@@ -31,53 +41,16 @@ bool TPGEditPGData::IsProtected(int itemNo, TPGProtectOption option) const {
   return Edits().IsProtected(itemNo, option);
 }
 
-bool TPGEditPGData::ParaIsReadOnly(int itemNo) const { return Edits().ParaIsReadOnly(itemNo); }
-
-bool TPGEditPGData::CanConcatenate(int itemNo) const { return Edits().CanConcatenate(itemNo); }
-
-std::string TPGEditPGData::Encode(std::u16string_view text, int styleNo) const { return Edits().Encode(text, styleNo); }
-
-TPGItemEntry TPGEditPGData::NewTextEntry(int styleNo, int paraNo, std::string bytes) const {
-  return Edits().NewTextEntry(styleNo, paraNo, std::move(bytes));
-}
-
-TPGItemFlags TPGEditPGData::PlaceFlags(TPGItemFlags place, const TCustomPGItemInfo& item) {
-  return TPGDocumentEdits::PlaceFlags(place, item);
-}
-
-// ---- positions
-
-TPGItemPosition TPGEditPGData::Clamped(TPGItemPosition p) const {
-  if (CountItems() == 0) return {0, 0};
-  p.Item = std::clamp(p.Item, 0, CountItems() - 1);
-  p.Offset = std::clamp(p.Offset, FirstOffset(p.Item), EndOffset(p.Item));
-  return p;
-}
-
-TPGItemPosition TPGEditPGData::Normalized(TPGItemPosition p) const {
-  p = Clamped(p);
-  if (CountItems() == 0) return p;
-  // A list marker has no stop before it.
-  if (IsMarker(p.Item) && p.Offset == 0) p.Offset = 1;
-  // Between two items of a line there is one stop, the end of the first, unless their
-  // directions differ: then the two ends lie apart on the screen.
-  if (p.Offset == FirstOffset(p.Item) && p.Item > 0 && ItemAt(p.Item).HasFlag(pgifContinuesPara) &&
-      DirectionOf(p.Item) == DirectionOf(p.Item - 1))
-    p = {p.Item - 1, EndOffset(p.Item - 1)};
-  return p;
-}
+// ---- the caret and the selection
 
 void TPGEditPGData::SetCaret(int item, int offset) {
-  UndoStack.EndTypingRun();
-  caret_ = anchor_ = Normalized({item, offset});
+  cursor_.MoveTo({item, offset});
   upDownX_ = -1;
   ShowSelection();
 }
 
 void TPGEditPGData::SetSelection(int anchorItem, int anchorOffset, int caretItem, int caretOffset) {
-  UndoStack.EndTypingRun();
-  anchor_ = Normalized({anchorItem, anchorOffset});
-  caret_ = Normalized({caretItem, caretOffset});
+  cursor_.Select({anchorItem, anchorOffset}, {caretItem, caretOffset});
   upDownX_ = -1;
   ShowSelection();
 }
@@ -90,35 +63,27 @@ void TPGEditPGData::SelectAllItems() {
 void TPGEditPGData::ShowSelection() {
   if (!IsFormatted() || CountItems() == 0) return;
   int ad = -1, ao = 0, cd = -1, co = 0;
-  if (!ItemToDrawPosition(caret_.Item, caret_.Offset, cd, co)) {
+  if (!ItemToDrawPosition(cursor_.Position.Item, cursor_.Position.Offset, cd, co)) {
     Deselect();
     return;
   }
   // Without a selection both ends stand at the caret: a mouse drag starts from there.
-  if (HasSelection() && ItemToDrawPosition(anchor_.Item, anchor_.Offset, ad, ao)) SetSelectionBounds(ad, ao, cd, co);
+  if (HasSelection() && ItemToDrawPosition(cursor_.Anchor.Item, cursor_.Anchor.Offset, ad, ao))
+    SetSelectionBounds(ad, ao, cd, co);
   else SetSelectionBounds(cd, co, cd, co);
 }
 
 // ---- active styles
 
-void TPGEditPGData::SetActiveTextStyleNo(int styleNo) {
-  if (styleNo == activeTextStyle_) return;
-  // What is typed next looks different: another step.
-  UndoStack.EndTypingRun();
-  activeTextStyle_ = styleNo;
-  if (OnCurTextStyleChanged) OnCurTextStyleChanged();
-}
+void TPGEditPGData::SetActiveTextStyleNo(int styleNo) { cursor_.SetTextStyleNo(styleNo); }
 
-void TPGEditPGData::SetActiveParaStyleNo(int styleNo) {
-  if (styleNo == activeParaStyle_) return;
-  UndoStack.EndTypingRun();
-  activeParaStyle_ = styleNo;
-  if (OnCurParaStyleChanged) OnCurParaStyleChanged();
-}
+void TPGEditPGData::SetActiveParaStyleNo(int styleNo) { cursor_.SetParaStyleNo(styleNo); }
 
 int TPGEditPGData::CaretDrawItemIndex() const {
   int d = -1, offset = 0;
-  if (!IsFormatted() || CountItems() == 0 || !ItemToDrawPosition(caret_.Item, caret_.Offset, d, offset)) return -1;
+  if (!IsFormatted() || CountItems() == 0 ||
+      !ItemToDrawPosition(cursor_.Position.Item, cursor_.Position.Offset, d, offset))
+    return -1;
   return d;
 }
 
@@ -134,34 +99,36 @@ void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
     if (OnCaretMove) OnCaretMove();
     return;
   }
-  caret_ = Normalized(caret_);
-  anchor_ = Normalized(anchor_);
+  cursor_.Position = Normalized(cursor_.Position);
+  cursor_.Anchor = Normalized(cursor_.Anchor);
   if (!keepStyles) {
-    SetActiveParaStyleNo(ParaOf(caret_.Item));
+    SetActiveParaStyleNo(ParaOf(cursor_.Position.Item));
     // The style of the text at the caret; with a backward selection ending a line, the
     // next line's first item when it goes on in the paragraph.
-    int item = caret_.Item;
-    if (HasSelection() && caret_ < anchor_ && caret_.Offset == EndOffset(item) && item + 1 < CountItems() &&
-        ItemAt(item + 1).HasFlag(pgifContinuesPara))
+    int item = cursor_.Position.Item;
+    if (HasSelection() && cursor_.Position < cursor_.Anchor && cursor_.Position.Offset == EndOffset(item) &&
+        item + 1 < CountItems() && ItemAt(item + 1).HasFlag(pgifContinuesPara))
       ++item;
     if (ItemAt(item).IsText()) {
       const int style = EffectiveStyleOf(item);  // never the raw paragraph-default number
       if (IsProtected(item, pgprDoNotAutoSwitch)) {
         const TPGStyle* sheet = GetStyle();
-        const bool lastProtected = sheet && sheet->TextStyles.IsValidIndex(lastAutoTextStyle_) &&
-                                   sheet->TextStyles[lastAutoTextStyle_].Protection.Contains(pgprDoNotAutoSwitch);
-        if (!lastProtected) SetActiveTextStyleNo(lastAutoTextStyle_);
+        const int lastAuto = cursor_.LastAutoTextStyle;
+        const bool lastProtected = sheet && sheet->TextStyles.IsValidIndex(lastAuto) &&
+                                   sheet->TextStyles[lastAuto].Protection.Contains(pgprDoNotAutoSwitch);
+        if (!lastProtected) SetActiveTextStyleNo(lastAuto);
       } else {
         SetActiveTextStyleNo(style);
-        lastAutoTextStyle_ = style;
+        cursor_.LastAutoTextStyle = style;
       }
     }
   }
   ShowSelection();
   // A link at the caret shows as hovered.
   const bool linkShown = !EditorOptions.Contains(pgoNoCaretHighlightJumps) &&
-                         ItemAt(caret_.Item).QueryStyledTrait(pgstJump, GetStyle()) && !IsEmptyText(caret_.Item);
-  Control().SetCaretLinkItem(linkShown ? caret_.Item : -1);
+                         ItemAt(cursor_.Position.Item).QueryStyledTrait(pgstJump, GetStyle()) &&
+                         !IsEmptyText(cursor_.Position.Item);
+  Control().SetCaretLinkItem(linkShown ? cursor_.Position.Item : -1);
   int x = 0, top = 0, height = 0, first = 0, last = 0;
   if (CaretGeometry(x, top, height, first, last)) {
     const int caretHeight = std::min(height + 2, 1000);
@@ -183,12 +150,26 @@ void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
 
 void TPGEditPGData::RecordUndo(std::unique_ptr<TPGUndoInfo> record) { editor_.Record(*this, std::move(record)); }
 
-void TPGEditPGData::OpenUndoGroup(TPGUndoGroupKind kind) {
-  // Any other operation ends the typing before it (a refused one too: its empty group goes).
-  UndoStack.EndTypingRun();
-  editor_.SetRecordTarget(UndoStack.OpenGroup(kind, caret_.Item, caret_.Offset, anchor_.Item, anchor_.Offset)
-                              ? TPGRecordTarget::Undo
-                              : TPGRecordTarget::None);
+void TPGEditPGData::OpenUndoGroup(TPGUndoGroupKind kind) { cursor_.OpenUndoGroup(kind); }
+
+bool TPGEditPGData::RunOperation(TPGUndoGroupKind kind, const std::function<bool()>& change) {
+  return cursor_.RunOperation(kind, change);
+}
+
+// ---- as the owner of the document editor
+
+void TPGEditPGData::CurrentSelection(TPGItemPosition& caret, TPGItemPosition& anchor) const {
+  caret = cursor_.Position;
+  anchor = cursor_.Anchor;
+}
+
+void TPGEditPGData::DocumentFilled() {
+  if (IsFormatted()) FormatChanged();
+  else if (FormattingCanvas()) Format();
+}
+
+void TPGEditPGData::LayOutAll() {
+  if (IsFormatted()) Format();
 }
 
 std::uint64_t TPGEditPGData::TickCount() const {
@@ -196,29 +177,7 @@ std::uint64_t TPGEditPGData::TickCount() const {
   return host ? host->TickCount() : 0;
 }
 
-bool TPGEditPGData::RunOperation(TPGUndoGroupKind kind, const std::function<bool()>& change) {
-  EnsureDocumentNotEmpty();
-  OpenUndoGroup(kind);
-  ++UndoStack.GroupNesting;
-  bool done = false;
-  try {
-    done = change();
-  } catch (...) {
-    --UndoStack.GroupNesting;
-    FinishEdit(true);
-    throw;
-  }
-  --UndoStack.GroupNesting;
-  FinishEdit(done);
-  return done ? true : Refuse();
-}
-
-bool TPGEditPGData::Refuse() {
-  SignalRefusal();
-  return false;
-}
-
-void TPGEditPGData::FinishEdit(bool changed, bool clearRedo) {
+void TPGEditPGData::FinishEdit(bool changed, bool clearRedo, bool keepStyles) {
   // Whatever changed is laid out again (nothing when nothing did), so that the layout never
   // lags behind the items it describes.
   if (IsFormatted()) FormatChanged();
@@ -229,9 +188,9 @@ void TPGEditPGData::FinishEdit(bool changed, bool clearRedo) {
   if (changed && clearRedo) RedoStack.Clear();
   lastChangeClearedRedo_ = changed && clearRedo;
   UndoStack.RemoveEmptyLast();
-  caret_ = Normalized(caret_);
-  anchor_ = Normalized(anchor_);
-  UpdateCaret(true, false);
+  cursor_.Position = Normalized(cursor_.Position);
+  cursor_.Anchor = Normalized(cursor_.Anchor);
+  UpdateCaret(true, keepStyles);
   if (changed && OnChange) OnChange();
 }
 
@@ -285,14 +244,15 @@ bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordT
   const TPGItemPosition groupAnchor =
       IsFormattingGroup(group.GroupKind) ? TPGItemPosition{group.GroupAnchorItem, group.GroupAnchorOffset} : groupCaret;
   if (!typing) {
-    to.OpenGroup(group.GroupKind, caret_.Item, caret_.Offset, anchor_.Item, anchor_.Offset);
+    to.OpenGroup(group.GroupKind, cursor_.Position.Item, cursor_.Position.Offset, cursor_.Anchor.Item,
+                 cursor_.Anchor.Offset);
     // The inverse of a compound operation is one group too.
     ++to.GroupNesting;
   }
   const TPGRecordTarget saved = editor_.RecordTarget();
   editor_.SetRecordTarget(target);
   editor_.ForgetTypingPlace();
-  anchor_ = caret_;
+  cursor_.Anchor = cursor_.Position;
   try {
     for (auto it = group.Records.rbegin(); it != group.Records.rend(); ++it) (*it)->Undo(editor_);
   } catch (...) {
@@ -312,16 +272,16 @@ bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordT
     if (auto* t = dynamic_cast<TPGUndoTypingInfo*>(group.Records.front().get())) keep = t->CharCount > 0;
     else if (auto* r = dynamic_cast<TPGRedoTypingInfo*>(group.Records.front().get())) keep = !r->Text.empty();
     const TPGTypingPlace& place = editor_.LastTypingPlace();
-    if (place.Item >= 0 && place.Document.IsRoot()) caret_ = anchor_ = {place.Item, place.Offset};
+    if (place.Item >= 0 && place.Document.IsRoot()) cursor_.Position = cursor_.Anchor = {place.Item, place.Offset};
   } else {
-    caret_ = groupCaret;
-    anchor_ = groupAnchor;
+    cursor_.Position = groupCaret;
+    cursor_.Anchor = groupAnchor;
   }
   if (!keep) from.DeleteLast();
   if (IsFormatted() && from.NoReformatCount <= 0) FormatChanged();
   finishedRevision_ = Revision();
-  caret_ = Normalized(caret_);
-  anchor_ = Normalized(anchor_);
+  cursor_.Position = Normalized(cursor_.Position);
+  cursor_.Anchor = Normalized(cursor_.Anchor);
   upDownX_ = -1;
   UpdateCaret(true, false);
   lastChangeClearedRedo_ = false;
@@ -340,9 +300,9 @@ bool TPGEditPGData::Redo() {
 }
 
 void TPGEditPGData::SetUndoGroupMode(TPGUndoGroupMode mode) {
-  if (mode == undoGroupMode_) return;
+  if (mode == editor_.GroupMode) return;
   UndoStack.EndTypingRun();
-  undoGroupMode_ = mode;
+  editor_.GroupMode = mode;
 }
 
 void TPGEditPGData::ClearUndoHistory() {
@@ -353,40 +313,73 @@ void TPGEditPGData::ClearUndoHistory() {
 void TPGEditPGData::Clear() {
   ClearUndoHistory();
   TPagoraPGData::Clear();
-  caret_ = anchor_ = {};
-  lastAutoTextStyle_ = 0;
-  activeParaStyle_ = 0;
-  activeTextStyle_ = 0;
+  cursor_.Position = cursor_.Anchor = {};
+  cursor_.ResetStyles();
   upDownX_ = -1;
 }
 
-// ---- structure helpers
+// ---- editing, through the cursor
 
-void TPGEditPGData::SetStartsPara(int n, bool starts, int paraNo, bool lineBreak) {
-  Edits().SetStartsPara(n, starts, paraNo, lineBreak);
+void TPGEditPGData::EnsureDocumentNotEmpty() { cursor_.EnsureDocumentNotEmpty(); }
+
+void TPGEditPGData::SelectAroundCaret(int from, int length) { cursor_.SelectAroundPosition(from, length); }
+
+bool TPGEditPGData::TypeText(std::u16string_view text) { return cursor_.TypeText(text); }
+
+bool TPGEditPGData::InsertTextAtCaretW(std::u16string_view text, bool caretBefore) {
+  return cursor_.InsertText(text, caretBefore);
 }
 
-void TPGEditPGData::SpreadParaStyle(int n) { Edits().SpreadParaStyle(n); }
-
-bool TPGEditPGData::MergeWithNext(int n) { return Edits().MergeWithNext(n); }
-
-void TPGEditPGData::MergeAround(int first, int last) { Edits().MergeAround(first, last); }
-
-void TPGEditPGData::RemoveMarkerOfPara(int n) { Edits().RemoveMarkerOfPara(n); }
-
-void TPGEditPGData::InsertMarkerCopy(int markerItem, int at) { Edits().InsertMarkerCopy(markerItem, at); }
-
-void TPGEditPGData::EnsureDocumentNotEmpty() {
-  if (CountItems() > 0 || !GetStyle()) return;
-  const TPGRecordTarget saved = editor_.RecordTarget();
-  editor_.SetRecordTarget(TPGRecordTarget::None);
-  std::vector<TPGItemEntry> entries;
-  entries.push_back(NewTextEntry(activeTextStyle_, activeParaStyle_, {}));
-  DoInsertItems(0, std::move(entries));
-  editor_.SetRecordTarget(saved);
-  if (IsFormatted()) FormatChanged();
-  else if (FormattingCanvas()) Format();
-  caret_ = anchor_ = {0, 1};
+bool TPGEditPGData::InsertItemAtCaret(std::unique_ptr<TCustomPGItemInfo> item, std::string text, bool caretBefore) {
+  return cursor_.InsertItem(std::move(item), std::move(text), caretBefore);
 }
+
+bool TPGEditPGData::InsertTextFileAtCaret(const std::string& fileName, bool oem) {
+  return cursor_.InsertTextFile(fileName, oem);
+}
+
+bool TPGEditPGData::InsertPGFAtCaret(std::string_view stream) { return cursor_.InsertPGF(stream); }
+
+bool TPGEditPGData::InsertReadDocument(TCustomPGData& source) { return cursor_.InsertReadDocument(source); }
+
+bool TPGEditPGData::CanDeleteSelectedContent() const { return cursor_.CanDeleteSelection(); }
+
+bool TPGEditPGData::DeleteSelectedContent() { return cursor_.DeleteSelection(); }
+
+bool TPGEditPGData::DeleteForward(bool ctrl) { return cursor_.DeleteForward(ctrl); }
+
+bool TPGEditPGData::DeleteBackward(bool ctrl) { return cursor_.DeleteBackward(ctrl); }
+
+bool TPGEditPGData::SplitParagraph(bool lineBreakOnly) { return cursor_.SplitParagraph(lineBreakOnly); }
+
+bool TPGEditPGData::InsertPageBreakAtCaret() { return cursor_.InsertPageBreak(); }
+
+bool TPGEditPGData::RemovePageBreakAtCaret() { return cursor_.RemovePageBreak(); }
+
+bool TPGEditPGData::CaretParaHasPageBreak() const { return cursor_.ParaHasPageBreak(); }
+
+bool TPGEditPGData::ConvertSelectedTextStyle(const TStyleConversion& convert) {
+  return cursor_.ConvertSelectedTextStyle(convert);
+}
+
+bool TPGEditPGData::SetSelectedParaStyle(int paraNo) { return cursor_.SetSelectedParaStyle(paraNo); }
+
+bool TPGEditPGData::ConvertSelectedParaStyle(const TParaStyleConversion& convert) {
+  return cursor_.ConvertSelectedParaStyle(convert);
+}
+
+bool TPGEditPGData::ApplyListToSelection(int listStyle, int level, int restartValue, bool restart) {
+  return cursor_.ApplyList(listStyle, level, restartValue, restart);
+}
+
+bool TPGEditPGData::RemoveListsFromSelection() { return cursor_.RemoveLists(); }
+
+bool TPGEditPGData::ChangeListLevels(int delta) { return cursor_.ChangeListLevels(delta); }
+
+bool TPGEditPGData::ChangeListLevels(int delta, const std::vector<int>& paraStarts) {
+  return cursor_.ChangeListLevels(delta, paraStarts);
+}
+
+std::vector<int> TPGEditPGData::ListParagraphsAtTab() const { return cursor_.ListParagraphsAtTab(); }
 
 }  // namespace pagora

@@ -12,21 +12,11 @@
 #include "editing/DocumentEditor.h"
 #include "editing/DocumentEdits.h"
 #include "editing/EditorOptions.h"
+#include "editing/TextCursor.h"
 #include "editing/UndoList.h"
 #include "layout/Pagora.h"
 
 namespace pagora {
-
-class TPGMarkerItemInfo;
-
-// A place in the document: an item and an offset in it (1 before the first character of a
-// text item, length + 1 after the last; 0 before and 1 after any other item).
-struct TPGItemPosition {
-  int Item = 0;
-  int Offset = 0;
-  friend bool operator==(const TPGItemPosition&, const TPGItemPosition&) = default;
-  friend auto operator<=>(const TPGItemPosition&, const TPGItemPosition&) = default;
-};
 
 // A caret stop of the caret's line: its x, the drawing item and the offset in it.
 struct TPGCharPos {
@@ -38,29 +28,32 @@ struct TPGCharPos {
 // Where the caret tried to leave the document to.
 enum TPGDirection : std::uint8_t { pgdNone, pgdLeft, pgdRight, pgdUp, pgdDown, pgdTop, pgdBottom };
 
-class TPGEditPGData : public TPagoraPGData {
+class TPGEditPGData : public TPagoraPGData, private IPGEditorOwner {
   // The recorded primitives and the undo and redo lists of this document and of every
   // document held in its items (first: the lists below refer to its own).
   TPGDocumentEditor editor_{*this};
+  // The caret, the selection and the active styles, and the edits made there.
+  TPGTextCursor cursor_{editor_, *this};
 
 public:
   explicit TPGEditPGData(TCustomPagora& control);
   ~TPGEditPGData() override;
 
   [[nodiscard]] TPGDocumentEditor& Editor() noexcept { return editor_; }
+  // The caret and the selection as a cursor: what every edit of this editor goes through.
+  [[nodiscard]] TPGTextCursor& Cursor() noexcept { return cursor_; }
+  [[nodiscard]] const TPGTextCursor& Cursor() const noexcept { return cursor_; }
   // The caret-free edits on this document, with this editor's options.
-  [[nodiscard]] TPGDocumentEdits Edits() const {
-    return {const_cast<TPGDocumentEditor&>(editor_), const_cast<TPGEditPGData&>(*this), EditorOptions};
-  }
+  [[nodiscard]] TPGDocumentEdits Edits() const { return cursor_.Edits(); }
   TPGUndoList& UndoStack = editor_.UndoStack;
   TPGUndoList& RedoStack = editor_.RedoStack;
   // The editor's behaviour switches (the editor control publishes them).
-  TPGEditorOptions EditorOptions = kDefaultEditorOptions;
+  TPGEditorOptions& EditorOptions = cursor_.Options;
 
   // ---- the active styles
-  [[nodiscard]] int ActiveTextStyleNo() const noexcept { return activeTextStyle_; }
-  [[nodiscard]] int ActiveParaStyleNo() const noexcept { return activeParaStyle_; }
-  [[nodiscard]] int LastAutoTextStyleNo() const noexcept { return lastAutoTextStyle_; }
+  [[nodiscard]] int ActiveTextStyleNo() const noexcept { return cursor_.TextStyleNo(); }
+  [[nodiscard]] int ActiveParaStyleNo() const noexcept { return cursor_.ParaStyleNo(); }
+  [[nodiscard]] int LastAutoTextStyleNo() const noexcept { return cursor_.LastAutoTextStyle; }
   void SetActiveTextStyleNo(int styleNo);
   void SetActiveParaStyleNo(int styleNo);
   // Told when an active style changes (the editor control raises its events from these).
@@ -69,12 +62,12 @@ public:
   std::function<void()> OnCaretMove, OnChange;
 
   // ---- the caret and the selection, in item coordinates
-  [[nodiscard]] TPGItemPosition Caret() const noexcept { return caret_; }
-  [[nodiscard]] TPGItemPosition SelectionAnchor() const noexcept { return anchor_; }
-  [[nodiscard]] bool HasSelection() const noexcept { return anchor_ != caret_; }
+  [[nodiscard]] TPGItemPosition Caret() const noexcept { return cursor_.Position; }
+  [[nodiscard]] TPGItemPosition SelectionAnchor() const noexcept { return cursor_.Anchor; }
+  [[nodiscard]] bool HasSelection() const noexcept { return cursor_.HasSelection(); }
   // The selection in document order (equal when there is none).
-  [[nodiscard]] TPGItemPosition SelectionStart() const noexcept { return std::min(anchor_, caret_); }
-  [[nodiscard]] TPGItemPosition SelectionEnd() const noexcept { return std::max(anchor_, caret_); }
+  [[nodiscard]] TPGItemPosition SelectionStart() const noexcept { return cursor_.SelectionStart(); }
+  [[nodiscard]] TPGItemPosition SelectionEnd() const noexcept { return cursor_.SelectionEnd(); }
   // Places the caret (clamped to the document), collapsing the selection.
   void SetCaret(int item, int offset);
   // Selects from anchor to caret (each clamped).
@@ -149,7 +142,7 @@ public:
 
   // ---- undo and redo
   // How typing becomes undo steps: a character at a time unless set to words.
-  [[nodiscard]] TPGUndoGroupMode UndoGroupMode() const noexcept { return undoGroupMode_; }
+  [[nodiscard]] TPGUndoGroupMode UndoGroupMode() const noexcept { return editor_.GroupMode; }
   void SetUndoGroupMode(TPGUndoGroupMode mode);
   [[nodiscard]] bool CanUndo() const { return UndoStack.UndoAvailable(); }
   [[nodiscard]] bool CanRedo() const { return RedoStack.UndoAvailable(); }
@@ -192,55 +185,23 @@ public:
   void Clear() override;
 
 private:
-  [[nodiscard]] TPGUndoList* RecordingList() { return editor_.RecordingList(); }
+  // ---- as the owner of the document editor
+  void CurrentSelection(TPGItemPosition& caret, TPGItemPosition& anchor) const override;
+  void OperationFinished(bool changed, bool keepStyles) override { FinishEdit(changed, true, keepStyles); }
+  void OperationRefused() override { SignalRefusal(); }
+  void DocumentFilled() override;
+  void LayOutAll() override;
+  [[nodiscard]] std::uint64_t TickCount() const override;
+
   // The end of an operation: reformat what changed, show the caret, tell the control.
-  void FinishEdit(bool changed, bool clearRedo = true);
-  bool Refuse();
-  // The host's clock (0 without a host): when a keystroke came.
-  [[nodiscard]] std::uint64_t TickCount() const;
-  // Typed text into an item, by words: one record for a run of keys into one item.
-  void InsertTypedText(int itemNo, int position, std::string_view bytes);
+  void FinishEdit(bool changed, bool clearRedo = true, bool keepStyles = false);
   bool UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordTarget target);
-  [[nodiscard]] TPGItemPosition Normalized(TPGItemPosition p) const;
-  // Where an item stands (paragraph start, line break, page break) taken from place, with
-  // the item's own text encoding kept.
-  [[nodiscard]] static TPGItemFlags PlaceFlags(TPGItemFlags place, const TCustomPGItemInfo& item);
-  [[nodiscard]] TPGItemPosition Clamped(TPGItemPosition p) const;
+  [[nodiscard]] TPGItemPosition Normalized(TPGItemPosition p) const { return cursor_.Normalized(p); }
   void ShowSelection();
-  [[nodiscard]] int CharBytes(int itemNo) const;
-  [[nodiscard]] std::string Encode(std::u16string_view text, int styleNo) const;
   [[nodiscard]] bool IsProtected(int itemNo, TPGProtectOption option) const;
-  [[nodiscard]] bool ParaIsReadOnly(int itemNo) const;
-  [[nodiscard]] bool CanConcatenate(int itemNo) const;
   [[nodiscard]] bool IsMarker(int itemNo) const;
-  [[nodiscard]] bool IsFullLine(int itemNo) const;
   [[nodiscard]] bool IsEmptyText(int itemNo) const;
-  // A new text item continuing nothing (flags and paragraph settled by the caller).
-  [[nodiscard]] TPGItemEntry NewTextEntry(int styleNo, int paraNo, std::string bytes) const;
-  // Joins item n and n + 1 when both are text that may be concatenated; true when joined.
-  bool MergeWithNext(int n);
-  // Lets the items of [first, last] and their neighbours merge where they may.
-  void MergeAround(int first, int last);
-  // Gives every item of item n's paragraph the paragraph style of its first item.
-  void SpreadParaStyle(int n);
-  // Makes item n start a paragraph with paraNo, or continue the one before it.
-  void SetStartsPara(int n, bool starts, int paraNo, bool lineBreak = false);
-  // Removes the list marker that starts item n's paragraph; the item after it starts it.
-  void RemoveMarkerOfPara(int n);
-  // Inserts a copy of the marker of item n's paragraph before item at (which starts a paragraph).
-  void InsertMarkerCopy(int markerItem, int at);
-  void InsertTextLines(const std::vector<std::u16string>& lines, bool caretBefore);
-  // A text style number that exists (0 otherwise).
-  [[nodiscard]] int ValidTextStyle(int styleNo) const;
-  // Puts an item at the caret by the insertion rules; false when the place refuses it.
-  bool InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore);
-  // A new paragraph (or line) at the caret; byKey applies what only Enter does (the next
-  // styles, ending a list in an empty list paragraph). 0 when refused.
-  int SplitAtCaret(bool lineBreakOnly, bool byKey);
-  [[nodiscard]] int WordStartBefore(int itemNo, int offset) const;
-  [[nodiscard]] int WordStartAfter(int itemNo, int offset) const;
-  [[nodiscard]] int ClusterBefore(int itemNo, int offset) const;
-  [[nodiscard]] int ClusterAfter(int itemNo, int offset) const;
+  [[nodiscard]] int ValidTextStyle(int styleNo) const { return cursor_.ValidTextStyle(styleNo); }
   // The caret's x and its line's drawing items; false without a layout.
   bool CaretGeometry(int& x, int& top, int& height, int& firstDraw, int& lastDraw) const;
   // The same for a document without items: where the caret of the empty paragraph in the
@@ -260,29 +221,11 @@ private:
   bool MoveToNeighbourLine(bool next, bool shift);
   void MoveToPoint(int x, int y, bool shift);
   void StartOrCollapse(bool shift);
-  bool DeleteRange(TPGItemPosition from, TPGItemPosition to);
-  // Gives a text item another style, converting its text between 8-bit and UTF-16.
-  void ConvertItemStyle(int n, int styleNo);
-  bool ApplyParaNumbers(const TParaStyleConversion& convert);
-  bool InsertDocumentAtCaret(TCustomPGData& source);
-  void RenumberLists();
-  // The first item of each paragraph the selection touches, in order.
-  [[nodiscard]] std::vector<int> SelectedParagraphStarts() const;
-  void ReplaceMarker(int p, const std::function<void(TPGMarkerItemInfo&)>& change);
-  // Positions as characters counted from the start of item base (other items count one),
-  // which merging neighbours does not change.
-  [[nodiscard]] std::int64_t LinearOffset(int base, TPGItemPosition p) const;
-  [[nodiscard]] TPGItemPosition PositionAtLinear(int base, std::int64_t n) const;
 
-  TPGItemPosition caret_, anchor_;
   TRect caretRect_;
-  int activeTextStyle_ = 0;
-  int activeParaStyle_ = 0;
-  int lastAutoTextStyle_ = 0;
-  int upDownX_ = -1;  // the x that Up and Down keep to, -1 when none yet
-  TPGUndoGroupMode undoGroupMode_ = pgugCharacters;
-  std::uint64_t finishedRevision_ = 0;
-  bool lastChangeClearedRedo_ = false;  // the document's revision when an operation last ended
+  int upDownX_ = -1;                    // the x that Up and Down keep to, -1 when none yet
+  std::uint64_t finishedRevision_ = 0;  // the document's revision when an operation last ended
+  bool lastChangeClearedRedo_ = false;
 };
 
 }  // namespace pagora

@@ -111,8 +111,7 @@ public:
   void AddTyping(const TPGDocumentPath& document, int itemNo, int position, bool unicode, bool keystroke = true);
   // One character taken back by undoing typing, onto the redo list: extends the redo-typing
   // group that it precedes, else starts one. bytes is the character as stored.
-  void AddRedoTyping(const TPGDocumentPath& document, const std::string& bytes, int itemNo, int position,
-                     bool unicode);
+  void AddRedoTyping(const TPGDocumentPath& document, const std::string& bytes, int itemNo, int position, bool unicode);
 
   // The last group's typing run while typing may go on in it, else none.
   [[nodiscard]] TPGTypingRun* OpenTypingRun();

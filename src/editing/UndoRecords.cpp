@@ -56,7 +56,9 @@ void TPGUndoParaListInfo::Undo(TPGDocumentEditor& editor) {
   editor.SetParaNumbers(editor.Resolve(Document), FirstItemNo, Numbers);
 }
 
-void TPGUndoTagInfo::Undo(TPGDocumentEditor& editor) { editor.SetTag(editor.Resolve(Document), ItemNo, std::move(OldTag)); }
+void TPGUndoTagInfo::Undo(TPGDocumentEditor& editor) {
+  editor.SetTag(editor.Resolve(Document), ItemNo, std::move(OldTag));
+}
 
 void TPGUndoChangeTextInfo::Undo(TPGDocumentEditor& editor) {
   editor.ChangeText(editor.Resolve(Document), ItemNo, std::move(Text));

@@ -4,6 +4,7 @@
 //
 // The long run: PAGORA_EDIT_SEEDS=100 PAGORA_EDIT_STEPS=5000 build/<dir>/tests/tables_tests
 //   --gtest_filter='TableEditingProperty.*'
+#include "CellCursorEdit.h"
 #include "NestedGridChange.h"
 #include "editing/EditingProperty.h"
 #include "model/DocumentWalk.h"
@@ -36,7 +37,7 @@ std::string TablesLayout(const TPGEditPGData& d) {
 std::string TableStep(test::TRandomEditing& random, test::TEditorFixture& f) {
   const auto n = [&](int below) { return std::to_string(random.Pick(below)); };
   std::string op;
-  switch (random.Pick(11)) {
+  switch (random.Pick(13)) {
     case 0: op = "table " + std::to_string(1 + random.Pick(3)) + " " + std::to_string(1 + random.Pick(3)); break;
     case 1:
     case 2:
@@ -56,6 +57,16 @@ std::string TableStep(test::TRandomEditing& random, test::TEditorFixture& f) {
       (void)RunEditOperation(f.editor, "cell 0 0", message);
       (void)RunEditOperation(f.editor, "table 2 2", message);
       return "cell 0 0 / table 2 2";
+    }
+    case 10:
+    case 11: {
+      // Through a text cursor into a closed cell at any depth, recorded by the editor of the
+      // whole document.
+      const std::string edit =
+          test::EditClosedCell(f.editor, random.Pick(64), random.Pick(13), random.Pick(4096), random.Pick(4096));
+      if (!edit.empty()) return edit;
+      op = "table 2 2";
+      break;
     }
     default: op = "type \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"; break;  // Hebrew into whatever holds the caret
   }

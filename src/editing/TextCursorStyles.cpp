@@ -1,19 +1,19 @@
-// Applying text and paragraph styles to the selection.
+// The cursor's styles: text and paragraph styles applied to the selection.
 #include <algorithm>
 
-#include "editing/EditPGData.h"
+#include "editing/TextCursor.h"
 #include "model/PGStyle.h"
 #include "platform/CodePages.h"
 
 namespace pagora {
 
-std::int64_t TPGEditPGData::LinearOffset(int base, TPGItemPosition p) const {
+std::int64_t TPGTextCursor::LinearOffset(int base, TPGItemPosition p) const {
   std::int64_t n = 0;
   for (int i = base; i < p.Item; ++i) n += ItemAt(i).IsText() ? ItemLength(i) : 1;
   return n + p.Offset - FirstOffset(p.Item);
 }
 
-TPGItemPosition TPGEditPGData::PositionAtLinear(int base, std::int64_t n) const {
+TPGItemPosition TPGTextCursor::PositionAtLinear(int base, std::int64_t n) const {
   for (int i = base; i < CountItems(); ++i) {
     const int length = ItemAt(i).IsText() ? ItemLength(i) : 1;
     if (n <= length || i + 1 == CountItems())
@@ -23,44 +23,42 @@ TPGItemPosition TPGEditPGData::PositionAtLinear(int base, std::int64_t n) const 
   return {CountItems() - 1, EndOffset(CountItems() - 1)};
 }
 
-void TPGEditPGData::SelectAroundCaret(int from, int length) {
+void TPGTextCursor::SelectAroundPosition(int from, int length) {
   if (CountItems() == 0) return;
-  UndoStack.EndTypingRun();
-  const TPGItemPosition caret = Normalized(caret_);
+  editor_.UndoStack.EndTypingRun();
+  const TPGItemPosition caret = Normalized(Position);
   const int first = ParaFirstItem(caret.Item), last = ParaLastItem(caret.Item);
   const std::int64_t end = LinearOffset(first, {last, EndOffset(last)});
   const std::int64_t at = LinearOffset(first, caret);
   const std::int64_t a = std::clamp<std::int64_t>(at + from, 0, end);
   const std::int64_t b = std::clamp<std::int64_t>(a + std::max(length, 0), a, end);
-  anchor_ = Clamped(PositionAtLinear(first, a));
-  caret_ = Clamped(PositionAtLinear(first, b));
+  Anchor = Clamped(PositionAtLinear(first, a));
+  Position = Clamped(PositionAtLinear(first, b));
 }
 
-void TPGEditPGData::ConvertItemStyle(int n, int styleNo) { Edits().ConvertItemStyle(n, styleNo); }
-
-bool TPGEditPGData::ConvertSelectedTextStyle(const TStyleConversion& convert) {
+bool TPGTextCursor::ConvertSelectedTextStyle(const TStyleConversion& convert) {
   EnsureDocumentNotEmpty();
   if (CountItems() == 0 || !convert) return false;
   const TPGStyle* style = GetStyle();
-  const int active = ValidTextStyle(activeTextStyle_);
-  if (style && !style->TextStyles[active].Protection.Contains(pgprDoNotAutoSwitch)) lastAutoTextStyle_ = active;
+  const int active = ValidTextStyle(textStyle_);
+  if (style && !style->TextStyles[active].Protection.Contains(pgprDoNotAutoSwitch)) LastAutoTextStyle = active;
   const int newActive = ValidTextStyle(convert(active, false));
-  const std::uint64_t revision = Revision();
+  const std::uint64_t revision = doc_.Revision();
   bool changed = false;
   if (!HasSelection()) {
-    const TPGItemPosition p = Normalized(caret_);
+    const TPGItemPosition p = Normalized(Position);
     if (IsEmptyText(p.Item)) {
       const int ns = convert(EffectiveStyleOf(p.Item), true);
       if (ns != EffectiveStyleOf(p.Item)) {
         OpenUndoGroup(pgukTextStyle);
-        ConvertItemStyle(p.Item, ns);
+        Edits().ConvertItemStyle(p.Item, ns);
         changed = true;
       }
     }
   } else {
     OpenUndoGroup(pgukTextStyle);
     TPGItemPosition from = SelectionStart(), to = SelectionEnd();
-    const bool forward = anchor_ <= caret_;
+    const bool forward = Anchor <= Position;
     const int base = std::max(0, from.Item - 1);
     const std::int64_t linearFrom = LinearOffset(base, from), linearTo = LinearOffset(base, to);
     // Only the selected parts change: partly selected items are split at the selection.
@@ -84,26 +82,20 @@ bool TPGEditPGData::ConvertSelectedTextStyle(const TStyleConversion& convert) {
       const int old = EffectiveStyleOf(n);
       const int ns = convert(old, true);
       if (ns == old || !style || !style->TextStyles.IsValidIndex(ns)) continue;
-      ConvertItemStyle(n, ns);
+      Edits().ConvertItemStyle(n, ns);
       changed = true;
     }
-    MergeAround(first, last);
+    Edits().MergeAround(first, last);
     const TPGItemPosition a = PositionAtLinear(base, linearFrom), b = PositionAtLinear(base, linearTo);
-    anchor_ = forward ? a : b;
-    caret_ = forward ? b : a;
+    Anchor = forward ? a : b;
+    Position = forward ? b : a;
   }
-  SetActiveTextStyleNo(newActive);
-  changed = changed || Revision() != revision;
-  if (IsFormatted()) FormatChanged();
-  if (changed) RedoStack.Clear();
-  finishedRevision_ = Revision();
-  UndoStack.RemoveEmptyLast();
-  UpdateCaret(true, true);
-  if (changed && OnChange) OnChange();
+  SetTextStyleNo(newActive);
+  Finish(changed || doc_.Revision() != revision, true);
   return true;
 }
 
-bool TPGEditPGData::ApplyParaNumbers(const TParaStyleConversion& convert) {
+bool TPGTextCursor::ApplyParaNumbers(const TParaStyleConversion& convert) {
   EnsureDocumentNotEmpty();
   if (CountItems() == 0) return false;
   const TPGStyle* style = GetStyle();
@@ -123,15 +115,15 @@ bool TPGEditPGData::ApplyParaNumbers(const TParaStyleConversion& convert) {
   }
   OpenUndoGroup(pgukParaStyle);
   DoSetParaNumbers(first, numbers);
-  FinishEdit(true);
+  Finish(true);
   return true;
 }
 
-bool TPGEditPGData::SetSelectedParaStyle(int paraNo) {
+bool TPGTextCursor::SetSelectedParaStyle(int paraNo) {
   return ApplyParaNumbers([paraNo](int) { return paraNo; });
 }
 
-bool TPGEditPGData::ConvertSelectedParaStyle(const TParaStyleConversion& convert) {
+bool TPGTextCursor::ConvertSelectedParaStyle(const TParaStyleConversion& convert) {
   return convert ? ApplyParaNumbers(convert) : false;
 }
 

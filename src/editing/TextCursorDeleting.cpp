@@ -1,14 +1,14 @@
-// Deleting: the selection, Delete and Backspace, with the paragraphs they join.
+// The cursor's deleting: the selection, Delete and Backspace, with the paragraphs they join.
 #include <algorithm>
 
-#include "editing/EditPGData.h"
+#include "editing/TextCursor.h"
 #include "model/PGStyle.h"
 #include "model/ParagraphRules.h"
 #include "platform/TextServices.h"
 
 namespace pagora {
 
-bool TPGEditPGData::CanDeleteSelectedContent() const {
+bool TPGTextCursor::CanDeleteSelection() const {
   if (!HasSelection()) return true;
   const TPGItemPosition from = SelectionStart(), to = SelectionEnd();
   for (int n = from.Item + 1; n < to.Item; ++n)
@@ -39,17 +39,17 @@ bool TPGEditPGData::CanDeleteSelectedContent() const {
     if (!atStart && !atEnd) return false;
   }
   const TPGStyle* style = GetStyle();
-  return !(style && style->ParaStyles.IsValidIndex(activeParaStyle_) &&
-           style->ParaStyles[activeParaStyle_].Options.Contains(pgpaoReadOnly));
+  return !(style && style->ParaStyles.IsValidIndex(paraStyle_) &&
+           style->ParaStyles[paraStyle_].Options.Contains(pgpaoReadOnly));
 }
 
-bool TPGEditPGData::DeleteRange(TPGItemPosition from, TPGItemPosition to) {
+bool TPGTextCursor::DeleteRange(TPGItemPosition from, TPGItemPosition to) {
   if (to < from) std::swap(from, to);
   if (from == to || CountItems() == 0) return false;
   const int a = from.Item, b = to.Item;
   const int aParaFirst = ParaFirstItem(a), bParaLast = ParaLastItem(b);
   const int aParaNo = ParaOf(ParaFirstItem(a));
-  const int aStyle = ItemAt(a).IsText() ? ItemAt(a).StyleNo : activeTextStyle_;
+  const int aStyle = ItemAt(a).IsText() ? ItemAt(a).StyleNo : textStyle_;
   const TPGItemFlags aParaFlags = ItemAt(aParaFirst).Flags();
   TPGItemFlags bParaFlags = ItemAt(ParaFirstItem(b)).Flags();
   bParaFlags.Set(pgifLineBreakBefore, false);
@@ -60,7 +60,7 @@ bool TPGEditPGData::DeleteRange(TPGItemPosition from, TPGItemPosition to) {
   if (a == b) {
     if (!aWhole) {
       if (ItemAt(a).IsText()) DoDeleteSubstring(a, from.Offset, to.Offset - from.Offset);
-      caret_ = anchor_ = from;
+      Position = Anchor = from;
       return true;
     }
   } else {
@@ -85,14 +85,14 @@ bool TPGEditPGData::DeleteRange(TPGItemPosition from, TPGItemPosition to) {
       // After an item on its own line the rest stays a paragraph, as its own was.
       if (!ItemAt(right).StartsPara()) {
         TPGItemProps props = PropsOf(right);
-        props.Flags = PlaceFlags(bParaFlags, ItemAt(right));
+        props.Flags = TPGDocumentEdits::PlaceFlags(bParaFlags, ItemAt(right));
         DoSetProps(right, props, pguaNewLine);
       }
     } else {
       // The rest of the last paragraph joins the first (it may continue already, when the
       // item that started its paragraph went), taking the first paragraph's style.
-      if (!ItemAt(right).HasFlag(pgifContinuesPara)) SetStartsPara(right, false, ParaOf(left));
-      SpreadParaStyle(left);
+      if (!ItemAt(right).HasFlag(pgifContinuesPara)) Edits().SetStartsPara(right, false, ParaOf(left));
+      Edits().SpreadParaStyle(left);
     }
     cut = {left, EndOffset(left)};
   } else if (fromKept) {
@@ -100,7 +100,7 @@ bool TPGEditPGData::DeleteRange(TPGItemPosition from, TPGItemPosition to) {
   } else if (toKept) {
     if (!ItemAt(right).StartsPara()) {
       TPGItemProps props = PropsOf(right);
-      props.Flags = PlaceFlags(aParaFlags, ItemAt(right));
+      props.Flags = TPGDocumentEdits::PlaceFlags(aParaFlags, ItemAt(right));
       props.ParaNo = ItemAt(right).ParaNo;
       DoSetProps(right, props, pguaNewLine);
     }
@@ -129,34 +129,35 @@ bool TPGEditPGData::DeleteRange(TPGItemPosition from, TPGItemPosition to) {
   if (cut.Item >= 0 && ItemAt(cut.Item).IsText() && cut.Offset == EndOffset(cut.Item)) {
     const int length = ItemLength(cut.Item);
     const bool leftEmpty = length == 0;
-    if (MergeWithNext(cut.Item)) cut = leftEmpty ? TPGItemPosition{cut.Item, 1} : TPGItemPosition{cut.Item, length + 1};
+    if (Edits().MergeWithNext(cut.Item))
+      cut = leftEmpty ? TPGItemPosition{cut.Item, 1} : TPGItemPosition{cut.Item, length + 1};
   } else if (cut.Item > 0 && cut.Offset == FirstOffset(cut.Item) && ItemAt(cut.Item).HasFlag(pgifContinuesPara)) {
     const int length = ItemAt(cut.Item - 1).IsText() ? ItemLength(cut.Item - 1) : 0;
-    if (MergeWithNext(cut.Item - 1)) cut = {cut.Item - 1, length + 1};
+    if (Edits().MergeWithNext(cut.Item - 1)) cut = {cut.Item - 1, length + 1};
   }
-  caret_ = anchor_ = Clamped(cut);
+  Position = Anchor = Clamped(cut);
   return true;
 }
 
-bool TPGEditPGData::DeleteSelectedContent() {
+bool TPGTextCursor::DeleteSelection() {
   if (!HasSelection()) return true;
-  if (!CanDeleteSelectedContent()) return Refuse();
+  if (!CanDeleteSelection()) return Refuse();
   OpenUndoGroup(pgukDelete);
   const bool changed = DeleteRange(SelectionStart(), SelectionEnd());
   EnsureDocumentNotEmpty();
-  FinishEdit(changed);
+  Finish(changed);
   return true;
 }
 
-bool TPGEditPGData::DeleteForward(bool ctrl) {
-  if (HasSelection()) return DeleteSelectedContent();
+bool TPGTextCursor::DeleteForward(bool ctrl) {
+  if (HasSelection()) return DeleteSelection();
   EnsureDocumentNotEmpty();
-  const TPGItemPosition p = Normalized(caret_);
+  const TPGItemPosition p = Normalized(Position);
   if (ParaIsReadOnly(p.Item)) return Refuse();
   TPGItemPosition to = p;
   if (p.Offset < EndOffset(p.Item)) {
     if (!ItemAt(p.Item).IsText()) to.Offset = 1;
-    else to.Offset = ctrl ? WordStartAfter(p.Item, p.Offset) : ClusterAfter(p.Item, p.Offset);
+    else to.Offset = ctrl ? Edits().WordStartAfter(p.Item, p.Offset) : Edits().ClusterAfter(p.Item, p.Offset);
     if (IsProtected(p.Item, pgprModifyProtect) || (!ItemAt(p.Item).IsText() && IsProtected(p.Item, pgprDeleteProtect)))
       return Refuse();
   } else {
@@ -166,8 +167,8 @@ bool TPGEditPGData::DeleteForward(bool ctrl) {
       return IsEmptyText(p.Item) && p.Item > 0 ? DeleteBackward(false) : false;
     }
     if (IsFullLine(p.Item) || IsFullLine(next)) {
-      SetCaret(next, FirstOffset(next));
-      UpdateCaret();
+      MoveTo({next, FirstOffset(next)});
+      if (OnMovedWithoutEdit) OnMovedWithoutEdit();
       return false;
     }
     if (ItemAt(next).HasFlag(pgifContinuesPara)) {
@@ -179,7 +180,7 @@ bool TPGEditPGData::DeleteForward(bool ctrl) {
         to = {next, 1};
       } else {
         if (IsProtected(next, pgprModifyProtect)) return Refuse();
-        to = {next, ctrl ? WordStartAfter(next, 1) : ClusterAfter(next, 1)};
+        to = {next, ctrl ? Edits().WordStartAfter(next, 1) : Edits().ClusterAfter(next, 1)};
       }
     } else {
       if (ParaIsReadOnly(next)) return Refuse();
@@ -189,14 +190,14 @@ bool TPGEditPGData::DeleteForward(bool ctrl) {
   }
   OpenUndoGroup(pgukDelete);
   const bool changed = DeleteRange(p, to);
-  FinishEdit(changed);
+  Finish(changed);
   return changed;
 }
 
-bool TPGEditPGData::DeleteBackward(bool ctrl) {
-  if (HasSelection()) return DeleteSelectedContent();
+bool TPGTextCursor::DeleteBackward(bool ctrl) {
+  if (HasSelection()) return DeleteSelection();
   EnsureDocumentNotEmpty();
-  TPGItemPosition p = Normalized(caret_);
+  TPGItemPosition p = Normalized(Position);
   // At the start of an item inside a line (where directions change) what goes is the end of
   // the item before.
   if (p.Offset == FirstOffset(p.Item) && p.Item > 0 && ItemAt(p.Item).HasFlag(pgifContinuesPara))
@@ -209,7 +210,7 @@ bool TPGEditPGData::DeleteBackward(bool ctrl) {
       from.Offset = 0;
     } else {
       if (IsProtected(p.Item, pgprModifyProtect)) return Refuse();
-      from.Offset = ctrl ? WordStartBefore(p.Item, p.Offset) : ClusterBefore(p.Item, p.Offset);
+      from.Offset = ctrl ? Edits().WordStartBefore(p.Item, p.Offset) : Edits().ClusterBefore(p.Item, p.Offset);
     }
   } else {
     // At the start of a paragraph (just after its marker: the marker goes, ending the
@@ -217,16 +218,16 @@ bool TPGEditPGData::DeleteBackward(bool ctrl) {
     const int first = p.Item;
     if (IsMarker(first)) {
       OpenUndoGroup(pgukDelete);
-      RemoveMarkerOfPara(first);
-      caret_ = anchor_ = {first, FirstOffset(first)};
-      FinishEdit(true);
+      Edits().RemoveMarkerOfPara(first);
+      Position = Anchor = {first, FirstOffset(first)};
+      Finish(true);
       return true;
     }
     if (first == 0) return false;
     const int prev = first - 1;
     if (IsFullLine(prev) || IsFullLine(first)) {
-      SetCaret(prev, EndOffset(prev));
-      UpdateCaret();
+      MoveTo({prev, EndOffset(prev)});
+      if (OnMovedWithoutEdit) OnMovedWithoutEdit();
       return false;
     }
     if (ParaIsReadOnly(prev)) return Refuse();
@@ -234,7 +235,7 @@ bool TPGEditPGData::DeleteBackward(bool ctrl) {
   }
   OpenUndoGroup(pgukDelete);
   const bool changed = DeleteRange(from, p);
-  FinishEdit(changed);
+  Finish(changed);
   return changed;
 }
 

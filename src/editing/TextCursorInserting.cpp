@@ -1,9 +1,9 @@
-// Typing and inserting: characters into the item at the caret or a new one, items with the
-// splitting and sticking rules, text of many lines, Enter and page breaks.
+// The cursor's typing and inserting: characters into the item at the position or a new
+// one, items with the splitting and sticking rules, text of many lines, Enter and page breaks.
 #include <algorithm>
 #include <memory>
 
-#include "editing/EditPGData.h"
+#include "editing/TextCursor.h"
 #include "editing/UndoRecords.h"
 #include "model/PGStyle.h"
 #include "model/ParagraphRules.h"
@@ -30,13 +30,8 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
 
 }  // namespace
 
-int TPGEditPGData::ValidTextStyle(int styleNo) const {
-  const TPGStyle* style = GetStyle();
-  return style && style->TextStyles.IsValidIndex(styleNo) ? styleNo : 0;
-}
-
-bool TPGEditPGData::InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore) {
-  const TPGItemPosition p = Normalized(caret_);
+bool TPGTextCursor::InsertEntry(TPGItemEntry entry, bool caretBefore) {
+  const TPGItemPosition p = Normalized(Position);
   const int i = p.Item;
   if (ParaIsReadOnly(i)) return false;
   TCustomPGItemInfo& item = *entry.Item;
@@ -51,7 +46,7 @@ bool TPGEditPGData::InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore) {
   if (IsEmptyText(i) && !marker) {
     // The empty item gives way; the new one takes its place in the paragraph.
     const TPGItemProps old = PropsOf(i);
-    item.SetFlags(PlaceFlags(old.Flags, item));
+    item.SetFlags(TPGDocumentEdits::PlaceFlags(old.Flags, item));
     if (!fullLine) item.ParaNo = old.ParaNo;
     DoDeleteItems(i, 1);
     at = i;
@@ -68,7 +63,7 @@ bool TPGEditPGData::InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore) {
       return false;
     // Before the first item of a line: the new item takes over the line's start.
     const TPGItemProps old = PropsOf(i);
-    item.SetFlags(PlaceFlags(old.Flags, item));
+    item.SetFlags(TPGDocumentEdits::PlaceFlags(old.Flags, item));
     item.ParaNo = old.ParaNo;
     TPGItemProps rest = old;
     rest.Flags.Set(pgifPageBreakBefore, false);
@@ -89,7 +84,7 @@ bool TPGEditPGData::InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore) {
     // Items that stand on their own line start a paragraph, and so does what follows.
     item.SetFlag(pgifContinuesPara, false);
     item.SetFlag(pgifLineBreakBefore, false);
-    item.ParaNo = activeParaStyle_;
+    item.ParaNo = paraStyle_;
   }
   if (isText)
     item.SetFlag(pgifUnicode, GetStyle() && GetStyle()->TextStyles.IsValidIndex(item.StyleNo) &&
@@ -98,46 +93,46 @@ bool TPGEditPGData::InsertEntryAtCaret(TPGItemEntry entry, bool caretBefore) {
   if (!item.StartsPara() && MustStartPara(at > 0 ? &ItemAt(at - 1) : nullptr, item)) {
     item.SetFlag(pgifContinuesPara, false);
     item.SetFlag(pgifLineBreakBefore, false);
-    item.ParaNo = activeParaStyle_;
+    item.ParaNo = paraStyle_;
   }
   std::vector<TPGItemEntry> entries;
   entries.push_back(std::move(entry));
   DoInsertItems(at, std::move(entries));
   if (at + 1 < CountItems() && !ItemAt(at + 1).StartsPara() && MustStartPara(&ItemAt(at), ItemAt(at + 1)))
-    SetStartsPara(at + 1, true, ParaOf(at + 1));
+    Edits().SetStartsPara(at + 1, true, ParaOf(at + 1));
   if (fullLine && at > 0 && IsMarker(at - 1)) {
     // A marker keeps text after it.
-    TPGItemEntry empty = NewTextEntry(activeTextStyle_, ParaOf(at - 1), {});
+    TPGItemEntry empty = NewTextEntry(textStyle_, ParaOf(at - 1), {});
     empty.Item->SetFlag(pgifContinuesPara, true);
     std::vector<TPGItemEntry> more;
     more.push_back(std::move(empty));
     DoInsertItems(at, std::move(more));
     ++at;
   }
-  caret_ = anchor_ = caretBefore ? TPGItemPosition{at, FirstOffset(at)} : TPGItemPosition{at, isText ? length + 1 : 1};
+  Position = Anchor = caretBefore ? TPGItemPosition{at, FirstOffset(at)} : TPGItemPosition{at, isText ? length + 1 : 1};
   return true;
 }
 
-bool TPGEditPGData::InsertItemAtCaret(std::unique_ptr<TCustomPGItemInfo> item, std::string text, bool caretBefore) {
+bool TPGTextCursor::InsertItem(std::unique_ptr<TCustomPGItemInfo> item, std::string text, bool caretBefore) {
   if (!item) return false;
   EnsureDocumentNotEmpty();
   OpenUndoGroup(pgukInsert);
-  ++UndoStack.GroupNesting;
+  ++editor_.UndoStack.GroupNesting;
   bool done = true;
-  if (HasSelection()) done = CanDeleteSelectedContent() && DeleteRange(SelectionStart(), SelectionEnd());
+  if (HasSelection()) done = CanDeleteSelection() && DeleteRange(SelectionStart(), SelectionEnd());
   if (done) {
     EnsureDocumentNotEmpty();
     TPGItemEntry entry;
     entry.Item = std::move(item);
     entry.Text = std::move(text);
-    done = InsertEntryAtCaret(std::move(entry), caretBefore);
+    done = InsertEntry(std::move(entry), caretBefore);
   }
-  --UndoStack.GroupNesting;
-  FinishEdit(true);
+  --editor_.UndoStack.GroupNesting;
+  Finish(true);
   return done ? true : Refuse();
 }
 
-bool TPGEditPGData::TypeText(std::u16string_view typed) {
+bool TPGTextCursor::TypeText(std::u16string_view typed) {
   // What a keystroke may put into text: line ends go in as text with line breaks, a tab as
   // the sheet's spaces, other control characters not at all.
   std::u16string text;
@@ -151,13 +146,13 @@ bool TPGEditPGData::TypeText(std::u16string_view typed) {
     else if (c >= 0x20 || c == u'\r' || c == u'\n') text += c;
   }
   if (text.empty()) return false;
-  if (lines) return InsertTextAtCaretW(text);
+  if (lines) return InsertText(text);
   EnsureDocumentNotEmpty();
   if (CountItems() == 0) return false;
-  if (HasSelection() && !DeleteSelectedContent()) return false;
-  const TPGItemPosition p = Normalized(caret_);
+  if (HasSelection() && !DeleteSelection()) return false;
+  const TPGItemPosition p = Normalized(Position);
   if (ParaIsReadOnly(p.Item)) return Refuse();
-  const int active = ValidTextStyle(activeTextStyle_);
+  const int active = ValidTextStyle(textStyle_);
   int target = -1, offset = 0;
   const int i = p.Item;
   if (ItemAt(i).IsText() && EffectiveStyleOf(i) == active) {
@@ -180,18 +175,20 @@ bool TPGEditPGData::TypeText(std::u16string_view typed) {
   const std::string bytes = Encode(text, active);
   // By words, a keystroke goes on in the open typing group (whatever it records: an item
   // made for a new style too) or begins one.
-  const bool byWords = undoGroupMode_ == pgugWords;
-  const std::uint64_t now = byWords ? TickCount() : 0;
+  const bool byWords = editor_.GroupMode == pgugWords;
+  const std::uint64_t now = byWords ? editor_.TickCount() : 0;
   if (byWords) {
-    const TPGTypingRun* run = UndoStack.OpenTypingRun();
-    if (run && !UndoStack.LastIsTyping() && JoinsTypingRun(*run, text, now)) editor_.SetRecordTarget(TPGRecordTarget::Undo);
+    const TPGTypingRun* run = editor_.UndoStack.OpenTypingRun();
+    if (run && !editor_.UndoStack.LastIsTyping() && JoinsTypingRun(*run, text, now))
+      editor_.SetRecordTarget(TPGRecordTarget::Undo);
     else OpenUndoGroup(pgukTyping);
   }
   // The keystroke went into the group that records now: typing may go on there.
   const auto goOnTyping = [&] {
-    if (!byWords || editor_.RecordTarget() != TPGRecordTarget::Undo || UndoStack.Empty() || UndoStack.Last().Records.empty())
+    if (!byWords || editor_.RecordTarget() != TPGRecordTarget::Undo || editor_.UndoStack.Empty() ||
+        editor_.UndoStack.Last().Records.empty())
       return;
-    std::unique_ptr<TPGTypingRun>& run = UndoStack.Last().TypingRun;
+    std::unique_ptr<TPGTypingRun>& run = editor_.UndoStack.Last().TypingRun;
     if (!run) run = std::make_unique<TPGTypingRun>();
     ExtendTypingRun(*run, text, now);
   };
@@ -203,36 +200,36 @@ bool TPGEditPGData::TypeText(std::u16string_view typed) {
       InsertTypedText(target, offset, bytes);
     } else if (text.size() == 1 && chars == 1) {
       editor_.SetRecordTarget(TPGRecordTarget::Undo);
-      DoTypeCharacter(target, offset, bytes);
+      editor_.TypeCharacter(doc_, target, offset, bytes);
     } else {
       OpenUndoGroup(pgukKeyEdit);
       DoInsertSubstring(target, offset, bytes);
     }
-    if (wasEmpty && ParaOf(target) != activeParaStyle_) {
+    if (wasEmpty && ParaOf(target) != paraStyle_) {
       // An empty paragraph that receives text takes the active paragraph style.
-      if (!byWords && editor_.RecordTarget() == TPGRecordTarget::Undo && !UndoStack.Empty() &&
-          UndoStack.Last().GroupKind == pgukTyping) {
+      if (!byWords && editor_.RecordTarget() == TPGRecordTarget::Undo && !editor_.UndoStack.Empty() &&
+          editor_.UndoStack.Last().GroupKind == pgukTyping) {
         OpenUndoGroup(pgukKeyEdit);
       }
       const int first = ParaFirstItem(target), last = ParaLastItem(target);
-      DoSetParaNumbers(first, std::vector<int>(static_cast<std::size_t>(last - first + 1), activeParaStyle_));
+      DoSetParaNumbers(first, std::vector<int>(static_cast<std::size_t>(last - first + 1), paraStyle_));
     }
-    caret_ = anchor_ = {target, offset + chars};
+    Position = Anchor = {target, offset + chars};
     goOnTyping();
-    FinishEdit(true);
+    Finish(true);
     return true;
   }
   if (!byWords) OpenUndoGroup(pgukInsert);
-  const bool done = InsertEntryAtCaret(NewTextEntry(active, activeParaStyle_, bytes), false);
+  const bool done = InsertEntry(NewTextEntry(active, paraStyle_, bytes), false);
   if (done) goOnTyping();
-  FinishEdit(done);
+  Finish(done);
   return done ? true : Refuse();
 }
 
-void TPGEditPGData::InsertTypedText(int itemNo, int position, std::string_view bytes) {
+void TPGTextCursor::InsertTypedText(int itemNo, int position, std::string_view bytes) {
   // Keys typed one after another into one item make one record, so that a long burst costs
   // no more memory than a short one.
-  TPGUndoList* list = RecordingList();
+  TPGUndoList* list = editor_.RecordingList();
   auto* last = list && !list->Empty() && !list->Last().Records.empty()
                    ? dynamic_cast<TPGUndoInsertSubstringInfo*>(list->Last().Records.back().get())
                    : nullptr;
@@ -242,38 +239,38 @@ void TPGEditPGData::InsertTypedText(int itemNo, int position, std::string_view b
     return;
   }
   const int unit = CharBytes(itemNo);
-  SpliceTextOf(itemNo, static_cast<std::size_t>(position - 1) * static_cast<std::size_t>(unit), 0, bytes);
+  doc_.SpliceTextOf(itemNo, static_cast<std::size_t>(position - 1) * static_cast<std::size_t>(unit), 0, bytes);
   last->CharCount += static_cast<int>(bytes.size()) / unit;
 }
 
-void TPGEditPGData::InsertTextLines(const std::vector<std::u16string>& lines, bool caretBefore) {
-  const int active = ValidTextStyle(activeTextStyle_);
-  const TPGItemPosition start = Normalized(caret_);
+void TPGTextCursor::InsertTextLines(const std::vector<std::u16string>& lines, bool caretBefore) {
+  const int active = ValidTextStyle(textStyle_);
+  const TPGItemPosition start = Normalized(Position);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     // Each further line is a new paragraph, continuing the list the text began in.
-    if (k > 0) SplitAtCaret(false, false);
+    if (k > 0) SplitAtPosition(false, false);
     if (lines[k].empty()) continue;
-    const TPGItemPosition p = Normalized(caret_);
+    const TPGItemPosition p = Normalized(Position);
     const std::string bytes = Encode(lines[k], active);
     if (ItemAt(p.Item).IsText() && EffectiveStyleOf(p.Item) == active && CanConcatenate(p.Item)) {
       DoInsertSubstring(p.Item, p.Offset, bytes);
-      caret_ = {p.Item, p.Offset + static_cast<int>(bytes.size()) / CharBytes(p.Item)};
+      Position = {p.Item, p.Offset + static_cast<int>(bytes.size()) / CharBytes(p.Item)};
     } else {
-      InsertEntryAtCaret(NewTextEntry(active, activeParaStyle_, bytes), false);
+      InsertEntry(NewTextEntry(active, paraStyle_, bytes), false);
     }
   }
-  MergeAround(std::max(0, start.Item - 1), std::min(CountItems() - 1, Normalized(caret_).Item + 1));
-  if (caretBefore) caret_ = start;
-  caret_ = anchor_ = Normalized(caret_);
+  Edits().MergeAround(std::max(0, start.Item - 1), std::min(CountItems() - 1, Normalized(Position).Item + 1));
+  if (caretBefore) Position = start;
+  Position = Anchor = Normalized(Position);
 }
 
-bool TPGEditPGData::InsertTextAtCaretW(std::u16string_view text, bool caretBefore) {
+bool TPGTextCursor::InsertText(std::u16string_view text, bool caretBefore) {
   EnsureDocumentNotEmpty();
   if (CountItems() == 0) return false;
-  if (HasSelection() && !CanDeleteSelectedContent()) return Refuse();
+  if (HasSelection() && !CanDeleteSelection()) return Refuse();
   if (ParaIsReadOnly(Normalized(SelectionStart()).Item)) return Refuse();
   OpenUndoGroup(pgukInsert);
-  ++UndoStack.GroupNesting;
+  ++editor_.UndoStack.GroupNesting;
   if (HasSelection()) DeleteRange(SelectionStart(), SelectionEnd());
   EnsureDocumentNotEmpty();
   std::vector<std::u16string> lines = SplitLines(text);
@@ -289,21 +286,21 @@ bool TPGEditPGData::InsertTextAtCaretW(std::u16string_view text, bool caretBefor
     line = std::move(expanded);
   }
   InsertTextLines(lines, caretBefore);
-  --UndoStack.GroupNesting;
-  FinishEdit(true);
+  --editor_.UndoStack.GroupNesting;
+  Finish(true);
   return true;
 }
 
-int TPGEditPGData::SplitAtCaret(bool lineBreakOnly, bool byKey) {
-  const TPGItemPosition p = Normalized(caret_);
+int TPGTextCursor::SplitAtPosition(bool lineBreakOnly, bool byKey) {
+  const TPGItemPosition p = Normalized(Position);
   const int i = p.Item;
   const TPGStyle* style = GetStyle();
   const int paraFirst = ParaFirstItem(i);
   const int marker = IsMarker(paraFirst) && !lineBreakOnly ? paraFirst : -1;
   // Enter in an empty list paragraph ends the list: the marker goes, no paragraph comes.
   if (byKey && marker >= 0 && ParaLastItem(i) == marker + 1 && IsEmptyText(marker + 1)) {
-    RemoveMarkerOfPara(marker);
-    caret_ = anchor_ = {marker, 1};
+    Edits().RemoveMarkerOfPara(marker);
+    Position = Anchor = {marker, 1};
     return 1;
   }
   int newStart = -1;
@@ -320,7 +317,7 @@ int TPGEditPGData::SplitAtCaret(bool lineBreakOnly, bool byKey) {
   } else {
     // The paragraph's start or end: a new empty item.
     if (IsProtected(i, pgprParaStartProtect)) return 0;
-    int textStyle = ValidTextStyle(activeTextStyle_);
+    int textStyle = ValidTextStyle(textStyle_);
     if (IsProtected(i, pgprModifyProtect) ||
         (style && style->TextStyles[textStyle].Protection.Contains(pgprModifyProtect)))
       textStyle = 0;
@@ -329,51 +326,50 @@ int TPGEditPGData::SplitAtCaret(bool lineBreakOnly, bool byKey) {
         style->TextStyles[textStyle].NextStyleNo >= 0 &&
         style->TextStyles.IsValidIndex(style->TextStyles[textStyle].NextStyleNo)) {
       textStyle = style->TextStyles[textStyle].NextStyleNo;
-      SetActiveTextStyleNo(textStyle);
+      SetTextStyleNo(textStyle);
     }
     int paraNo = ParaOf(i);
     if (byKey && !lineBreakOnly && atParaEnd && style && style->ParaStyles.IsValidIndex(paraNo)) {
       const TParaInfo& para = style->ParaStyles[paraNo];
-      if (para.NextParaNo >= 0 && style->ParaStyles.IsValidIndex(para.NextParaNo))
-        SetActiveParaStyleNo(para.NextParaNo);
-      else if (para.Options.Contains(pgpaoReadOnly)) SetActiveParaStyleNo(0);
-      paraNo = activeParaStyle_;
+      if (para.NextParaNo >= 0 && style->ParaStyles.IsValidIndex(para.NextParaNo)) SetParaStyleNo(para.NextParaNo);
+      else if (para.Options.Contains(pgpaoReadOnly)) SetParaStyleNo(0);
+      paraNo = paraStyle_;
     }
     TPGItemEntry entry = NewTextEntry(textStyle, lineBreakOnly ? ParaOf(i) : paraNo, {});
     if (lineBreakOnly) entry.Item->SetFlag(pgifLineBreakBefore, true);
     if (atParaEnd && MustStartPara(&ItemAt(i), *entry.Item)) {
       // After an item on its own line a new line is a new paragraph.
       entry.Item->SetFlag(pgifLineBreakBefore, false);
-      entry.Item->ParaNo = activeParaStyle_;
+      entry.Item->ParaNo = paraStyle_;
     }
     if (atParaEnd) {
       std::vector<TPGItemEntry> entries;
       entries.push_back(std::move(entry));
       DoInsertItems(i + 1, std::move(entries));
-      if (i + 2 < CountItems() && !ItemAt(i + 2).StartsPara()) SetStartsPara(i + 2, true, ParaOf(i + 2));
+      if (i + 2 < CountItems() && !ItemAt(i + 2).StartsPara()) Edits().SetStartsPara(i + 2, true, ParaOf(i + 2));
       newStart = i + 1;
-      if (marker >= 0) InsertMarkerCopy(marker, newStart);
-      caret_ = anchor_ = {newStart, FirstOffset(newStart)};
-      if (marker >= 0) caret_ = anchor_ = {newStart, 1};
+      if (marker >= 0) Edits().InsertMarkerCopy(marker, newStart);
+      Position = Anchor = {newStart, FirstOffset(newStart)};
+      if (marker >= 0) Position = Anchor = {newStart, 1};
       return 1;
     }
     // At the paragraph's start: the empty item takes the start, the old one follows.
     std::vector<TPGItemEntry> entries;
     entry.Item->ParaNo = ParaOf(i);
-    entry.Item->SetFlags(PlaceFlags(ItemAt(i).Flags(), *entry.Item));
+    entry.Item->SetFlags(TPGDocumentEdits::PlaceFlags(ItemAt(i).Flags(), *entry.Item));
     entries.push_back(std::move(entry));
     DoInsertItems(i, std::move(entries));
-    SetStartsPara(i + 1, true, ParaOf(i + 1), lineBreakOnly);
-    caret_ = anchor_ = {i + 1, FirstOffset(i + 1)};
+    Edits().SetStartsPara(i + 1, true, ParaOf(i + 1), lineBreakOnly);
+    Position = Anchor = {i + 1, FirstOffset(i + 1)};
     return 1;
   }
-  SetStartsPara(newStart, true, ParaOf(newStart), lineBreakOnly);
-  if (!lineBreakOnly) SpreadParaStyle(newStart);
+  Edits().SetStartsPara(newStart, true, ParaOf(newStart), lineBreakOnly);
+  if (!lineBreakOnly) Edits().SpreadParaStyle(newStart);
   if (marker >= 0) {
-    InsertMarkerCopy(marker, newStart);
+    Edits().InsertMarkerCopy(marker, newStart);
     // The marker of the old paragraph keeps text after it.
     if (newStart == marker + 1) {
-      TPGItemEntry empty = NewTextEntry(ValidTextStyle(activeTextStyle_), ParaOf(marker), {});
+      TPGItemEntry empty = NewTextEntry(ValidTextStyle(textStyle_), ParaOf(marker), {});
       empty.Item->SetFlag(pgifContinuesPara, true);
       std::vector<TPGItemEntry> entries;
       entries.push_back(std::move(empty));
@@ -381,16 +377,16 @@ int TPGEditPGData::SplitAtCaret(bool lineBreakOnly, bool byKey) {
       ++newStart;
     }
   }
-  caret_ = anchor_ = {newStart, FirstOffset(newStart)};
-  if (IsMarker(newStart)) caret_ = anchor_ = {newStart, 1};
+  Position = Anchor = {newStart, FirstOffset(newStart)};
+  if (IsMarker(newStart)) Position = Anchor = {newStart, 1};
   return 1;
 }
 
-bool TPGEditPGData::SplitParagraph(bool lineBreakOnly) {
+bool TPGTextCursor::SplitParagraph(bool lineBreakOnly) {
   EnsureDocumentNotEmpty();
   if (CountItems() == 0) return false;
-  if (HasSelection() && !DeleteSelectedContent()) return false;
-  const TPGItemPosition p = Normalized(caret_);
+  if (HasSelection() && !DeleteSelection()) return false;
+  const TPGItemPosition p = Normalized(Position);
   const TPGStyle* style = GetStyle();
   const int paraNo = ParaOf(p.Item);
   if (style && style->ParaStyles.IsValidIndex(paraNo) &&
@@ -398,45 +394,45 @@ bool TPGEditPGData::SplitParagraph(bool lineBreakOnly) {
        style->ParaStyles[paraNo].Options.Contains(pgpaoReadOnly)))
     return Refuse();
   OpenUndoGroup(pgukKeyEdit);
-  const int done = SplitAtCaret(lineBreakOnly, true);
-  FinishEdit(done != 0);
+  const int done = SplitAtPosition(lineBreakOnly, true);
+  Finish(done != 0);
   return done != 0 ? true : Refuse();
 }
 
-bool TPGEditPGData::InsertPageBreakAtCaret() {
+bool TPGTextCursor::InsertPageBreak() {
   EnsureDocumentNotEmpty();
-  if (CountItems() == 0 || !SupportsPageBreaks()) return false;
+  if (CountItems() == 0 || !doc_.SupportsPageBreaks()) return false;
   OpenUndoGroup(pgukInsertPageBreak);
-  ++UndoStack.GroupNesting;
-  TPGItemPosition p = Normalized(caret_);
+  ++editor_.UndoStack.GroupNesting;
+  TPGItemPosition p = Normalized(Position);
   const int first = ParaFirstItem(p.Item);
   const bool atParaStart = (p.Item == first && p.Offset == FirstOffset(first)) || (IsMarker(first) && p.Item == first);
   bool done = true;
-  if (!atParaStart) done = SplitAtCaret(false, false) != 0;
+  if (!atParaStart) done = SplitAtPosition(false, false) != 0;
   if (done) {
-    const int start = ParaFirstItem(Normalized(caret_).Item);
+    const int start = ParaFirstItem(Normalized(Position).Item);
     TPGItemProps props = PropsOf(start);
     props.Flags.Set(pgifLineBreakBefore, false);
     props.Flags.Set(pgifPageBreakBefore, true);
     DoSetProps(start, props, pguaPageBreak);
   }
-  --UndoStack.GroupNesting;
-  FinishEdit(done);
+  --editor_.UndoStack.GroupNesting;
+  Finish(done);
   return done ? true : Refuse();
 }
 
-bool TPGEditPGData::CaretParaHasPageBreak() const {
-  return CountItems() > 0 && ItemAt(ParaFirstItem(Normalized(caret_).Item)).HasFlag(pgifPageBreakBefore);
+bool TPGTextCursor::ParaHasPageBreak() const {
+  return CountItems() > 0 && ItemAt(ParaFirstItem(Normalized(Position).Item)).HasFlag(pgifPageBreakBefore);
 }
 
-bool TPGEditPGData::RemovePageBreakAtCaret() {
-  if (!CaretParaHasPageBreak()) return false;
-  const int start = ParaFirstItem(Normalized(caret_).Item);
+bool TPGTextCursor::RemovePageBreak() {
+  if (!ParaHasPageBreak()) return false;
+  const int start = ParaFirstItem(Normalized(Position).Item);
   OpenUndoGroup(pgukRemovePageBreak);
   TPGItemProps props = PropsOf(start);
   props.Flags.Set(pgifPageBreakBefore, false);
   DoSetProps(start, props, pguaPageBreak);
-  FinishEdit(true);
+  Finish(true);
   return true;
 }
 

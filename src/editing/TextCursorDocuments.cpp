@@ -1,19 +1,19 @@
-// Inserting another document's items at the caret: text files and streams of the native
+// Inserting another document's items at the cursor: text files and streams of the native
 // format, read aside first so that a failed read leaves the document untouched.
 #include <algorithm>
 
-#include "editing/EditPGData.h"
+#include "editing/TextCursor.h"
 #include "model/PGFFormat.h"
 #include "model/ParagraphRules.h"
 #include "model/PlainText.h"
 
 namespace pagora {
 
-bool TPGEditPGData::InsertDocumentAtCaret(TCustomPGData& source) {
+bool TPGTextCursor::InsertDocument(TCustomPGData& source) {
   if (source.CountItems() == 0) return true;
   EnsureDocumentNotEmpty();
   if (CountItems() == 0) return false;
-  TPGItemPosition p = Normalized(caret_);
+  TPGItemPosition p = Normalized(Position);
   if (ParaIsReadOnly(p.Item)) return false;
   // The content goes between two items: the caret's item is split when the caret is inside it.
   int at = 0;
@@ -81,17 +81,17 @@ bool TPGEditPGData::InsertDocumentAtCaret(TCustomPGData& source) {
     props.Flags.Set(pgifContinuesPara, true).Set(pgifLineBreakBefore, false).Set(pgifPageBreakBefore, false);
     props.ParaNo = ParaOf(after - 1);
     DoSetProps(after, props, pguaNewLine);
-    SpreadParaStyle(after);
+    Edits().SpreadParaStyle(after);
   }
   // The rest of the caret's paragraph goes on in the last paragraph read, in its style.
   if (after < CountItems() && restContinues) {
-    if (MustStartPara(&ItemAt(after - 1), ItemAt(after))) SetStartsPara(after, true, ParaOf(after));
-    else SpreadParaStyle(after - 1);
+    if (MustStartPara(&ItemAt(after - 1), ItemAt(after))) Edits().SetStartsPara(after, true, ParaOf(after));
+    else Edits().SpreadParaStyle(after - 1);
   }
-  if (at > 0 && !ItemAt(at).StartsPara()) SpreadParaStyle(at);
+  if (at > 0 && !ItemAt(at).StartsPara()) Edits().SpreadParaStyle(at);
   // A marker read last keeps text after it.
   if (IsMarker(after - 1) && (after >= CountItems() || ItemAt(after).StartsPara())) {
-    TPGItemEntry empty = NewTextEntry(ValidTextStyle(activeTextStyle_), ParaOf(after - 1), {});
+    TPGItemEntry empty = NewTextEntry(ValidTextStyle(textStyle_), ParaOf(after - 1), {});
     empty.Item->SetFlag(pgifContinuesPara, true);
     std::vector<TPGItemEntry> more;
     more.push_back(std::move(empty));
@@ -101,22 +101,22 @@ bool TPGEditPGData::InsertDocumentAtCaret(TCustomPGData& source) {
   const int lastInserted = after - 1;
   const int base = std::max(0, at - 1);
   const std::int64_t end = LinearOffset(base, {lastInserted, EndOffset(lastInserted)});
-  MergeAround(at, lastInserted + 1);
-  caret_ = anchor_ = PositionAtLinear(base, end);
-  caret_ = anchor_ = Clamped(caret_);
+  Edits().MergeAround(at, lastInserted + 1);
+  Position = Anchor = PositionAtLinear(base, end);
+  Position = Anchor = Clamped(Position);
   RenumberLists();
   return true;
 }
 
-void TPGEditPGData::RenumberLists() {
-  if (GetMarkerList()) RebuildMarkerList();
+void TPGTextCursor::RenumberLists() {
+  if (doc_.GetMarkerList()) doc_.RebuildMarkerList();
 }
 
-bool TPGEditPGData::InsertTextFileAtCaret(const std::string& fileName, bool oem) {
-  TCustomPGData read(Owner());
+bool TPGTextCursor::InsertTextFile(const std::string& fileName, bool oem) {
+  TCustomPGData read(doc_.Owner());
   TPGTextReadOptions options;
-  options.TextStyle = ValidTextStyle(activeTextStyle_);
-  options.ParaStyle = activeParaStyle_;
+  options.TextStyle = ValidTextStyle(textStyle_);
+  options.ParaStyle = paraStyle_;
   bool ok = false;
   if (oem) {
     options.CodePage = CP_OEMCP;
@@ -125,30 +125,30 @@ bool TPGEditPGData::InsertTextFileAtCaret(const std::string& fileName, bool oem)
     ok = ReadPlainTextFileDetect(read, fileName, options);
   }
   if (!ok) {
-    if (IsFormatted()) Format();
+    if (IPGEditorOwner* owner = editor_.Owner()) owner->LayOutAll();
     return Refuse();
   }
   return InsertReadDocument(read);
 }
 
-bool TPGEditPGData::InsertPGFAtCaret(std::string_view stream) {
-  TCustomPGData read(Owner());
+bool TPGTextCursor::InsertPGF(std::string_view stream) {
+  TCustomPGData read(doc_.Owner());
   if (!LoadPGFFromStream(read, stream)) {
-    if (IsFormatted()) Format();
+    if (IPGEditorOwner* owner = editor_.Owner()) owner->LayOutAll();
     return Refuse();
   }
   return InsertReadDocument(read);
 }
 
-bool TPGEditPGData::InsertReadDocument(TCustomPGData& read) {
+bool TPGTextCursor::InsertReadDocument(TCustomPGData& read) {
   if (read.CountItems() == 0) return true;
   OpenUndoGroup(pgukInsert);
-  ++UndoStack.GroupNesting;
+  ++editor_.UndoStack.GroupNesting;
   bool done = true;
-  if (HasSelection()) done = CanDeleteSelectedContent() && DeleteRange(SelectionStart(), SelectionEnd());
-  if (done) done = InsertDocumentAtCaret(read);
-  --UndoStack.GroupNesting;
-  FinishEdit(true);
+  if (HasSelection()) done = CanDeleteSelection() && DeleteRange(SelectionStart(), SelectionEnd());
+  if (done) done = InsertDocument(read);
+  --editor_.UndoStack.GroupNesting;
+  Finish(true);
   return done ? true : Refuse();
 }
 

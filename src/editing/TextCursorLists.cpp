@@ -3,13 +3,13 @@
 // insertions, removals and property changes.
 #include <algorithm>
 
-#include "editing/EditPGData.h"
+#include "editing/TextCursor.h"
 #include "model/PGMarker.h"
 #include "model/PGStyle.h"
 
 namespace pagora {
 
-std::vector<int> TPGEditPGData::SelectedParagraphStarts() const {
+std::vector<int> TPGTextCursor::SelectedParagraphStarts() const {
   std::vector<int> starts;
   if (CountItems() == 0) return starts;
   const int last = SelectionEnd().Item;
@@ -18,20 +18,20 @@ std::vector<int> TPGEditPGData::SelectedParagraphStarts() const {
   return starts;
 }
 
-void TPGEditPGData::ReplaceMarker(int p, const std::function<void(TPGMarkerItemInfo&)>& change) {
-  std::unique_ptr<TCustomPGItemInfo> copy = CopyItem(ItemAt(p), this, true);
+void TPGTextCursor::ReplaceMarker(int p, const std::function<void(TPGMarkerItemInfo&)>& change) {
+  std::unique_ptr<TCustomPGItemInfo> copy = CopyItem(ItemAt(p), &doc_, true);
   change(static_cast<TPGMarkerItemInfo&>(*copy));
   std::vector<TPGItemEntry> entries(1);
   entries[0].Item = std::move(copy);
-  entries[0].Text = TextOf(p);
+  entries[0].Text = doc_.TextOf(p);
   DoDeleteItems(p, 1);
   DoInsertItems(p, std::move(entries));
 }
 
-bool TPGEditPGData::ApplyListToSelection(int listStyle, int level, int restartValue, bool restart) {
+bool TPGTextCursor::ApplyList(int listStyle, int level, int restartValue, bool restart) {
   const TPGStyle* sheet = GetStyle();
   if (!sheet || !sheet->ListStyles.IsValidIndex(listStyle)) return false;
-  const TPGItemPosition anchor = anchor_, caret = caret_;
+  const TPGItemPosition anchor = Anchor, caret = Position;
   return RunOperation(pgukList, [&] {
     const std::vector<int> starts = SelectedParagraphStarts();
     std::vector<int> insertedAt;  // in the numbering before the operation
@@ -48,7 +48,7 @@ bool TPGEditPGData::ApplyListToSelection(int listStyle, int level, int restartVa
         });
         continue;
       }
-      auto marker = std::make_unique<TPGMarkerItemInfo>(this, restart, restartValue, level, listStyle);
+      auto marker = std::make_unique<TPGMarkerItemInfo>(&doc_, restart, restartValue, level, listStyle);
       TPGItemProps first = PropsOf(p);
       marker->ParaNo = first.ParaNo;
       marker->SetFlag(pgifPageBreakBefore, first.Flags.Contains(pgifPageBreakBefore));
@@ -64,14 +64,14 @@ bool TPGEditPGData::ApplyListToSelection(int listStyle, int level, int restartVa
       const auto before = std::count_if(insertedAt.begin(), insertedAt.end(), [&](int p) { return p <= pos.Item; });
       return TPGItemPosition{pos.Item + static_cast<int>(before), pos.Offset};
     };
-    anchor_ = Clamped(shifted(anchor));
-    caret_ = Clamped(shifted(caret));
+    Anchor = Clamped(shifted(anchor));
+    Position = Clamped(shifted(caret));
     RenumberLists();
     return !starts.empty();
   });
 }
 
-bool TPGEditPGData::RemoveListsFromSelection() {
+bool TPGTextCursor::RemoveLists() {
   return RunOperation(pgukList, [&] {
     const std::vector<int> starts = SelectedParagraphStarts();
     bool removed = false;
@@ -86,20 +86,20 @@ bool TPGEditPGData::RemoveListsFromSelection() {
         props.Flags.Exclude(pgifContinuesPara).Exclude(pgifLineBreakBefore).Set(pgifPageBreakBefore, pageBreak);
         DoSetProps(p, props, pguaPara);
       }
-      if (caret_.Item > p) --caret_.Item;
-      else if (caret_.Item == p) caret_ = {p, FirstOffset(std::min(p, CountItems() - 1))};
-      if (anchor_.Item > p) --anchor_.Item;
-      else if (anchor_.Item == p) anchor_ = {p, FirstOffset(std::min(p, CountItems() - 1))};
+      if (Position.Item > p) --Position.Item;
+      else if (Position.Item == p) Position = {p, FirstOffset(std::min(p, CountItems() - 1))};
+      if (Anchor.Item > p) --Anchor.Item;
+      else if (Anchor.Item == p) Anchor = {p, FirstOffset(std::min(p, CountItems() - 1))};
       removed = true;
     }
-    caret_ = Clamped(caret_);
-    anchor_ = Clamped(anchor_);
+    Position = Clamped(Position);
+    Anchor = Clamped(Anchor);
     RenumberLists();
     return removed;
   });
 }
 
-std::vector<int> TPGEditPGData::ListParagraphsAtTab() const {
+std::vector<int> TPGTextCursor::ListParagraphsAtTab() const {
   if (CountItems() == 0) return {};
   // Where a list paragraph's text begins: on its marker or just after it.
   auto atListStart = [&](TPGItemPosition p) {
@@ -127,9 +127,9 @@ std::vector<int> TPGEditPGData::ListParagraphsAtTab() const {
   return starts;
 }
 
-bool TPGEditPGData::ChangeListLevels(int delta) { return ChangeListLevels(delta, SelectedParagraphStarts()); }
+bool TPGTextCursor::ChangeListLevels(int delta) { return ChangeListLevels(delta, SelectedParagraphStarts()); }
 
-bool TPGEditPGData::ChangeListLevels(int delta, const std::vector<int>& paraStarts) {
+bool TPGTextCursor::ChangeListLevels(int delta, const std::vector<int>& paraStarts) {
   const TPGStyle* sheet = GetStyle();
   if (!sheet) return false;
   return RunOperation(pgukList, [&] {
