@@ -101,28 +101,7 @@ void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
   }
   cursor_.Position = Normalized(cursor_.Position);
   cursor_.Anchor = Normalized(cursor_.Anchor);
-  if (!keepStyles) {
-    SetActiveParaStyleNo(ParaOf(cursor_.Position.Item));
-    // The style of the text at the caret; with a backward selection ending a line, the
-    // next line's first item when it goes on in the paragraph.
-    int item = cursor_.Position.Item;
-    if (HasSelection() && cursor_.Position < cursor_.Anchor && cursor_.Position.Offset == EndOffset(item) &&
-        item + 1 < CountItems() && ItemAt(item + 1).HasFlag(pgifContinuesPara))
-      ++item;
-    if (ItemAt(item).IsText()) {
-      const int style = EffectiveStyleOf(item);  // never the raw paragraph-default number
-      if (IsProtected(item, pgprDoNotAutoSwitch)) {
-        const TPGStyle* sheet = GetStyle();
-        const int lastAuto = cursor_.LastAutoTextStyle;
-        const bool lastProtected = sheet && sheet->TextStyles.IsValidIndex(lastAuto) &&
-                                   sheet->TextStyles[lastAuto].Protection.Contains(pgprDoNotAutoSwitch);
-        if (!lastProtected) SetActiveTextStyleNo(lastAuto);
-      } else {
-        SetActiveTextStyleNo(style);
-        cursor_.LastAutoTextStyle = style;
-      }
-    }
-  }
+  if (!keepStyles) cursor_.TakeStylesAtPosition();
   ShowSelection();
   // A link at the caret shows as hovered.
   const bool linkShown = !EditorOptions.Contains(pgoNoCaretHighlightJumps) &&

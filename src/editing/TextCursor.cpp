@@ -71,6 +71,27 @@ int TPGTextCursor::ValidTextStyle(int styleNo) const {
   return style && style->TextStyles.IsValidIndex(styleNo) ? styleNo : 0;
 }
 
+void TPGTextCursor::TakeStylesAtPosition() {
+  if (CountItems() == 0) return;
+  const TPGItemPosition p = Normalized(Position);
+  SetParaStyleNo(ParaOf(p.Item));
+  int item = p.Item;
+  if (HasSelection() && Position < Anchor && p.Offset == EndOffset(item) && item + 1 < CountItems() &&
+      ItemAt(item + 1).HasFlag(pgifContinuesPara))
+    ++item;
+  if (!ItemAt(item).IsText()) return;
+  const int style = EffectiveStyleOf(item);  // never the raw paragraph-default number
+  if (IsProtected(item, pgprDoNotAutoSwitch)) {
+    const TPGStyle* sheet = GetStyle();
+    const bool lastProtected = sheet && sheet->TextStyles.IsValidIndex(LastAutoTextStyle) &&
+                               sheet->TextStyles[LastAutoTextStyle].Protection.Contains(pgprDoNotAutoSwitch);
+    if (!lastProtected) SetTextStyleNo(LastAutoTextStyle);
+  } else {
+    SetTextStyleNo(style);
+    LastAutoTextStyle = style;
+  }
+}
+
 // ---- operations
 
 void TPGTextCursor::EnsureDocumentNotEmpty() {
@@ -127,6 +148,15 @@ bool TPGTextCursor::Refuse() { return editor_.Refuse(); }
 
 bool TPGTextCursor::ReplaceRange(TPGItemPosition from, TPGItemPosition to, std::u16string_view text) {
   Select(from, to);
+  if (CountItems() > 0) {
+    // The first replaced character's item: after an item's end, the next item of the line.
+    TPGItemPosition first = Clamped(SelectionStart());
+    if (first.Offset == EndOffset(first.Item) && first < SelectionEnd() && first.Item + 1 < CountItems() &&
+        ItemAt(first.Item + 1).HasFlag(pgifContinuesPara))
+      first = {first.Item + 1, FirstOffset(first.Item + 1)};
+    SetParaStyleNo(ParaOf(first.Item));
+    if (ItemAt(first.Item).IsText()) SetTextStyleNo(EffectiveStyleOf(first.Item));
+  }
   if (text.empty()) return !HasSelection() || DeleteSelection();
   return InsertText(text);
 }

@@ -62,6 +62,11 @@ public:
   std::function<void()> OnTextStyleChanged, OnParaStyleChanged;
   // A text style number that exists (0 otherwise).
   [[nodiscard]] int ValidTextStyle(int styleNo) const;
+  // Takes the styles of the text at the position, as a caret placed there shows them: the
+  // paragraph's style, and the text style of the item the position stands in (the next one
+  // for a backward selection that ends a line), unless that style may not be switched to
+  // automatically.
+  void TakeStylesAtPosition();
 
   // ---- edits; each is one undo step and returns false when refused (the refusal signalled)
   // Gives an empty document its empty paragraph in the cursor's styles (not recorded).
@@ -71,7 +76,8 @@ public:
   // Text with line breaks (CR, LF or CR LF) in place of the selection; caretBefore leaves
   // the position before it.
   bool InsertText(std::u16string_view text, bool caretBefore = false);
-  // The characters from..to replaced by text (find and replace, a spelling correction).
+  // The characters from..to replaced by text in the styles of the first character replaced
+  // (find and replace, a spelling correction); the selection ends around the new text.
   bool ReplaceRange(TPGItemPosition from, TPGItemPosition to, std::u16string_view text);
   // One item (its paragraph placement decided here); text is its stored text.
   bool InsertItem(std::unique_ptr<TCustomPGItemInfo> item, std::string text, bool caretBefore = false);

@@ -45,6 +45,7 @@ inline std::string EditClosedCell(TCustomPagoraEdit& editor, int cell, int kind,
     return TPGItemPosition{item, (n / count) % (doc.EndOffset(item) + 1)};
   };
   cursor.Select(place(a), place(b));
+  cursor.TakeStylesAtPosition();
   const TPGStyle* sheet = doc.GetStyle();
   const int textStyles = sheet ? sheet->TextStyles.Count() : 1;
   const int paraStyles = sheet ? sheet->ParaStyles.Count() : 1;
