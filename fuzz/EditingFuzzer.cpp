@@ -196,13 +196,12 @@ bool IsTableOperation(const std::string& op) {
 // finds them in small tables as well.
 constexpr int kMaxFuzzedCells = 256;
 
-// Counted through what the documents hold now: an edited cell has lent its content (nested
-// tables included) to its editor.
+// Every cell, nested tables' cells included.
 int CellsIn(const TCustomPGData& d) {
   int cells = 0;
   for (int i = 0; i < d.CountItems(); ++i) {
     std::vector<TCustomPGData*> held;
-    d.ItemAt(i).AppendSubDocumentContents(held);
+    d.ItemAt(i).AppendSubDocuments(held);
     for (const TCustomPGData* sub : held)
       if (sub) cells += 1 + CellsIn(*sub);
   }

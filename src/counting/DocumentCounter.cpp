@@ -132,7 +132,7 @@ void TPGDocumentCounter::AppendPiece(int n, int from, int to, bool lineStart) {
 TPGTextCounts TPGDocumentCounter::CountNested(int n) {
   TSlot& slot = slots_[static_cast<std::size_t>(n)];
   std::vector<TCustomPGData*> documents;
-  document_->ItemAt(n).AppendSubDocumentContents(documents);
+  document_->ItemAt(n).AppendSubDocuments(documents);
   if (documents.empty()) {
     slot.Nested.reset();
     return {};

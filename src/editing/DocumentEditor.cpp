@@ -19,11 +19,12 @@ std::size_t ByteAt(int position, int unit) {
 
 // ---- operations
 
-void TPGDocumentEditor::OpenGroup(TPGUndoGroupKind kind, TPGItemPosition caret, TPGItemPosition anchor) {
+void TPGDocumentEditor::OpenGroup(TPGUndoGroupKind kind, const TPGPlace& place) {
   // Any other operation ends the typing before it (a refused one too: its empty group goes).
   UndoStack.EndTypingRun();
-  target_ = UndoStack.OpenGroup(kind, caret.Item, caret.Offset, anchor.Item, anchor.Offset) ? TPGRecordTarget::Undo
-                                                                                            : TPGRecordTarget::None;
+  const bool open = UndoStack.OpenGroup(kind, place.Caret.Item, place.Caret.Offset, place.Anchor.Item,
+                                        place.Anchor.Offset, place.Document);
+  target_ = open ? TPGRecordTarget::Undo : TPGRecordTarget::None;
 }
 
 void TPGDocumentEditor::FinishOperation(bool changed, bool keepStyles) {

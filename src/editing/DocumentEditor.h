@@ -26,14 +26,21 @@ struct TPGTypingPlace {
   int Offset = 0;
 };
 
+// A selection in a document named by its path from the root.
+struct TPGPlace {
+  TPGDocumentPath Document;
+  TPGItemPosition Caret, Anchor;
+};
+
 // Who shows an editor's root document (the editor control's document): it lays out and
 // shows what an operation changed, hears of refusals, keeps the clock typing is timed by,
 // and has the selection an undo group gives back.
 class IPGEditorOwner {
 public:
   virtual ~IPGEditorOwner() = default;
-  // The root's selection now: what undoing an operation made elsewhere (in a cell) restores.
-  virtual void CurrentSelection(TPGItemPosition& caret, TPGItemPosition& anchor) const = 0;
+  // The selection shown now, in the document it stands in: what undoing an operation made
+  // elsewhere (in a closed cell) gives back.
+  [[nodiscard]] virtual TPGPlace CurrentPlace() const = 0;
   // An operation ended: what changed is laid out and shown and listeners are told;
   // keepStyles leaves the active styles as the operation set them.
   virtual void OperationFinished(bool changed, bool keepStyles) = 0;
@@ -63,8 +70,8 @@ public:
 
   // ---- operations
   // Opens a group of this kind on the undo list that records from now on, remembering the
-  // root's selection (caret and anchor) to give back.
-  void OpenGroup(TPGUndoGroupKind kind, TPGItemPosition caret, TPGItemPosition anchor);
+  // selection to give back.
+  void OpenGroup(TPGUndoGroupKind kind, const TPGPlace& place);
   // The end of an operation: the owner lays out and shows it; without one, a change still
   // ends what could be redone.
   void FinishOperation(bool changed, bool keepStyles = false);

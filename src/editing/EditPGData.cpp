@@ -13,8 +13,20 @@
 
 namespace pagora {
 
-TPGEditPGData::TPGEditPGData(TCustomPagora& control) : TPagoraPGData(control) {
+TPGEditPGData::TPGEditPGData(TCustomPagora& control) : TPagoraPGData(control), cursor_(editor_, *this) {
   editor_.SetOwner(this);
+  Connect();
+}
+
+TPGEditPGData::TPGEditPGData(TCustomPagora& control, TPGDocumentEditor& recorder, TCustomPGData& doc)
+    : TPagoraPGData(control), cursor_(recorder, doc) {
+  // This document shows doc: the cursor's edits are laid out and shown here.
+  cursor_.SetView(this);
+  ShareItemsOf(&doc, true);
+  Connect();
+}
+
+void TPGEditPGData::Connect() {
   cursor_.OnTextStyleChanged = [this] {
     if (OnCurTextStyleChanged) OnCurTextStyleChanged();
   };
@@ -127,7 +139,9 @@ void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
 
 // ---- recording
 
-void TPGEditPGData::RecordUndo(std::unique_ptr<TPGUndoInfo> record) { editor_.Record(*this, std::move(record)); }
+void TPGEditPGData::RecordUndo(std::unique_ptr<TPGUndoInfo> record) {
+  Editor().Record(cursor_.Document(), std::move(record));
+}
 
 void TPGEditPGData::OpenUndoGroup(TPGUndoGroupKind kind) { cursor_.OpenUndoGroup(kind); }
 
@@ -136,11 +150,6 @@ bool TPGEditPGData::RunOperation(TPGUndoGroupKind kind, const std::function<bool
 }
 
 // ---- as the owner of the document editor
-
-void TPGEditPGData::CurrentSelection(TPGItemPosition& caret, TPGItemPosition& anchor) const {
-  caret = cursor_.Position;
-  anchor = cursor_.Anchor;
-}
 
 void TPGEditPGData::DocumentFilled() {
   if (IsFormatted()) FormatChanged();
@@ -165,7 +174,6 @@ void TPGEditPGData::FinishEdit(bool changed, bool clearRedo, bool keepStyles) {
   changed = changed || Revision() != finishedRevision_;
   finishedRevision_ = Revision();
   if (changed && clearRedo) RedoStack.Clear();
-  lastChangeClearedRedo_ = changed && clearRedo;
   UndoStack.RemoveEmptyLast();
   cursor_.Position = Normalized(cursor_.Position);
   cursor_.Anchor = Normalized(cursor_.Anchor);
@@ -173,88 +181,96 @@ void TPGEditPGData::FinishEdit(bool changed, bool clearRedo, bool keepStyles) {
   if (changed && OnChange) OnChange();
 }
 
-// ---- the recorded primitives, on this document
+// ---- the recorded primitives, on the edited document
 
 void TPGEditPGData::DoInsertItems(int p, std::vector<TPGItemEntry> entries) {
-  editor_.InsertItems(*this, p, std::move(entries));
+  Editor().InsertItems(cursor_.Document(), p, std::move(entries));
 }
 
-void TPGEditPGData::DoDeleteItems(int first, int count) { editor_.DeleteItems(*this, first, count); }
+void TPGEditPGData::DoDeleteItems(int first, int count) { Editor().DeleteItems(cursor_.Document(), first, count); }
 
 void TPGEditPGData::DoInsertSubstring(int itemNo, int position, std::string_view bytes) {
-  editor_.InsertSubstring(*this, itemNo, position, bytes);
+  Editor().InsertSubstring(cursor_.Document(), itemNo, position, bytes);
 }
 
 void TPGEditPGData::DoDeleteSubstring(int itemNo, int position, int charCount) {
-  editor_.DeleteSubstring(*this, itemNo, position, charCount);
+  Editor().DeleteSubstring(cursor_.Document(), itemNo, position, charCount);
 }
 
 void TPGEditPGData::DoSetProps(int itemNo, const TPGItemProps& props, TPGUndoAction kind) {
-  editor_.SetProps(*this, itemNo, props, kind);
+  Editor().SetProps(cursor_.Document(), itemNo, props, kind);
 }
 
-void TPGEditPGData::DoSetTag(int itemNo, TPGTag tag) { editor_.SetTag(*this, itemNo, std::move(tag)); }
+void TPGEditPGData::DoSetTag(int itemNo, TPGTag tag) { Editor().SetTag(cursor_.Document(), itemNo, std::move(tag)); }
 
 void TPGEditPGData::DoSetParaNumbers(int first, const std::vector<int>& numbers) {
-  editor_.SetParaNumbers(*this, first, numbers);
+  Editor().SetParaNumbers(cursor_.Document(), first, numbers);
 }
 
-void TPGEditPGData::DoChangeText(int itemNo, std::string text) { editor_.ChangeText(*this, itemNo, std::move(text)); }
+void TPGEditPGData::DoChangeText(int itemNo, std::string text) {
+  Editor().ChangeText(cursor_.Document(), itemNo, std::move(text));
+}
 
 void TPGEditPGData::DoTypeCharacter(int itemNo, int position, std::string_view bytes) {
-  editor_.TypeCharacter(*this, itemNo, position, bytes);
+  Editor().TypeCharacter(cursor_.Document(), itemNo, position, bytes);
 }
 
-void TPGEditPGData::SplitTextItem(int itemNo, int offset) { editor_.SplitTextItem(*this, itemNo, offset); }
+void TPGEditPGData::SplitTextItem(int itemNo, int offset) {
+  Editor().SplitTextItem(cursor_.Document(), itemNo, offset);
+}
 
-void TPGEditPGData::JoinSplitItem(int itemNo) { editor_.JoinSplitItem(*this, itemNo); }
+void TPGEditPGData::JoinSplitItem(int itemNo) { Editor().JoinSplitItem(cursor_.Document(), itemNo); }
 
 // ---- undo and redo
 
-bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordTarget target) {
+bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordTarget target,
+                                  const TPGPlace* fromPlace) {
   if (from.Empty()) throw EPagoraError(msg::UndoBufferEmpty);
+  TPGDocumentEditor& editor = Editor();
   // Typing after an undo or a redo is a step of its own.
   UndoStack.EndTypingRun();
   TPGUndoInfos& group = from.Last();
   const bool typing = group.Records.size() == 1 && group.Records.front()->Kind() == pguaTyping;
-  const TPGItemPosition groupCaret{group.GroupCaretItem, group.GroupCaretOffset};
+  TPGPlace shown{group.GroupDocument, {group.GroupCaretItem, group.GroupCaretOffset}, {}};
   // Formatting is undone and redone over the selection it applied to; other steps leave
   // the caret where they began.
-  const TPGItemPosition groupAnchor =
-      IsFormattingGroup(group.GroupKind) ? TPGItemPosition{group.GroupAnchorItem, group.GroupAnchorOffset} : groupCaret;
+  shown.Anchor = IsFormattingGroup(group.GroupKind) ? TPGItemPosition{group.GroupAnchorItem, group.GroupAnchorOffset}
+                                                    : shown.Caret;
   if (!typing) {
-    to.OpenGroup(group.GroupKind, cursor_.Position.Item, cursor_.Position.Offset, cursor_.Anchor.Item,
-                 cursor_.Anchor.Offset);
+    const TPGPlace here = fromPlace ? *fromPlace : cursor_.Place();
+    to.OpenGroup(group.GroupKind, here.Caret.Item, here.Caret.Offset, here.Anchor.Item, here.Anchor.Offset,
+                 here.Document);
     // The inverse of a compound operation is one group too.
     ++to.GroupNesting;
   }
-  const TPGRecordTarget saved = editor_.RecordTarget();
-  editor_.SetRecordTarget(target);
-  editor_.ForgetTypingPlace();
+  const TPGRecordTarget saved = editor.RecordTarget();
+  editor.SetRecordTarget(target);
+  editor.ForgetTypingPlace();
   cursor_.Anchor = cursor_.Position;
   try {
-    for (auto it = group.Records.rbegin(); it != group.Records.rend(); ++it) (*it)->Undo(editor_);
+    for (auto it = group.Records.rbegin(); it != group.Records.rend(); ++it) (*it)->Undo(editor);
   } catch (...) {
-    editor_.SetRecordTarget(saved);
+    editor.SetRecordTarget(saved);
     if (!typing) --to.GroupNesting;
     throw;
   }
-  editor_.SetRecordTarget(saved);
+  editor.SetRecordTarget(saved);
   if (!typing) {
     --to.GroupNesting;
-    // A step whose inverse recorded nothing (a cell's history handed back to its editor)
-    // leaves no empty group to hide the steps before it.
+    // A step whose inverse recorded nothing leaves no empty group to hide the steps before it.
     to.RemoveEmptyLast();
   }
   bool keep = false;
   if (typing) {
     if (auto* t = dynamic_cast<TPGUndoTypingInfo*>(group.Records.front().get())) keep = t->CharCount > 0;
     else if (auto* r = dynamic_cast<TPGRedoTypingInfo*>(group.Records.front().get())) keep = !r->Text.empty();
-    const TPGTypingPlace& place = editor_.LastTypingPlace();
-    if (place.Item >= 0 && place.Document.IsRoot()) cursor_.Position = cursor_.Anchor = {place.Item, place.Offset};
-  } else {
-    cursor_.Position = groupCaret;
-    cursor_.Anchor = groupAnchor;
+    const TPGTypingPlace& place = editor.LastTypingPlace();
+    if (place.Item >= 0) shown = {place.Document, {place.Item, place.Offset}, {place.Item, place.Offset}};
+  }
+  const bool here = shown.Document == cursor_.Place().Document;
+  if (here) {
+    cursor_.Position = shown.Caret;
+    cursor_.Anchor = shown.Anchor;
   }
   if (!keep) from.DeleteLast();
   if (IsFormatted() && from.NoReformatCount <= 0) FormatChanged();
@@ -263,25 +279,26 @@ bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordT
   cursor_.Anchor = Normalized(cursor_.Anchor);
   upDownX_ = -1;
   UpdateCaret(true, false);
-  lastChangeClearedRedo_ = false;
   if (OnChange) OnChange();
+  // The step happened in another document (a table cell): its editor shows it.
+  if (!here && OnShowPlace) OnShowPlace(shown);
   return true;
 }
 
-bool TPGEditPGData::Undo() {
+bool TPGEditPGData::Undo(const TPGPlace* from) {
   if (!UndoStack.UndoAvailable()) return false;
-  return UndoLastGroup(UndoStack, RedoStack, TPGRecordTarget::Redo);
+  return UndoLastGroup(UndoStack, RedoStack, TPGRecordTarget::Redo, from);
 }
 
-bool TPGEditPGData::Redo() {
+bool TPGEditPGData::Redo(const TPGPlace* from) {
   if (!RedoStack.UndoAvailable()) return false;
-  return UndoLastGroup(RedoStack, UndoStack, TPGRecordTarget::Undo);
+  return UndoLastGroup(RedoStack, UndoStack, TPGRecordTarget::Undo, from);
 }
 
 void TPGEditPGData::SetUndoGroupMode(TPGUndoGroupMode mode) {
-  if (mode == editor_.GroupMode) return;
+  if (mode == Editor().GroupMode) return;
   UndoStack.EndTypingRun();
-  editor_.GroupMode = mode;
+  Editor().GroupMode = mode;
 }
 
 void TPGEditPGData::ClearUndoHistory() {
@@ -290,7 +307,8 @@ void TPGEditPGData::ClearUndoHistory() {
 }
 
 void TPGEditPGData::Clear() {
-  ClearUndoHistory();
+  // A view of a document held in an item keeps the whole document's history.
+  if (&Editor() == &editor_) ClearUndoHistory();
   TPagoraPGData::Clear();
   cursor_.Position = cursor_.Anchor = {};
   cursor_.ResetStyles();

@@ -30,23 +30,26 @@ enum TPGDirection : std::uint8_t { pgdNone, pgdLeft, pgdRight, pgdUp, pgdDown, p
 
 class TPGEditPGData : public TPagoraPGData, private IPGEditorOwner {
   // The recorded primitives and the undo and redo lists of this document and of every
-  // document held in its items (first: the lists below refer to its own).
+  // document held in its items (first: the cursor records into it).
   TPGDocumentEditor editor_{*this};
-  // The caret, the selection and the active styles, and the edits made there.
-  TPGTextCursor cursor_{editor_, *this};
+  // The caret, the selection and the active styles, and the edits made there: on this
+  // document through its own editor, or, for an editor opened on a document held in an item
+  // (a table cell), on that document through the editor of the whole document.
+  TPGTextCursor cursor_;
 
 public:
   explicit TPGEditPGData(TCustomPagora& control);
   ~TPGEditPGData() override;
 
-  [[nodiscard]] TPGDocumentEditor& Editor() noexcept { return editor_; }
+  // The editor that records this document's edits (the whole document's).
+  [[nodiscard]] TPGDocumentEditor& Editor() noexcept { return cursor_.Editor(); }
   // The caret and the selection as a cursor: what every edit of this editor goes through.
   [[nodiscard]] TPGTextCursor& Cursor() noexcept { return cursor_; }
   [[nodiscard]] const TPGTextCursor& Cursor() const noexcept { return cursor_; }
   // The caret-free edits on this document, with this editor's options.
   [[nodiscard]] TPGDocumentEdits Edits() const { return cursor_.Edits(); }
-  TPGUndoList& UndoStack = editor_.UndoStack;
-  TPGUndoList& RedoStack = editor_.RedoStack;
+  TPGUndoList& UndoStack = cursor_.Editor().UndoStack;
+  TPGUndoList& RedoStack = cursor_.Editor().RedoStack;
   // The editor's behaviour switches (the editor control publishes them).
   TPGEditorOptions& EditorOptions = cursor_.Options;
 
@@ -142,16 +145,18 @@ public:
 
   // ---- undo and redo
   // How typing becomes undo steps: a character at a time unless set to words.
-  [[nodiscard]] TPGUndoGroupMode UndoGroupMode() const noexcept { return editor_.GroupMode; }
+  [[nodiscard]] TPGUndoGroupMode UndoGroupMode() const noexcept { return cursor_.Editor().GroupMode; }
   void SetUndoGroupMode(TPGUndoGroupMode mode);
   [[nodiscard]] bool CanUndo() const { return UndoStack.UndoAvailable(); }
   [[nodiscard]] bool CanRedo() const { return RedoStack.UndoAvailable(); }
-  bool Undo();
-  bool Redo();
+  // from: where the step is undone from (the innermost editor's place when an editor opened
+  // inside this one closed for it), else this document's caret.
+  bool Undo(const TPGPlace* from = nullptr);
+  bool Redo(const TPGPlace* from = nullptr);
+  // Told, after an undo or redo, of the place it left the caret in when that is another
+  // document than this one (a table cell): the control opens the editors that show it.
+  std::function<void(const TPGPlace&)> OnShowPlace;
   void ClearUndoHistory();
-  // The change just reported was a new edit that ended what could be redone (not an undo
-  // or redo); a cell editor's host ends its own redo history with it.
-  [[nodiscard]] bool LastChangeClearedRedo() const noexcept { return lastChangeClearedRedo_; }
   // Opens a group on the undo list for an operation of this kind and records into it.
   void OpenUndoGroup(TPGUndoGroupKind kind);
   // Runs change (made of the recorded primitives) as one operation of this kind: one undo
@@ -184,9 +189,16 @@ public:
 
   void Clear() override;
 
+protected:
+  // The document of an editor opened on doc, a document held in an item of the document
+  // recorder edits: it shows doc's items (sharing them) and edits them through recorder.
+  TPGEditPGData(TCustomPagora& control, TPGDocumentEditor& recorder, TCustomPGData& doc);
+
 private:
+  // The cursor's events become this document's.
+  void Connect();
   // ---- as the owner of the document editor
-  void CurrentSelection(TPGItemPosition& caret, TPGItemPosition& anchor) const override;
+  [[nodiscard]] TPGPlace CurrentPlace() const override { return cursor_.Place(); }
   void OperationFinished(bool changed, bool keepStyles) override { FinishEdit(changed, true, keepStyles); }
   void OperationRefused() override { SignalRefusal(); }
   void DocumentFilled() override;
@@ -195,7 +207,7 @@ private:
 
   // The end of an operation: reformat what changed, show the caret, tell the control.
   void FinishEdit(bool changed, bool clearRedo = true, bool keepStyles = false);
-  bool UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordTarget target);
+  bool UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordTarget target, const TPGPlace* place);
   [[nodiscard]] TPGItemPosition Normalized(TPGItemPosition p) const { return cursor_.Normalized(p); }
   void ShowSelection();
   [[nodiscard]] bool IsProtected(int itemNo, TPGProtectOption option) const;
@@ -225,7 +237,6 @@ private:
   TRect caretRect_;
   int upDownX_ = -1;                    // the x that Up and Down keep to, -1 when none yet
   std::uint64_t finishedRevision_ = 0;  // the document's revision when an operation last ended
-  bool lastChangeClearedRedo_ = false;
 };
 
 }  // namespace pagora

@@ -49,6 +49,7 @@ TCustomPagoraEdit::TCustomPagoraEdit(const TPGDataFactory& makeData) : TCustomPa
     if (OnCaretMove) OnCaretMove(DocumentOwnerEditor());
   };
   data.OnChange = [this] { EngineChanged(); };
+  data.OnShowPlace = [this](const TPGPlace& place) { DocumentOwnerEditor().ShowPlace(place); };
   data.OnCurTextStyleChanged = [this] {
     if (OnCurTextStyleChanged && Style) OnCurTextStyleChanged(DocumentOwnerEditor());
   };
@@ -327,32 +328,52 @@ void TCustomPagoraEdit::CutSelection() {
 // ---------------------------------------------------------------- undo and redo
 
 void TCustomPagoraEdit::UndoLastGroup() {
+  // One history for the whole document: the outermost editor undoes, with the editors
+  // inside it closed (the step may take their cells away) and opened again where it was.
+  if (TCustomPagoraEdit& outer = DocumentOwnerEditor(); &outer != this) {
+    outer.UndoLastGroup();
+    return;
+  }
   if (readOnly_) {
     Beep();
     return;
   }
-  if (TCustomPagoraEdit* inplace = InplaceEditor(); inplace && inplace->UndoAvailable()) {
-    inplace->UndoLastGroup();
-    if (inplace_) inplace_->RunPending();
-    return;
-  }
-  // The cell's history goes back into this one before this one is undone.
+  const TPGPlace from = InnermostEditor().EditData().Cursor().Place();
   CloseInplaceEditor();
-  if (!EditData().CanUndo() || !EditData().Undo()) Beep();
+  if (!EditData().CanUndo() || !EditData().Undo(&from)) Beep();
 }
 
 void TCustomPagoraEdit::RedoLastGroup() {
+  if (TCustomPagoraEdit& outer = DocumentOwnerEditor(); &outer != this) {
+    outer.RedoLastGroup();
+    return;
+  }
   if (readOnly_) {
     Beep();
     return;
   }
-  if (TCustomPagoraEdit* inplace = InplaceEditor(); inplace && inplace->RedoAvailable()) {
-    inplace->RedoLastGroup();
-    if (inplace_) inplace_->RunPending();
-    return;
-  }
+  const TPGPlace from = InnermostEditor().EditData().Cursor().Place();
   CloseInplaceEditor();
-  if (!EditData().CanRedo() || !EditData().Redo()) Beep();
+  if (!EditData().CanRedo() || !EditData().Redo(&from)) Beep();
+}
+
+void TCustomPagoraEdit::ShowPlace(const TPGPlace& place) {
+  TCustomPagoraEdit* editor = this;
+  for (const TPGPathStep& step : place.Document.Steps()) {
+    TPGEditPGData& d = editor->EditData();
+    if (step.ItemNo < 0 || step.ItemNo >= d.CountItems()) return;
+    auto* inner =
+        dynamic_cast<TCustomPagoraEdit*>(d.MutableItemAt(step.ItemNo).EditSubDocument(*editor, step.SubDocument));
+    if (!inner) {
+      d.SetCaret(step.ItemNo, 0);
+      d.UpdateCaret();
+      return;
+    }
+    editor = inner;
+  }
+  TPGEditPGData& d = editor->EditData();
+  d.SetSelection(place.Anchor.Item, place.Anchor.Offset, place.Caret.Item, place.Caret.Offset);
+  d.UpdateCaret();
 }
 
 bool TCustomPagoraEdit::UndoAvailable() const {

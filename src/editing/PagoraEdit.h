@@ -179,6 +179,9 @@ public:
   bool FindCaretItemOfClass(const std::function<bool(const TCustomPGItemInfo&)>& isClass, TCustomPagoraEdit*& editor,
                             int& itemNo);
   [[nodiscard]] virtual TCustomPagoraEdit& DocumentOwnerEditor() { return *this; }
+  // Opens the editors along place's path (cells inside cells) and selects there; where a
+  // step cannot be opened, the caret goes to the item that holds the rest.
+  void ShowPlace(const TPGPlace& place);
   void CopyEditorEvents(const TCustomPagoraEdit& source);
 
   // ---- selection in item coordinates

@@ -104,18 +104,17 @@ void TPGTextCursor::EnsureDocumentNotEmpty() {
   DoInsertItems(0, std::move(entries));
   editor_.SetRecordTarget(saved);
   Position = Anchor = {0, 1};
-  if (IPGEditorOwner* owner = editor_.Owner(); owner && &doc_ == &editor_.Root()) owner->DocumentFilled();
+  if (view_) view_->DocumentFilled();
+  else if (IPGEditorOwner* owner = editor_.Owner(); owner && &doc_ == &editor_.Root()) owner->DocumentFilled();
 }
 
 void TPGTextCursor::OpenUndoGroup(TPGUndoGroupKind kind) {
-  // Undo gives back the selection of the root: this cursor's when it stands there, else
-  // the one the root's owner shows.
-  TPGItemPosition caret = Position, anchor = Anchor;
-  if (&doc_ != &editor_.Root()) {
-    caret = anchor = {};
-    if (IPGEditorOwner* owner = editor_.Owner()) owner->CurrentSelection(caret, anchor);
-  }
-  editor_.OpenGroup(kind, caret, anchor);
+  // Undo gives back this cursor's selection where it is shown or stands in the root; a
+  // cursor nobody shows (in a closed cell) gives back the selection shown now.
+  TPGPlace place;
+  if (view_ || &doc_ == &editor_.Root()) place = Place();
+  else if (IPGEditorOwner* owner = editor_.Owner()) place = owner->CurrentPlace();
+  editor_.OpenGroup(kind, place);
 }
 
 bool TPGTextCursor::RunOperation(TPGUndoGroupKind kind, const std::function<bool()>& change) {
@@ -136,6 +135,10 @@ bool TPGTextCursor::RunOperation(TPGUndoGroupKind kind, const std::function<bool
 }
 
 void TPGTextCursor::Finish(bool changed, bool keepStyles) {
+  if (view_) {
+    view_->OperationFinished(changed, keepStyles);
+    return;
+  }
   if (&doc_ != &editor_.Root()) {
     // The root's owner normalizes only its own caret.
     Position = Normalized(Position);
@@ -144,7 +147,11 @@ void TPGTextCursor::Finish(bool changed, bool keepStyles) {
   editor_.FinishOperation(changed, keepStyles);
 }
 
-bool TPGTextCursor::Refuse() { return editor_.Refuse(); }
+bool TPGTextCursor::Refuse() {
+  if (!view_) return editor_.Refuse();
+  view_->OperationRefused();
+  return false;
+}
 
 bool TPGTextCursor::ReplaceRange(TPGItemPosition from, TPGItemPosition to, std::u16string_view text) {
   Select(from, to);

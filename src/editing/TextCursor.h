@@ -27,6 +27,11 @@ public:
   [[nodiscard]] TCustomPGData& Document() const noexcept { return doc_; }
   [[nodiscard]] TPGDocumentEditor& Editor() const noexcept { return editor_; }
   [[nodiscard]] TPGDocumentEdits Edits() const { return {editor_, doc_, Options}; }
+  // Where the cursor is shown: the editor's document that shows its document lays out and
+  // shows what its edits changed. Without one, the editor's owner does.
+  void SetView(IPGEditorOwner* view) noexcept { view_ = view; }
+  // The cursor's document by its path from the editor's root, with its selection.
+  [[nodiscard]] TPGPlace Place() const { return {editor_.PathOf(doc_), Position, Anchor}; }
   // The editor's behaviour switches that edits follow.
   TPGEditorOptions Options;
 
@@ -121,7 +126,7 @@ public:
   // whether it did anything.
   bool RunOperation(TPGUndoGroupKind kind, const std::function<bool()>& change);
   // Opens an undo group of this kind for what follows (the selection it gives back is this
-  // cursor's in the root, else the root's own).
+  // cursor's where it is shown or stands in the root, else the one shown now).
   void OpenUndoGroup(TPGUndoGroupKind kind);
   // Deletes from..to with the paragraphs it joins (no group of its own); false when nothing
   // was between them.
@@ -191,6 +196,7 @@ private:
 
   TPGDocumentEditor& editor_;
   TCustomPGData& doc_;
+  IPGEditorOwner* view_ = nullptr;
   int textStyle_ = 0;
   int paraStyle_ = 0;
 };

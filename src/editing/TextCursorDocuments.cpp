@@ -125,7 +125,7 @@ bool TPGTextCursor::InsertTextFile(const std::string& fileName, bool oem) {
     ok = ReadPlainTextFileDetect(read, fileName, options);
   }
   if (!ok) {
-    if (IPGEditorOwner* owner = editor_.Owner()) owner->LayOutAll();
+    if (IPGEditorOwner* owner = view_ ? view_ : editor_.Owner()) owner->LayOutAll();
     return Refuse();
   }
   return InsertReadDocument(read);
@@ -134,7 +134,7 @@ bool TPGTextCursor::InsertTextFile(const std::string& fileName, bool oem) {
 bool TPGTextCursor::InsertPGF(std::string_view stream) {
   TCustomPGData read(doc_.Owner());
   if (!LoadPGFFromStream(read, stream)) {
-    if (IPGEditorOwner* owner = editor_.Owner()) owner->LayOutAll();
+    if (IPGEditorOwner* owner = view_ ? view_ : editor_.Owner()) owner->LayOutAll();
     return Refuse();
   }
   return InsertReadDocument(read);

@@ -176,7 +176,7 @@ bool TPGTextCursor::TypeText(std::u16string_view typed) {
   // By words, a keystroke goes on in the open typing group (whatever it records: an item
   // made for a new style too) or begins one.
   const bool byWords = editor_.GroupMode == pgugWords;
-  const std::uint64_t now = byWords ? editor_.TickCount() : 0;
+  const std::uint64_t now = !byWords ? 0 : view_ ? view_->TickCount() : editor_.TickCount();
   if (byWords) {
     const TPGTypingRun* run = editor_.UndoStack.OpenTypingRun();
     if (run && !editor_.UndoStack.LastIsTyping() && JoinsTypingRun(*run, text, now))

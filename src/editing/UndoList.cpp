@@ -13,12 +13,15 @@ bool TPGUndoList::LastIsTyping() const {
   return last.Records.size() == 1 && last.Records.front()->Kind() == pguaTyping;
 }
 
-bool TPGUndoList::OpenGroup(TPGUndoGroupKind kind, int caretItem, int caretOffset, int anchorItem, int anchorOffset) {
+bool TPGUndoList::OpenGroup(TPGUndoGroupKind kind, int caretItem, int caretOffset, int anchorItem, int anchorOffset,
+                            const TPGDocumentPath& document) {
   if (MaxGroups == 0) return false;
   if (GroupNesting >= 1 && !groups_.empty() && !LastIsTyping()) return true;
   // An empty group left by a refused operation goes first, so that a refusal never costs
   // a real step at the limit; the new group starts where it did.
+  TPGDocumentPath place = document;
   if (!groups_.empty() && groups_.back().Records.empty()) {
+    place = std::move(groups_.back().GroupDocument);
     caretItem = groups_.back().GroupCaretItem;
     caretOffset = groups_.back().GroupCaretOffset;
     anchorItem = groups_.back().GroupAnchorItem;
@@ -33,6 +36,7 @@ bool TPGUndoList::OpenGroup(TPGUndoGroupKind kind, int caretItem, int caretOffse
   group.GroupCaretOffset = caretOffset;
   group.GroupAnchorItem = anchorItem;
   group.GroupAnchorOffset = anchorOffset;
+  group.GroupDocument = std::move(place);
   return true;
 }
 
@@ -63,7 +67,7 @@ void TPGUndoList::AddTyping(const TPGDocumentPath& document, int itemNo, int pos
   record->Position = position;
   record->CharCount = 1;
   record->IsUnicode = unicode;
-  TPGUndoInfos& group = NewTypingGroup(itemNo, position + 1);
+  TPGUndoInfos& group = NewTypingGroup(document, itemNo, position + 1);
   group.Records.push_back(std::move(record));
   if (keystroke) group.TypingRun = std::make_unique<TPGTypingRun>();
 }
@@ -89,11 +93,12 @@ void TPGUndoList::AddRedoTyping(const TPGDocumentPath& document, const std::stri
   record->Position = position;
   record->Text = bytes;
   record->IsUnicode = unicode;
-  NewTypingGroup(itemNo, position).Records.push_back(std::move(record));
+  NewTypingGroup(document, itemNo, position).Records.push_back(std::move(record));
 }
 
-TPGUndoInfos& TPGUndoList::NewTypingGroup(int caretItem, int caretOffset) {
+TPGUndoInfos& TPGUndoList::NewTypingGroup(const TPGDocumentPath& document, int caretItem, int caretOffset) {
   TPGUndoInfos& group = groups_.emplace_back();
+  group.GroupDocument = document;
   group.GroupKind = pgukTyping;
   group.GroupCaretItem = group.GroupAnchorItem = caretItem;
   group.GroupCaretOffset = group.GroupAnchorOffset = caretOffset;

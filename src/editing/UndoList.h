@@ -72,6 +72,8 @@ struct TPGUndoInfos {
   // formatting step gives back the selection it applied to.
   int GroupAnchorItem = 0;
   int GroupAnchorOffset = 0;
+  // The document (by its path from the root) the caret and anchor stand in.
+  TPGDocumentPath GroupDocument;
   std::vector<std::unique_ptr<TPGUndoInfo>> Records;
   // Set while typing may go on in this group; anything else that happens ends it (held
   // apart: a group that has ended costs a pointer).
@@ -98,7 +100,8 @@ public:
 
   // Starts a group, dropping an empty last group (whose caret it takes over) before the
   // oldest one; false when recording is off. The anchor is the selection's other end.
-  bool OpenGroup(TPGUndoGroupKind kind, int caretItem, int caretOffset, int anchorItem, int anchorOffset);
+  bool OpenGroup(TPGUndoGroupKind kind, int caretItem, int caretOffset, int anchorItem, int anchorOffset,
+                 const TPGDocumentPath& document = {});
   bool OpenGroup(TPGUndoGroupKind kind, int caretItem, int caretOffset) {
     return OpenGroup(kind, caretItem, caretOffset, caretItem, caretOffset);
   }
@@ -140,7 +143,7 @@ public:
   [[nodiscard]] std::size_t MemoryUse() const;
 
 private:
-  TPGUndoInfos& NewTypingGroup(int caretItem, int caretOffset);
+  TPGUndoInfos& NewTypingGroup(const TPGDocumentPath& document, int caretItem, int caretOffset);
   std::deque<TPGUndoInfos> groups_;  // oldest first
 };
 

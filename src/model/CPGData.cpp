@@ -35,13 +35,14 @@ private:
 
 TCustomPGData::TCustomPGData(IPGDataOwner* owner) : owner_(owner) {}
 
-void TCustomPGData::ShareItemsOf(TCustomPGData* source) {
+void TCustomPGData::ShareItemsOf(TCustomPGData* source, bool live) {
   if (source == this) throw EPagoraError(msg::SharedItemsReadOnly);
   if (source && !ownItems_.empty()) throw EPagoraError(msg::SharedItemsReadOnly);
   // Ending the watch may run inside the source's own notification: the registration
   // only blanks its entry then.
   sourceWatch_.reset();
   source_ = source;
+  liveShare_ = source && live;
   items_ = source ? source->items_ : &ownItems_;
   if (source) sourceWatch_ = std::make_unique<TSourceWatch>(*this, *source);
   ItemListReplaced();
@@ -129,6 +130,7 @@ const TCustomPGItemInfo& TCustomPGData::ItemAt(int n) const {
 }
 
 TCustomPGItemInfo& TCustomPGData::MutableItemAt(int n) {
+  if (liveShare_) return source_->MutableItemAt(n);
   CheckOwnsItems();
   CheckIndex(n);
   return *(*items_)[static_cast<std::size_t>(n)].Item;

@@ -236,7 +236,9 @@ public:
   // its own again). It must hold no items of its own; it never changes or frees what it
   // shares (changes throw), hears of every change to the source as of its own, and stops
   // sharing when the source is destroyed.
-  void ShareItemsOf(TCustomPGData* source);
+  // live: an editor's view of the source, through which its items themselves (not the list)
+  // may be reached to change (a table under the mouse); a printable copy is never live.
+  void ShareItemsOf(TCustomPGData* source, bool live = false);
   [[nodiscard]] const TCustomPGData* SharedSource() const noexcept { return source_; }
 
   // ---- removing
@@ -343,6 +345,7 @@ private:
   std::unique_ptr<TPGMarkerList> markers_;  // only the top document of a control keeps one
   std::unique_ptr<TPGFStyleMaps> pgfMaps_;
   bool paragraphMode_ = true;
+  bool liveShare_ = false;
   TPGCPInfo* firstCP_ = nullptr;
   TPGCPInfo* lastCP_ = nullptr;
   std::unique_ptr<TPGCPInfo> pendingCP_;

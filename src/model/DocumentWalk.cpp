@@ -16,7 +16,7 @@ struct TFrame {
   const TCustomPGData* Doc = nullptr;
   TPGDocumentPath Path;
   int NextItem = 0;
-  std::vector<TCustomPGData*> Held, HeldContent;
+  std::vector<TCustomPGData*> Held;
   std::size_t NextHeld = 0;
 };
 
@@ -31,10 +31,9 @@ bool WalkDocument(const TCustomPGData& root, IPGDocumentVisitor& visitor) {
     if (top.NextHeld < top.Held.size()) {
       const std::size_t k = top.NextHeld++;
       const TCustomPGData* held = top.Held[k];
-      const TCustomPGData* content = k < top.HeldContent.size() ? top.HeldContent[k] : held;
-      if (!held || !content) continue;
+      if (!held) continue;
       TPGDocumentPath path = top.Path.Child(top.NextItem - 1, held->HolderPathIndex());
-      if (visitor.EnterDocument(*content, path)) stack.emplace_back(content, std::move(path));
+      if (visitor.EnterDocument(*held, path)) stack.emplace_back(held, std::move(path));
       continue;
     }
     if (top.NextItem >= top.Doc->CountItems()) {
@@ -54,11 +53,8 @@ bool WalkDocument(const TCustomPGData& root, IPGDocumentVisitor& visitor) {
       return false;
     }
     top.Held.clear();
-    top.HeldContent.clear();
     top.NextHeld = 0;
-    const TCustomPGItemInfo& item = top.Doc->ItemAt(n);
-    item.AppendSubDocuments(top.Held);
-    if (!top.Held.empty()) item.AppendSubDocumentContents(top.HeldContent);
+    top.Doc->ItemAt(n).AppendSubDocuments(top.Held);
   }
   return true;
 }

@@ -14,8 +14,6 @@ class IPGDocumentVisitor {
 public:
   virtual ~IPGDocumentVisitor() = default;
   // A document begins (the root first); false passes over its items and what they hold.
-  // doc is where its items are now: a cell being edited in place has lent them to its
-  // editor's document, which is given in its stead (with the cell's path).
   virtual bool EnterDocument(const TCustomPGData& /*doc*/, const TPGDocumentPath& /*path*/) { return true; }
   // An item of the document entered last; false ends the walk.
   virtual bool VisitItem(const TCustomPGData& /*doc*/, const TPGDocumentPath& /*path*/, int /*itemNo*/) { return true; }

@@ -181,10 +181,6 @@ public:
     AppendSubDocuments(out);
     return out;
   }
-  // The documents that hold the content of the item's documents now, in the same order: a
-  // document being edited in place has lent its items to its editor's document, listed
-  // in its stead.
-  virtual void AppendSubDocumentContents(std::vector<TCustomPGData*>& out) const { AppendSubDocuments(out); }
   // The documents of the item's own selection (a table's selected cells), in order and as
   // their content stands now; none while it selects nothing.
   virtual void AppendSelectedSubDocuments(std::vector<TCustomPGData*>& /*out*/) const {}
@@ -207,6 +203,9 @@ public:
   virtual bool ApplyStyling(TCustomPagora& /*control*/, TPGSelectionStyling /*kind*/, int /*userData*/) {
     return false;
   }
+  // Opens the editor of the item's document at this path index in the control's document
+  // (a table cell's); that editor, or none when the item has no such document.
+  virtual TCustomPagora* EditSubDocument(TCustomPagora& /*control*/, int /*pathIndex*/) { return nullptr; }
   // The editor's caret arrives at the item by the keyboard; true when the item took it.
   virtual bool TakeCaret(TCustomPagora& /*control*/, int /*itemNo*/, TPGCaretArrival /*from*/, int /*x*/) {
     return false;

@@ -17,9 +17,8 @@ class TPGTableCellData : public TCustomPGFormattedData {
 public:
   // A new cell holds one empty text item in text and paragraph style 0.
   explicit TPGTableCellData(TPGTableItemInfo* table);
-  // A cell of a table's print copy: it reads the items of source (the cell it stands for,
-  // or that cell's editor document) without owning them, and lays out nested tables
-  // through print copies of their own.
+  // A cell of a table's print copy: it reads the items of source (the cell it stands for)
+  // without owning them, and lays out nested tables through print copies of their own.
   TPGTableCellData(TPGTableItemInfo* table, TCustomPGData& source);
   ~TPGTableCellData() override;
 

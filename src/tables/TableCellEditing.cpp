@@ -1,5 +1,5 @@
-// Editing a table's cells in place: opening and closing the cell editor, its history in the
-// host's, moving between cells by the keyboard, and the mouse over the table in an editor.
+// Editing a table's cells in place: opening and closing the cell editor, moving between
+// cells by the keyboard, and the mouse over the table in an editor.
 #include <algorithm>
 
 #include "editing/PagoraEdit.h"
@@ -10,14 +10,34 @@ namespace pagora {
 
 namespace {
 TCustomPagoraEdit* HostEditorOf(const TPGTableItemInfo& table) {
-  auto* data = table.Attached ? dynamic_cast<TPGEditPGData*>(table.HostData) : nullptr;
+  TPGEditPGData* data = table.HostEditorData();
   return data ? dynamic_cast<TCustomPagoraEdit*>(&data->Control()) : nullptr;
 }
 }  // namespace
 
+TPGEditPGData* TPGTableItemInfo::HostEditorData() const {
+  if (!Attached || !HostData) return nullptr;
+  if (auto* data = dynamic_cast<TPGEditPGData*>(HostData)) return data;
+  // A table in a cell being edited is shown by that cell's editor.
+  if (const auto* cell = dynamic_cast<const TPGTableCellData*>(HostData))
+    if (const TPGTableItemInfo* outer = cell->Table(); outer && outer->CellEditor && &outer->CellEditor->Cell() == cell)
+      return &outer->CellEditor->EditData();
+  return nullptr;
+}
+
+TCustomPagora* TPGTableItemInfo::EditSubDocument(TCustomPagora& /*control*/, int pathIndex) {
+  const int cols = ColCount();
+  if (pathIndex < 0 || cols <= 0) return nullptr;
+  TPGEditCellOptions options;
+  options.Forced = true;
+  if (!EditCell(pathIndex / cols, pathIndex % cols, options)) return nullptr;
+  return CellEditor.get();
+}
+
 bool TPGTableItemInfo::EditCell(int row, int col, TPGEditCellOptions options) {
   TCustomPagoraEdit* host = HostEditorOf(*this);
-  if (!host || ItemNoInHost() < 0) return false;
+  TPGEditPGData* recording = RecordingData();
+  if (!host || !recording || ItemNoInHost() < 0) return false;
   const TPGCellRef ref = FindCoveringCell(row, col);
   if (!ref.Cell) return false;
   if (!CellEditor || &CellEditor->Cell() != ref.Cell) {
@@ -29,11 +49,11 @@ bool TPGTableItemInfo::EditCell(int row, int col, TPGEditCellOptions options) {
     // One cell editor per window: this table's or another's closes first.
     host->CloseInplaceEditor();
     if (CellsSelected) ClearCellSelection();
-    CellEditor = std::make_unique<TPGTableInplaceEdit>(*this, *ref.Cell, *host);
+    CellEditor = std::make_unique<TPGTableInplaceEdit>(*this, *ref.Cell, *host, recording->Editor());
     ChosenRow = ref.Row;
     ChosenCol = ref.Col;
     host->SetInplaceEditor(CellEditor.get());
-    // The layout reads the cell's content from the editor from now on.
+    // The layout measures the cell's content by the editor from now on.
     ref.Cell->CachedMinWidth = -1;
     CellChanged(*ref.Cell);
     HostLayoutChanged(*host);
@@ -50,36 +70,8 @@ void TPGTableItemInfo::HostLayoutChanged(TCustomPagoraEdit& host) {
   TPGEditPGData& data = host.EditData();
   if (data.IsFormatted()) data.FormatChanged();
   // A table in a cell being edited: the cell around it is laid out again too, outwards.
-  if (auto* outer = dynamic_cast<TPGTableInplaceEdit*>(&host)) outer->ContentChanged(false, false);
+  if (auto* outer = dynamic_cast<TPGTableInplaceEdit*>(&host)) outer->ContentChanged(false);
   else if (host.Host()) host.Host()->InvalidateAll();
-}
-
-void TPGTableItemInfo::FlushCellUndo() {
-  if (!CellEditor) return;
-  TPGTableInplaceEdit& editor = *CellEditor;
-  TPGEditPGData& host = editor.HostControl().EditData();
-  TPGEditPGData& cell = editor.EditData();
-  int row = -1, col = -1;
-  const int itemNo = ItemNoInHost();
-  if (!editor.CellPosition(row, col) || itemNo < 0) return;
-  auto flush = [&](TPGUndoList& from, TPGUndoList& to, bool redo) {
-    if (from.Empty()) return;
-    if (!to.OpenGroup(pgukModifyItem, host.Caret().Item, host.Caret().Offset)) {
-      from.Clear();  // the host keeps no history
-      return;
-    }
-    auto record = std::make_unique<TPGUndoCellModify>();
-    record->ItemNo = itemNo;
-    record->Row = row;
-    record->Col = col;
-    record->CaretItem = cell.Caret().Item;
-    record->CaretOffset = cell.Caret().Offset;
-    record->IsRedo = redo;
-    record->Groups = from.TakeGroups();
-    to.AddRecord(std::move(record));
-  };
-  flush(cell.UndoStack, host.UndoStack, false);
-  flush(cell.RedoStack, host.RedoStack, true);
 }
 
 void TPGTableItemInfo::CloseCellEditor(bool clearing) {
@@ -91,11 +83,12 @@ void TPGTableItemInfo::CloseCellEditor(bool clearing) {
   TPGTableCellData& cell = editor.Cell();
   int row = -1, col = -1;
   (void)editor.CellPosition(row, col);
-  if (!clearing) FlushCellUndo();
   host.SetInplaceEditor(nullptr, false);
-  editor.GiveContentBack();
+  editor.LetGoOfContent();
   CellEditor.reset();
   ChosenRow = ChosenCol = -1;
+  // Its own layout stood still while the editor showed it.
+  cell.ClearFormatting();
   if (!clearing) {
     cell.CachedMinWidth = -1;
     CellChanged(cell);

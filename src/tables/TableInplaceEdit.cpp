@@ -1,5 +1,5 @@
 // The cell editor: its window is a part of the host editor's (coordinates offset to the
-// cell), its document the cell's items while it is open.
+// cell), its document a view of the cell's items while it is open.
 #include "tables/TableInplaceEdit.h"
 
 #include <algorithm>
@@ -121,8 +121,9 @@ private:
 
 // ---------------------------------------------------------------- the document
 
-TPGTableInplacePGData::TPGTableInplacePGData(TCustomPagora& control, TPGTableInplaceEdit& editor)
-    : TPGEditPGData(control), editor_(editor) {}
+TPGTableInplacePGData::TPGTableInplacePGData(TCustomPagora& control, TPGTableInplaceEdit& editor,
+                                             TPGDocumentEditor& recorder, TPGTableCellData& cell)
+    : TPGEditPGData(control, recorder, cell), editor_(editor) {}
 
 void TPGTableInplacePGData::ScrollToPosition(int y) {
   // The host scrolls so that this place of the cell shows.
@@ -133,9 +134,11 @@ void TPGTableInplacePGData::ScrollToPosition(int y) {
 
 // ---------------------------------------------------------------- the editor
 
-TPGTableInplaceEdit::TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellData& cell, TCustomPagoraEdit& host)
-    : TCustomPagoraEdit(
-          [this](TCustomPagora& control) { return std::make_unique<TPGTableInplacePGData>(control, *this); }),
+TPGTableInplaceEdit::TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellData& cell, TCustomPagoraEdit& host,
+                                         TPGDocumentEditor& recorder)
+    : TCustomPagoraEdit([this, &recorder, &cell](TCustomPagora& control) {
+        return std::make_unique<TPGTableInplacePGData>(control, *this, recorder, cell);
+      }),
       table_(table),
       cell_(cell),
       host_(host),
@@ -159,8 +162,6 @@ TPGTableInplaceEdit::TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellDa
   TPGEditorOptions options = host.EditorOptions();
   options.Include(pgoWantTabs);
   SetEditorOptions(options);
-  SetUndoLimit(host.UndoLimit() != 0 ? -1 : 0);
-  SetUndoGroupMode(host.UndoGroupMode());
   SetReadOnly(host.ReadOnly());
   SetStyle(host.Style);
   RTFInserter = host.RTFInserter;
@@ -168,10 +169,8 @@ TPGTableInplaceEdit::TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellDa
   width_ = std::max(cell.ContentWidth, 1);
 
   TPGEditPGData& data = EditData();
-  data.InsertItems(0, cell.TakeItems(0, cell.CountItems()));
-  data.EnsureDocumentNotEmpty();
   // Every change the editor makes goes to the table and the host once it is formatted.
-  data.OnChange = [this] { ContentChanged(EditData().LastChangeClearedRedo() && !host_.EditData().InOperation()); };
+  data.OnChange = [this] { ContentChanged(); };
   // The host scrolls to the caret wherever it moves, and the application hears of it.
   OnCaretMove = [this, appCaretMove = host.OnCaretMove](TCustomPagoraEdit& sender) {
     ScrollHostToCaret();
@@ -214,15 +213,11 @@ void TPGTableInplaceEdit::FitContentWidth(int width) {
   Format();
 }
 
-void TPGTableInplaceEdit::GiveContentBack() {
-  TPGEditPGData& data = EditData();
-  cell_.InsertItems(cell_.CountItems(), data.TakeItems(0, data.CountItems()));
-  cell_.EnsureEmptyText();
-}
+void TPGTableInplaceEdit::LetGoOfContent() { EditData().ShareItemsOf(nullptr); }
 
-void TPGTableInplaceEdit::ContentChanged(bool endsRedo, bool edited) {
-  // This edit's marks and its reformat are done: the table lays the cell out again, the
-  // host shows it, and a new edit here ends what every editor around it could redo.
+void TPGTableInplaceEdit::ContentChanged(bool edited) {
+  // This edit's marks and its reformat are done: the table lays the cell out again and the
+  // host shows it (what could be redone is the whole document's, already settled).
   int top = 0, bottom = 0;
   EditData().TakeChangedRows(top, bottom);
   cell_.CachedMinWidth = -1;  // measured again from the editor's document
@@ -232,10 +227,9 @@ void TPGTableInplaceEdit::ContentChanged(bool endsRedo, bool edited) {
   if (edited) Modified = true;
   // A cell editor inside a cell: the outer cell changed too, and so on outwards.
   if (auto* outer = dynamic_cast<TPGTableInplaceEdit*>(&host_)) {
-    if (endsRedo) hostData.RedoStack.Clear();
-    outer->ContentChanged(endsRedo, edited);
+    outer->ContentChanged(edited);
   } else if (edited) {
-    host_.DocumentChanged(endsRedo);
+    host_.DocumentChanged(false);
   } else if (host_.Host()) {
     host_.Host()->InvalidateAll();  // laid out anew (a cell inside opened or closed), not changed
   }
@@ -296,30 +290,6 @@ void TPGTableInplaceEdit::CaretLeftDocument(TPGDirection direction) {
     case pgdBottom: PendingLeave = direction; break;
     case pgdNone: break;
   }
-}
-
-// ---------------------------------------------------------------- the history record
-
-void TPGUndoCellModify::Undo(TPGDocumentEditor& host) {
-  TPGTableItemInfo* table = TableNamedBy(host, *this);
-  if (!table) return;
-  TPGEditCellOptions options;
-  options.Forced = true;
-  if (!table->EditCell(Row, Col, options) || !table->CellEditor) return;
-  TPGTableInplaceEdit& editor = *table->CellEditor;
-  TPGEditPGData& cellData = editor.EditData();
-  (IsRedo ? cellData.RedoStack : cellData.UndoStack).PutGroups(std::move(Groups));
-  cellData.SetCaret(CaretItem, CaretOffset);
-  // At once, not queued: a later key must find this step done.
-  if (IsRedo) cellData.Redo();
-  else cellData.Undo();
-}
-
-std::size_t TPGUndoCellModify::HeldBytes() const {
-  std::size_t bytes = sizeof(*this);
-  for (const TPGUndoInfos& g : Groups)
-    for (const auto& r : g.Records) bytes += sizeof(*r) + r->HeldBytes();
-  return bytes;
 }
 
 }  // namespace pagora

@@ -1,9 +1,8 @@
-// The editor of one table cell: laid over the cell while the cell is edited, it holds the
-// cell's items and takes the host editor's keyboard and mouse; closing it puts the items
-// back and moves its history into the host's as one record.
+// The editor of one table cell: laid over the cell while the cell is edited, it shows the
+// cell's own items and takes the host editor's keyboard and mouse. Its edits are the whole
+// document's, recorded by the cell's path in the one history of the document.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <optional>
 
@@ -18,7 +17,9 @@ class TPGTableInplaceEdit;
 // scrolls to its caret.
 class TPGTableInplacePGData : public TPGEditPGData {
 public:
-  TPGTableInplacePGData(TCustomPagora& control, TPGTableInplaceEdit& editor);
+  // recorder: the editor of the whole document, which records the cell's edits.
+  TPGTableInplacePGData(TCustomPagora& control, TPGTableInplaceEdit& editor, TPGDocumentEditor& recorder,
+                        TPGTableCellData& cell);
   [[nodiscard]] int VerticalScrollPosition() const override { return 0; }
   void ScrollToPosition(int y) override;
   void SetScrollSizes(int, int) override {}
@@ -29,8 +30,10 @@ private:
 
 class TPGTableInplaceEdit final : public TCustomPagoraEdit, public IPGInplaceEditor {
 public:
-  // Opens on the cell (which must be the table's own), taking its items.
-  TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellData& cell, TCustomPagoraEdit& host);
+  // Opens on the cell (which must be the table's own), showing its items; recorder records
+  // its edits (the editor of the whole document).
+  TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellData& cell, TCustomPagoraEdit& host,
+                      TPGDocumentEditor& recorder);
   ~TPGTableInplaceEdit() override;
 
   [[nodiscard]] TPGTableItemInfo& Table() const noexcept { return table_; }
@@ -41,8 +44,8 @@ public:
 
   // The table gives the editor the cell's content width; a new width formats it again.
   void FitContentWidth(int width);
-  // Hands the items back to the cell (on closing).
-  void GiveContentBack();
+  // Stops showing the cell's items (on closing).
+  void LetGoOfContent();
 
   // Set when the table is being cleared or destroyed: nothing is reformatted on closing.
   bool Clearing = false;
@@ -65,10 +68,10 @@ public:
 
   bool KeyDown(int vk, TShiftState shift) override;
 
-  // The document changed (endsRedo: by a new edit; not edited: only laid out anew, as when
-  // a cell inside it opens): the table lays the cell out again and the host shows it; a cell
-  // editor around this one hears of it in turn.
-  void ContentChanged(bool endsRedo, bool edited = true);
+  // The document changed (not edited: only laid out anew, as when a cell inside it opens):
+  // the table lays the cell out again and the host shows it; a cell editor around this one
+  // hears of it in turn.
+  void ContentChanged(bool edited = true);
 
 protected:
   void CaretLeftDocument(TPGDirection direction) override;
@@ -84,18 +87,6 @@ private:
   TCustomPagoraEdit& host_;
   std::unique_ptr<TCellHost> cellHost_;
   int width_ = 1;
-};
-
-// The history of a cell editor, moved into the host's list when the editor closed. Undoing
-// it opens the editor on the cell again, gives it the history and undoes one step there.
-class TPGUndoCellModify : public TPGUndoModifyItemProps {
-public:
-  int Row = 0, Col = 0;
-  int CaretItem = 0, CaretOffset = 0;
-  bool IsRedo = false;  // the editor's redo history
-  std::deque<TPGUndoInfos> Groups;
-  void Undo(TPGDocumentEditor& editor) override;
-  [[nodiscard]] std::size_t HeldBytes() const override;
 };
 
 }  // namespace pagora

@@ -302,12 +302,6 @@ void TPGTableItemInfo::AppendSubDocuments(std::vector<TCustomPGData*>& out) cons
       if (cell) out.push_back(cell.get());
 }
 
-void TPGTableItemInfo::AppendSubDocumentContents(std::vector<TCustomPGData*>& out) const {
-  for (const auto& row : Rows)
-    for (const auto& cell : row->Slots)
-      if (cell) out.push_back(&ContentOf(*cell));
-}
-
 void TPGTableItemInfo::AppendSelectedSubDocuments(std::vector<TCustomPGData*>& out) const {
   if (!CellsSelected) return;
   for (const auto& row : Rows)
@@ -316,13 +310,11 @@ void TPGTableItemInfo::AppendSelectedSubDocuments(std::vector<TCustomPGData*>& o
 }
 
 TCustomPGFormattedData* TPGTableItemInfo::EditedContentOf(const TPGTableCellData& cell) const {
-  // The edited cell's items are in its editor's document until it closes.
   if (CellEditor && &CellEditor->Cell() == &cell) return &CellEditor->EditData();
   return nullptr;
 }
 
 TCustomPGFormattedData& TPGTableItemInfo::ContentOf(const TPGTableCellData& cell) const {
-  if (TCustomPGFormattedData* edited = EditedContentOf(cell)) return *edited;
   return const_cast<TPGTableCellData&>(cell);
 }
 

@@ -129,17 +129,14 @@ public:
   int ChosenRow = -1, ChosenCol = -1;
 
   // ---- editing a cell in place (TableCellEditing.cpp). Only in an editor's document.
-  // The open cell editor, which holds the edited cell's items.
+  // The open cell editor, which shows the edited cell's items.
   std::unique_ptr<TPGTableInplaceEdit> CellEditor;
   enum class TCellDirection : std::uint8_t { Left, Up, Right, Down, Next, Previous };
   // Opens the editor on the cell covering the slot (closing any other editor of the host);
   // true when it is open there.
   bool EditCell(int row, int col, TPGEditCellOptions options = {});
-  // Puts the content back into the cell and the editor's history into the host's lists.
-  // clearing: the table is going, nothing is laid out or recorded.
+  // Closes the cell editor; clearing: the table is going, nothing is laid out.
   void CloseCellEditor(bool clearing = false);
-  // Moves the open editor's history into the host's lists as one record per list.
-  void FlushCellUndo();
   // The editor moves to the neighbouring cell that way; leaving the table's edge puts the
   // host's caret before or after the table; Tab at either end keeps the caret and signals.
   void MoveFromEditedCell(TCellDirection direction);
@@ -150,6 +147,10 @@ public:
   std::function<void(TPGTableItemInfo& sender, int row, int col, bool automatic, bool& allowEdit)> OnCellEditing;
   // After it closed; clearing: the table was being cleared or destroyed.
   std::function<void(TPGTableItemInfo& sender, int row, int col, bool clearing)> OnCellEndEdit;
+  // The editor's document that shows the document the table stands in: the editor's, or
+  // the cell editor's while the table stands in a cell being edited; none outside an editor.
+  [[nodiscard]] TPGEditPGData* HostEditorData() const;
+  TCustomPagora* EditSubDocument(TCustomPagora& control, int pathIndex) override;
   bool HandleMouse(TPGItemMouseEvent& event) override;
   bool HandleKey(TCustomPagora& control, int itemNo, int vk, TShiftState shift) override;
   bool ApplyStyling(TCustomPagora& control, TPGSelectionStyling kind, int userData) override;
@@ -189,6 +190,9 @@ public:
   // table's document): the root of the documents the table stands in, when that is an
   // editor's; none otherwise.
   [[nodiscard]] TPGEditPGData* RecordingData() const;
+  // The editor's document an operation on the table runs through: the one that shows it
+  // (HostEditorData), else the recording one (a table in a closed cell).
+  [[nodiscard]] TPGEditPGData* OperationData() const;
   // How many tables hold this one (0 for a table in a top document).
   [[nodiscard]] int NestingLevel() const;
 
@@ -242,7 +246,6 @@ public:
   [[nodiscard]] int SubDocumentCount() const override;
   [[nodiscard]] TCustomPGData* SubDocument(int index) const override;
   void AppendSubDocuments(std::vector<TCustomPGData*>& out) const override;
-  void AppendSubDocumentContents(std::vector<TCustomPGData*>& out) const override;
   void AppendSelectedSubDocuments(std::vector<TCustomPGData*>& out) const override;
   [[nodiscard]] int SubDocumentIndexOf(const TCustomPGData* cell) const;
   // In document paths a cell is named by its own slot, row * ColCount() + column: found in
@@ -250,16 +253,16 @@ public:
   // linear.
   [[nodiscard]] int PathIndexOf(const TPGTableCellData& cell) const;
   [[nodiscard]] TCustomPGData* SubDocumentAtPathIndex(int index) const override;
-  // The document that holds a cell's items now: its editor's while it is edited in place.
-  // The one place that knows of the lending: every reader of a cell's content asks here.
+  // The document that holds a cell's items: the cell itself.
   [[nodiscard]] TCustomPGFormattedData& ContentOf(const TPGTableCellData& cell) const;
-  // The editor's document while the cell is edited in place, else none.
+  // The editor's document that shows the cell while it is edited in place (its selection
+  // and caret), else none.
   [[nodiscard]] TCustomPGFormattedData* EditedContentOf(const TPGTableCellData& cell) const;
   [[nodiscard]] std::unique_ptr<TCustomPGItemInfo> CreateEmpty(TCustomPGData* container) const override;
 
   // ---- printing (TablePrint.cpp)
-  // A table of the same looks and grid whose cells share this table's cells' items (the
-  // edited cell's editor document while one is open), hosted by printContainer but in none
+  // A table of the same looks and grid whose cells share this table's cells' items, hosted
+  // by printContainer but in none
   // of its lists: laying it out there leaves this table's layout and its cells' alone.
   [[nodiscard]] std::unique_ptr<TCustomPGItemInfo> CreatePrintCopy(TCustomPGData* printContainer) const override;
   // For a print copy as laid out: the record that cuts it between rows across pages. None

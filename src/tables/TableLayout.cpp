@@ -178,9 +178,13 @@ i64 TPGTableLayout::ContentHeight(const TPGTableCellData& cell) const {
 
 void TPGTableLayout::FormatCell(TPGTableCellData& cell, int contentWidth, bool full) {
   if (t_.EditedContentOf(cell)) {
+    // The open cell is laid out by its editor alone, so that the tables nested in it have
+    // one layout; the cell's own is laid out anew once the editor closes.
     cell.ContentWidth = contentWidth;
     t_.CellEditor->FitContentWidth(contentWidth);
-  } else if (full || !cell.IsFormatted() || contentWidth != cell.ContentWidth) {
+    return;
+  }
+  if (full || !cell.IsFormatted() || contentWidth != cell.ContentWidth) {
     cell.ContentWidth = contentWidth;
     cell.Format(true, full);
   } else if (cell.ContentChanged) {
@@ -774,7 +778,9 @@ void TPGTableItemInfo::CellChanged(const TPGTableCellData& cell) {
 int TPGTableItemInfo::ScaledPadding() const { return ClampCoord(layoutScale_.ScaleX(ClampLength(CellPadding))); }
 
 TPoint TPGTableItemInfo::PositionInRoot() const {
-  const auto* host = dynamic_cast<const TCustomPGFormattedData*>(HostData);
+  // In an open cell the editor's layout is the one that places the table.
+  const TCustomPGFormattedData* host = HostEditorData();
+  if (!host) host = dynamic_cast<const TCustomPGFormattedData*>(HostData);
   if (!host || !host->IsFormatted()) return {};
   const int n = ItemNoInHost();
   const int d = n >= 0 ? host->FirstDrawItemOf(n) : -1;

@@ -381,7 +381,8 @@ void TTablePainter::PaintCell(TPGTableCellData& cell, int row, int col) {
     DrawPicture(box, *cell.BackgroundImage, cell.BackgroundStyle);
 
   // A cell being edited shows the cell editor's document, with its selection.
-  TCustomPGFormattedData* content = &table_.ContentOf(cell);
+  TCustomPGFormattedData* content = table_.EditedContentOf(cell);
+  if (!content) content = &table_.ContentOf(cell);
   if (content->IsFormatted()) {
     const i64 padding = table_.ScaledPadding();
     TPGPaintSettings settings;

@@ -48,7 +48,7 @@ bool TPGTableItemInfo::GetCellProperty(int row, int col, std::string_view name, 
 
 bool TPGTableItemInfo::ChangeRecorded(const std::function<std::unique_ptr<TPGUndoModifyItemIntProperty>()>& record,
                                       const std::function<void()>& assign) {
-  TPGEditPGData* editor = RecordingData();
+  TPGEditPGData* editor = OperationData();
   const int itemNo = Attached ? ItemNoInHost() : -1;
   auto change = [&] {
     if (editor && itemNo >= 0) {

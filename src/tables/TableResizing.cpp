@@ -115,7 +115,7 @@ bool ContainsPercent(const TPGTableItemInfo& t, int c) {
 // Runs the change as one undo step in an editor's document (or as part of the operation under
 // way), else simply; a host that is laid out lays the table out again.
 bool RunResize(TPGTableItemInfo& t, const std::function<bool()>& change) {
-  TPGEditPGData* editor = t.RecordingData();
+  TPGEditPGData* editor = t.OperationData();
   const int itemNo = editor ? t.ItemNoInHost() : -1;
   if (editor && itemNo >= 0) {
     if (!editor->InOperation()) return editor->RunOperation(pgukModifyItem, change);
@@ -150,7 +150,7 @@ TPGTableItemInfo::TPGTableBorderZone TPGTableItemInfo::BorderZoneAt(int x, int y
 
 TPGTableItemInfo::TPGTableCursor TPGTableItemInfo::BorderCursor(const TPGTableBorderZone& zone,
                                                                 bool selectionAllowed) const {
-  const bool inEditor = Attached && dynamic_cast<const TPGEditPGData*>(HostData) != nullptr;
+  const bool inEditor = HostEditorData() != nullptr;
   if (zone.VerticalBorder == 0 && selectionAllowed && Options.Contains(pgtoRowSelect)) return TPGTableCursor::RowSelect;
   if (zone.VerticalBorder > 0 && inEditor && Options.Contains(pgtoColSizing)) return TPGTableCursor::HorizontalSplit;
   if (zone.HorizontalBorder == 0 && selectionAllowed && Options.Contains(pgtoColSelect))

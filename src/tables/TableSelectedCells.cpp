@@ -22,9 +22,7 @@ constexpr const char* kInvalidRowOrCol = "Invalid row or column index";
 
 std::size_t Z(int i) { return static_cast<std::size_t>(i); }
 
-TPGEditPGData* EditorDocument(const TPGTableItemInfo& table) {
-  return table.Attached ? dynamic_cast<TPGEditPGData*>(table.HostData) : nullptr;
-}
+TPGEditPGData* EditorDocument(const TPGTableItemInfo& table) { return table.HostEditorData(); }
 
 // The editor control whose document holds the table, or none.
 TCustomPagoraEdit* HostEditor(const TPGTableItemInfo& table) {
@@ -164,7 +162,7 @@ bool TPGTableItemInfo::ApplyToSelectedCells(TCellsApplyKind kind, int value, boo
   // Each cell's content changes in place through the primitives of the editor of the whole
   // document (recorded with the cell's path); outside an editor, through one that records
   // nothing.
-  TPGEditPGData* root = RecordingData();
+  TPGEditPGData* root = OperationData();
   std::unique_ptr<TPGDocumentEditor> unrecorded;
   if (!root) unrecorded = std::make_unique<TPGDocumentEditor>(*HostData);
   TPGDocumentEditor& editor = root ? root->Editor() : *unrecorded;

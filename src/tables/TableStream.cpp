@@ -31,12 +31,6 @@ struct TStreamContext {
 using T = TPGTableItemInfo;
 using Cell = TPGTableCellData;
 
-// The cell editor's document while the cell is edited in place, else none.
-TCustomPGData* EditedContent(const Cell& cell) {
-  const TPGTableItemInfo* table = cell.Table();
-  return table ? table->EditedContentOf(cell) : nullptr;
-}
-
 // ---- cells
 
 const TPropertyInfo kBordersProps[] = {
@@ -61,12 +55,7 @@ TPropertyInfo CellDataProp() {
   TPropertyInfo p;
   p.Name = "Data";
   p.Kind = TPropKind::Custom;
-  p.Stored = [](const void* o, const void*) {
-    const auto& cell = *static_cast<const Cell*>(o);
-    if (const TCustomPGData* edited = EditedContent(cell))
-      return !(edited->CountItems() == 1 && edited->ItemAt(0).IsText() && edited->TextOf(0).empty());
-    return !cell.HoldsOnlyEmptyText();
-  };
+  p.Stored = [](const void* o, const void*) { return !static_cast<const Cell*>(o)->HoldsOnlyEmptyText(); };
   p.WriteCustom = [](TComponentWriter& w, const void* o, const void*) {
     // Saving reads the cell's items only; the writer's interface is not const.
     auto& cell = const_cast<Cell&>(*static_cast<const Cell*>(o));
@@ -76,9 +65,7 @@ TPropertyInfo CellDataProp() {
     const TPGFOptions saved = owner ? owner->GetPGFOptions() : kDefaultPGFOptions;
     if (owner) owner->SetPGFOptions(saved | TPGFOptions{pgfoSaveBinary});
     std::string doc;
-    // A cell being edited has its items in its editor: they are what is saved.
-    TCustomPGData* edited = EditedContent(cell);
-    if (!WriteSubDocumentData(edited ? *edited : cell, doc)) doc.clear();
+    if (!WriteSubDocumentData(cell, doc)) doc.clear();
     if (owner) owner->SetPGFOptions(saved);
     w.WriteBinary(doc);
   };

@@ -74,6 +74,11 @@ std::unique_ptr<TPGUndoTableSlotsBase> NewSlotsRecord(TPGSlotsRecordKind kind, i
 
 // ---- bookkeeping
 
+TPGEditPGData* TPGTableItemInfo::OperationData() const {
+  TPGEditPGData* shown = HostEditorData();
+  return shown ? shown : RecordingData();
+}
+
 TPGEditPGData* TPGTableItemInfo::RecordingData() const {
   if (!Attached || !HostData || ItemNoInHost() < 0) return nullptr;
   return dynamic_cast<TPGEditPGData*>(HostData->GetRootData());
@@ -128,7 +133,7 @@ bool TPGTableItemInfo::RunStructureChange(const std::function<bool()>& change) {
     EditCell(row, col, options);
     return done;
   };
-  TPGEditPGData* editor = RecordingData();
+  TPGEditPGData* editor = OperationData();
   const int itemNo = editor ? ItemNoInHost() : -1;
   auto run = [&] {
     ClearCellSelection();
@@ -694,13 +699,11 @@ bool LineIsEmpty(const TPGTableItemInfo& t, TPGGridAxis axis, int k) {
 
 }  // namespace
 
-bool TPGTableItemInfo::StandsInEditor() const {
-  return Attached && dynamic_cast<TPGEditPGData*>(HostData) && ItemNoInHost() >= 0;
-}
+bool TPGTableItemInfo::StandsInEditor() const { return HostEditorData() && ItemNoInHost() >= 0; }
 
 bool TPGTableItemInfo::DeleteFromEditor() {
   if (!StandsInEditor()) return false;
-  auto* editor = static_cast<TPGEditPGData*>(HostData);
+  TPGEditPGData* editor = HostEditorData();
   const int itemNo = ItemNoInHost();
   CloseCellEditor();
   ClearCellSelection();

@@ -53,7 +53,7 @@ TPGTextCounts FullRangeCount(const TCustomPGData& d, const TPGTextRange& r) {
     paragraph += kPieceSeparator;
     if ((i > r.FirstItem || r.FirstOffs == 0) && (i < r.LastItem || r.LastOffs == 1)) {
       std::vector<TCustomPGData*> documents;
-      d.ItemAt(i).AppendSubDocumentContents(documents);
+      d.ItemAt(i).AppendSubDocuments(documents);
       for (const TCustomPGData* sub : documents) sum += test::FullCount(*sub);
     }
   }

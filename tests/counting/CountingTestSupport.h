@@ -27,7 +27,7 @@ inline TPGTextCounts FullCount(const TCustomPGData& d) {
     }
     paragraph += kPieceSeparator;
     std::vector<TCustomPGData*> documents;
-    d.ItemAt(i).AppendSubDocumentContents(documents);
+    d.ItemAt(i).AppendSubDocuments(documents);
     for (const TCustomPGData* sub : documents) sum += FullCount(*sub);
   }
   return sum + CountText(paragraph);

@@ -355,7 +355,6 @@ TEST_F(RTFWriteTablesTest, ATableInAnEditorWithACellOpen) {
   editor.Format();
   ASSERT_EQ(table.Geometry.ColumnWidths.size(), 2u);
   ASSERT_TRUE(table.EditCell(1, 0, {.Forced = true}));
-  ASSERT_EQ(table.GetCellAt(1, 0)->CountItems(), 0);  // the cell editor holds them
 
   const TPGTableItemInfo* back = RoundTrip(table);
   ASSERT_NE(back, nullptr);

@@ -76,7 +76,8 @@ TEST_F(TableCellEditingTest, AClickOpensTheCellAndTypingGoesIntoIt) {
   MakeEditedTable(2, 2);
   Click(CellPoint(1, 0));
   ASSERT_EQ(Edited(), std::make_pair(1, 0));
-  EXPECT_EQ(table->GetCellAt(1, 0)->CountItems(), 0);  // the editor holds the content
+  // The editor shows the cell's own items.
+  EXPECT_EQ(&table->CellEditor->EditData().ItemAt(0), &table->GetCellAt(1, 0)->ItemAt(0));
   Key(VK_END);
   Type(u"xy");
   EXPECT_EQ(Cell(1, 0), "cxy");
@@ -240,6 +241,50 @@ TEST_F(TableCellEditingTest, UndoAfterLeavingTheCellReopensItAndTakesTheTypingBa
   EXPECT_EQ(Cell(0, 1), "b12");
   editor.CloseInplaceEditor();
   EXPECT_EQ(Saved(), typed);
+}
+
+TEST_F(TableCellEditingTest, OneHistoryUndoesTheLastStepWhereverItWasAndShowsItThere) {
+  MakeEditedTable(2, 2);
+  const std::string start = Saved();
+  Click(CellPoint(0, 1));
+  Key(VK_END);
+  Type(u"1");
+  Click(editor.DocumentToClient({20, 5}));  // into "before"
+  Type(u"X");
+  Click(CellPoint(1, 0));  // another cell open: its own typing is not what undo takes first
+  const std::string typed = Saved();
+
+  const TShiftState ctrl{ssCtrl}, ctrlShift{ssCtrl, ssShift};
+  Key('Z', ctrl);  // the last step was in the document's own text: the cell closes
+  EXPECT_EQ(Edited(), std::make_pair(-1, -1));
+  EXPECT_EQ(test::CellText(editor.EditData()).find('X'), std::string::npos);
+  Key('Z', ctrl);  // the one before was in cell (0, 1): it opens there
+  EXPECT_EQ(Edited(), std::make_pair(0, 1));
+  EXPECT_EQ(Cell(0, 1), "b");
+  EXPECT_EQ(table->CellEditor->EditData().Caret().Offset, 2);
+  EXPECT_FALSE(editor.UndoAvailable());
+  editor.CloseInplaceEditor();
+  EXPECT_EQ(Saved(), start);
+  Key('Z', ctrlShift);
+  Key('Z', ctrlShift);
+  editor.CloseInplaceEditor();
+  EXPECT_EQ(Saved(), typed);
+}
+
+TEST_F(TableCellEditingTest, UndoOpensTheCellsOfANestedTableAlongTheWay) {
+  RegisterTableScriptOperations();
+  MakeEditedTable(2, 2);
+  ASSERT_TRUE(RunEditScript(editor, "cell 0 0\ntable 2 2\ncell 1 1\ntype xy").Ok);
+  editor.CloseInplaceEditor();
+  ASSERT_EQ(Edited(), std::make_pair(-1, -1));
+  Key('Z', TShiftState{ssCtrl});
+  // The typing was in the inner table's cell (1, 1): both editors open again, the inner
+  // one with the caret where the undone character was.
+  ASSERT_EQ(Edited(), std::make_pair(0, 0));
+  TCustomPagoraEdit* inner = table->CellEditor->InplaceEditor();
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(&editor.InnermostEditor(), inner);
+  EXPECT_EQ(test::CellText(inner->EditData()), "x");
 }
 
 TEST_F(TableCellEditingTest, TypingByWordsInACellUndoesAWordOrABurstAtATime) {

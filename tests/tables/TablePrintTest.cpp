@@ -282,11 +282,10 @@ TEST_F(TablePrintTwoLayoutsTest, EditsKeepBothLayoutsEqualToFreshOnes) {
 
 class TablePrintEditedCellTest : public test::TableEditorFixture {};
 
-TEST_F(TablePrintEditedCellTest, TheCellBeingEditedPrintsItsEditorsContent) {
+TEST_F(TablePrintEditedCellTest, TheCellBeingEditedPrintsWhatItsEditorShows) {
   MakeTable(2, 2);
   ASSERT_TRUE(table->EditCell(1, 0, {.Forced = true, .CaretAtEnd = true}));
   editor.InputText(u"xy");
-  ASSERT_EQ(table->GetCellAt(1, 0)->CountItems(), 0) << "the editor holds the cell's items";
   const TTableLayout screenLayout = LayoutOf(*table);
 
   TPGDocumentSettings settings;
