@@ -53,7 +53,9 @@ bool TPGTableItemInfo::EditCell(int row, int col, TPGEditCellOptions options) {
     ChosenRow = ref.Row;
     ChosenCol = ref.Col;
     host->SetInplaceEditor(CellEditor.get());
-    // The layout measures the cell's content by the editor from now on.
+    // The layout measures the cell's content by the editor from now on; the cell's own
+    // layout would only follow each edit unseen, and is made anew when the editor closes.
+    ref.Cell->ClearFormatting();
     ref.Cell->CachedMinWidth = -1;
     CellChanged(*ref.Cell);
     HostLayoutChanged(*host);
@@ -87,8 +89,6 @@ void TPGTableItemInfo::CloseCellEditor(bool clearing) {
   editor.LetGoOfContent();
   CellEditor.reset();
   ChosenRow = ChosenCol = -1;
-  // Its own layout stood still while the editor showed it.
-  cell.ClearFormatting();
   if (!clearing) {
     cell.CachedMinWidth = -1;
     CellChanged(cell);

@@ -220,8 +220,11 @@ void TPGTableInplaceEdit::ContentChanged(bool edited) {
   // host shows it (what could be redone is the whole document's, already settled).
   int top = 0, bottom = 0;
   EditData().TakeChangedRows(top, bottom);
-  cell_.CachedMinWidth = -1;  // measured again from the editor's document
-  table_.CellChanged(cell_);
+  // An edit changed the cell itself, which told the table; a layout anew did not.
+  if (!edited) {
+    cell_.CachedMinWidth = -1;  // measured again from the editor's document
+    table_.CellChanged(cell_);
+  }
   TPGEditPGData& hostData = host_.EditData();
   if (hostData.IsFormatted()) hostData.FormatChanged();
   if (edited) Modified = true;
