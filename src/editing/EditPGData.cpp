@@ -49,10 +49,6 @@ bool TPGEditPGData::IsMarker(int itemNo) const { return Edits().IsMarker(itemNo)
 
 bool TPGEditPGData::IsEmptyText(int itemNo) const { return Edits().IsEmptyText(itemNo); }
 
-bool TPGEditPGData::IsProtected(int itemNo, TPGProtectOption option) const {
-  return Edits().IsProtected(itemNo, option);
-}
-
 // ---- the caret and the selection
 
 void TPGEditPGData::SetCaret(int item, int offset) {

@@ -210,7 +210,6 @@ private:
   bool UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordTarget target, const TPGPlace* place);
   [[nodiscard]] TPGItemPosition Normalized(TPGItemPosition p) const { return cursor_.Normalized(p); }
   void ShowSelection();
-  [[nodiscard]] bool IsProtected(int itemNo, TPGProtectOption option) const;
   [[nodiscard]] bool IsMarker(int itemNo) const;
   [[nodiscard]] bool IsEmptyText(int itemNo) const;
   [[nodiscard]] int ValidTextStyle(int styleNo) const { return cursor_.ValidTextStyle(styleNo); }
