@@ -95,7 +95,7 @@ void BM_TableFullFormat(benchmark::State& state) {
     b.doc.Format();
     benchmark::DoNotOptimize(b.doc.DocumentHeight());
   }
-  if (b.table->Geometry.TotalHeight <= 0) state.SkipWithError("the table was not laid out");
+  if (b.table->Geometry().TotalHeight <= 0) state.SkipWithError("the table was not laid out");
   state.SetItemsProcessed(state.iterations() * state.range(0) * kColumns);  // cells
   state.counters["height_px"] = b.doc.DocumentHeight();
 }

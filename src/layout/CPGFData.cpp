@@ -15,28 +15,31 @@ TCustomPGFormattedData::TCustomPGFormattedData(IPGDataOwner* owner) : TCustomPGD
 
 TCustomPGFormattedData::~TCustomPGFormattedData() = default;
 
-void TCustomPGFormattedData::SetMakesPrintCopies(bool on) {
-  if (on == makesPrintCopies_) return;
-  makesPrintCopies_ = on;
-  printCopies_.clear();
-  ClearFormatting();
+TPGItemLayout* TCustomPGFormattedData::ItemLayoutOf(const TCustomPGItemInfo& item) const {
+  const auto it = itemLayouts_.find(&item);
+  return it == itemLayouts_.end() ? nullptr : it->second.get();
 }
 
-const TCustomPGItemInfo& TCustomPGFormattedData::LayoutItemAt(int n) const {
-  const TCustomPGItemInfo& item = ItemAt(n);
-  if (!makesPrintCopies_ || item.IsText()) return item;
-  auto [it, inserted] = printCopies_.try_emplace(&item);
-  if (inserted) it->second = item.CreatePrintCopy(const_cast<TCustomPGFormattedData*>(this));
-  return it->second ? *it->second : item;
+TPGItemLayout& TCustomPGFormattedData::KeepItemLayout(const TCustomPGItemInfo& item,
+                                                      std::unique_ptr<TPGItemLayout> layout) const {
+  auto& kept = itemLayouts_[&item];
+  kept = std::move(layout);
+  return *kept;
 }
 
-void TCustomPGFormattedData::DropPrintCopies(int first, int count) {
-  if (printCopies_.empty()) return;
-  if (first < 0) {
-    printCopies_.clear();
-    return;
+void TCustomPGFormattedData::DropItemLayouts(const TPGDocumentChange& change) {
+  if (itemLayouts_.empty()) return;
+  if (change.Kind == TPGChangeKind::ItemsTakenOut) {
+    if (change.TakenItems) {
+      for (const TPGItemEntry& entry : *change.TakenItems) itemLayouts_.erase(entry.Item.get());
+    } else {
+      itemLayouts_.clear();
+    }
+  } else if (change.Kind == TPGChangeKind::ItemsInserted) {
+    // An item new here has no layout here, whatever its address held before.
+    for (int i = change.FirstItem; i < change.FirstItem + change.CountAfter && i < CountItems(); ++i)
+      itemLayouts_.erase(&ItemAt(i));
   }
-  for (int i = std::max(first, 0); i < std::min(first + count, CountItems()); ++i) printCopies_.erase(&ItemAt(i));
 }
 
 std::u16string TCustomPGFormattedData::DisplayText(int itemNo) const {
@@ -91,16 +94,16 @@ int TCustomPGFormattedData::ParagraphMinWidth(int first, int last) {
           sum = CoordSum(sum, canvas->TextExtent(DisplayText(i)).cx);
         }
       } else {
-        sum = CoordSum(sum, LayoutItemAt(i).GetMinWidth(&scale_, canvas, this));
+        sum = CoordSum(sum, ItemAt(i).GetMinWidth(&scale_, canvas, this));
         if (ItemAt(i).QueryTrait(pgitChangesCanvasFont)) canvasStyle_ = -1;
       }
     }
     return std::max(sum, 0);
   }
   for (int i = first; i <= last; ++i) {
-    int w = CoordSum(indent, LayoutItemAt(i).GetMinWidth(&scale_, canvas, this));
+    int w = CoordSum(indent, ItemAt(i).GetMinWidth(&scale_, canvas, this));
     if (i > first && ItemAt(i - 1).StyleNo == pgsListMarker && ItemAt(i).HasFlag(pgifContinuesPara))
-      w = CoordSum(w, LayoutItemAt(i - 1).GetMinWidth(&scale_, canvas, this));
+      w = CoordSum(w, ItemAt(i - 1).GetMinWidth(&scale_, canvas, this));
     if (ItemAt(i).QueryTrait(pgitChangesCanvasFont) || ItemAt(i).StyleNo == pgsListMarker) canvasStyle_ = -1;
     result = std::max(result, w);
   }
@@ -176,12 +179,12 @@ void TCustomPGFormattedData::ClearFormatting() {
   formatted_ = false;
   dirty_.Clear();
   markersChangedFrom_ = -1;
+  itemLayouts_.clear();
 }
 
 void TCustomPGFormattedData::Clear() {
   Deselect();
   ClearFormatting();
-  printCopies_.clear();
   TCustomPGData::Clear();
 }
 
@@ -436,10 +439,7 @@ void TCustomPGFormattedData::NoteMarkersChangedFrom(int itemNo) {
 }
 
 void TCustomPGFormattedData::ItemsChanged(const TPGDocumentChange& change) {
-  // Items that came or went may reuse an address: every print copy is made again.
-  if (change.Kind == TPGChangeKind::ItemsInserted || change.Kind == TPGChangeKind::ItemsTakenOut)
-    DropPrintCopies(-1, 0);
-  else DropPrintCopies(change.FirstItem, change.CountAfter);
+  DropItemLayouts(change);
   switch (change.Kind) {
     case TPGChangeKind::ItemsInserted: ItemsInserted(change.FirstItem, change.CountAfter); break;
     case TPGChangeKind::ItemsTakenOut: ItemsRemoved(change.FirstItem, change.CountBefore); break;
@@ -449,7 +449,6 @@ void TCustomPGFormattedData::ItemsChanged(const TPGDocumentChange& change) {
 }
 
 void TCustomPGFormattedData::ItemListReplaced() {
-  printCopies_.clear();
   Deselect();
   ClearFormatting();
 }

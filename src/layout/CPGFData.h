@@ -12,6 +12,7 @@
 
 #include "layout/DLines.h"
 #include "layout/DirtyBlocks.h"
+#include "layout/ItemLayout.h"
 #include "layout/ParagraphBlocks.h"
 #include "model/CPGData.h"
 #include "model/DeviceScale.h"
@@ -163,14 +164,11 @@ public:
   [[nodiscard]] int DrawOffsetBefore(int drawItem) const;
   [[nodiscard]] int DrawOffsetAfter(int drawItem) const;
 
-  // ---- printable copies
-  // In a printable copy, items that keep a layout of their own (tables) are laid out and
-  // painted through their print copies (CreatePrintCopy), made when first needed, so that
-  // the printer's layout never lands in the shared items.
-  void SetMakesPrintCopies(bool on);
-  [[nodiscard]] bool MakesPrintCopies() const noexcept { return makesPrintCopies_; }
-  // The item formatting and painting use for item n: its print copy, or the item itself.
-  [[nodiscard]] const TCustomPGItemInfo& LayoutItemAt(int n) const;
+  // ---- what items that lay out documents of their own (tables) measured in this layout
+  // The layout this document keeps for an item of its own, or none.
+  [[nodiscard]] TPGItemLayout* ItemLayoutOf(const TCustomPGItemInfo& item) const;
+  // Keeps a layout for the item (replacing any) and returns it.
+  TPGItemLayout& KeepItemLayout(const TCustomPGItemInfo& item, std::unique_ptr<TPGItemLayout> layout) const;
 
   // Where pages end when the document is printed, as the last pagination found them.
   std::vector<TPGSoftPageBreakInfo> SoftPageBreaks;
@@ -221,10 +219,10 @@ private:
   // spacing may follow), or to the document's end when the blocks' heights changed.
   void NoteChangedBlocks(int first, int count, bool heightChanged);
 
-  bool makesPrintCopies_ = false;
-  // Print copies by the shared item they stand for; an empty entry for items without one.
-  mutable std::unordered_map<const TCustomPGItemInfo*, std::unique_ptr<TCustomPGItemInfo>> printCopies_;
-  void DropPrintCopies(int first, int count);
+  // By the item they were measured for. Dropped with the formatting, and for items that
+  // leave the document (their address may come back for another item).
+  mutable std::unordered_map<const TCustomPGItemInfo*, std::unique_ptr<TPGItemLayout>> itemLayouts_;
+  void DropItemLayouts(const TPGDocumentChange& change);
 
   TPGParaBlocks blocks_;
   bool formatted_ = false;

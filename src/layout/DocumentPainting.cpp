@@ -271,7 +271,7 @@ private:
         if (item.IsText()) {
           PaintText(d, di);
         } else {
-          PaintNonText(b, i, d, di, d_.LayoutItemAt(di.ItemNo));
+          PaintNonText(b, i, d, di, d_.ItemAt(di.ItemNo));
         }
         if (options_.Contains(pgoShowSpecialCharacters)) PaintSpecialMark(b, i, di);
       }

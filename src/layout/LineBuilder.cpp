@@ -416,7 +416,7 @@ void TPGLineBuilder::PlaceText(int itemNo, const std::u16string& text, int s, in
 
 void TPGLineBuilder::PlaceObject(int itemNo) {
   TCustomPGData& d = *p_.Data;
-  const TCustomPGItemInfo& item = p_.Data->LayoutItemAt(itemNo);
+  const TCustomPGItemInfo& item = p_.Data->ItemAt(itemNo);
   // Placement within the line is a rectangle item's; any other class sits on the baseline.
   const auto* rect = dynamic_cast<const TPGRectItemInfo*>(&item);
   const TParaInfo& para = p_.Style->ParaStyles[paraNo_];
@@ -475,7 +475,7 @@ void TPGLineBuilder::PlaceObject(int itemNo) {
 
 void TPGLineBuilder::PlaceFullLine(int itemNo) {
   TCustomPGData& d = *p_.Data;
-  const TCustomPGItemInfo& item = p_.Data->LayoutItemAt(itemNo);
+  const TCustomPGItemInfo& item = p_.Data->ItemAt(itemNo);
   FinishLine(true);
   spacingBelow_ = 0;  // the spacing of the line before is recorded on it, but does not move this item
   noLineYet_ = false;

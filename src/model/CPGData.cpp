@@ -193,9 +193,10 @@ void TCustomPGData::SetItemProps(int n, const TPGItemProps& props) {
   Notify(TPGChangeKind::PropsChanged, n, 1, 1);
 }
 
-void TCustomPGData::Notify(TPGChangeKind kind, int first, int countBefore, int countAfter) {
+void TCustomPGData::Notify(TPGChangeKind kind, int first, int countBefore, int countAfter,
+                           const std::vector<TPGItemEntry>* taken) {
   ++revision_;
-  const TPGDocumentChange change{kind, first, countBefore, countAfter, revision_};
+  const TPGDocumentChange change{kind, first, countBefore, countAfter, revision_, taken};
   ItemsChanged(change);
   observers_.Notify(change);
 }
@@ -789,7 +790,7 @@ std::vector<TPGItemEntry> TCustomPGData::TakeItems(int first, int count) {
   }
   items_->erase(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
   ShiftCheckpointNumbers(first + count, -count);
-  Notify(TPGChangeKind::ItemsTakenOut, first, count, 0);
+  Notify(TPGChangeKind::ItemsTakenOut, first, count, 0, &taken);
   return taken;
 }
 

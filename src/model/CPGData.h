@@ -240,6 +240,7 @@ public:
   // may be reached to change (a table under the mouse); a printable copy is never live.
   void ShareItemsOf(TCustomPGData* source, bool live = false);
   [[nodiscard]] const TCustomPGData* SharedSource() const noexcept { return source_; }
+  [[nodiscard]] bool SharesLive() const noexcept { return liveShare_; }
 
   // ---- removing
   // Takes the items out, settles the paragraph structure around the gap and frees them.
@@ -321,7 +322,8 @@ private:
   [[nodiscard]] const TCustomPGData& Holder() const noexcept { return source_ ? *source_ : *this; }
   // The one way items enter the list (no marker registration: readers number lists at the end).
   void PutEntries(int p, std::span<TPGItemEntry> entries);
-  void Notify(TPGChangeKind kind, int first, int countBefore, int countAfter);
+  void Notify(TPGChangeKind kind, int first, int countBefore, int countAfter,
+              const std::vector<TPGItemEntry>* taken = nullptr);
   void CollectMarkers(std::vector<TPGMarkerItemInfo*>& out) const;
   void Renumber(int listStyleNo);
   void FreeItem(TPGItemEntry& entry);

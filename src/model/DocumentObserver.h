@@ -8,6 +8,8 @@
 
 namespace pagora {
 
+struct TPGItemEntry;
+
 enum class TPGChangeKind : std::uint8_t {
   ItemsInserted,  // CountAfter items now stand at FirstItem
   ItemsTakenOut,  // CountBefore items at FirstItem left the document (freed or kept by the caller)
@@ -22,6 +24,8 @@ struct TPGDocumentChange {
   int CountAfter = 0;
   // The document's revision after this change; it grows with every change.
   std::uint64_t Revision = 0;
+  // For ItemsTakenOut: the items that left, still alive while the change is told.
+  const std::vector<TPGItemEntry>* TakenItems = nullptr;
 };
 
 class IDocumentObserver {

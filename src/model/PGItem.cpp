@@ -290,13 +290,13 @@ std::unique_ptr<TCustomPGItemInfo> CopyItem(const TCustomPGItemInfo& item, TCust
   return copy;
 }
 
-std::unique_ptr<TCustomPGItemInfo> TCustomPGItemInfo::CreatePrintCopy(TCustomPGData*) const { return nullptr; }
-
-std::unique_ptr<TPGMultiDrawItemInfo> TCustomPGItemInfo::CreatePrintDrawItem(const TPGDeviceScale&, int, int) const {
+std::unique_ptr<TPGMultiDrawItemInfo> TCustomPGItemInfo::CreatePrintDrawItem(const TCustomPGData&,
+                                                                             const TPGDeviceScale&, int, int) const {
   return nullptr;
 }
 
-std::unique_ptr<TPGMultiDrawItemInfo> TPGRectItemInfo::CreatePrintDrawItem(const TPGDeviceScale& scale, int width,
+std::unique_ptr<TPGMultiDrawItemInfo> TPGRectItemInfo::CreatePrintDrawItem(const TCustomPGData&,
+                                                                           const TPGDeviceScale& scale, int width,
                                                                            int height) const {
   if (MinHeightOnPage <= 0) return nullptr;
   return std::make_unique<TPGMultiImagePrintInfo>(*this, scale, width, height);

@@ -212,15 +212,11 @@ public:
   }
 
   // ---- printing
-  // The item's own copy for a printable copy of its document, laid out and painted there
-  // in its place: an item that keeps layout in itself (a table, with copies of its cells
-  // that share their items) must not have the printer's layout written into it. None for
-  // items that keep no layout of their own.
-  [[nodiscard]] virtual std::unique_ptr<TCustomPGItemInfo> CreatePrintCopy(TCustomPGData* printContainer) const;
   // A drawing record that pagination may cut into parts (see TPGMultiDrawItemInfo), for
-  // the item as laid out in a printable copy with that scale and box (device pixels); none
-  // for items that are never cut.
-  [[nodiscard]] virtual std::unique_ptr<TPGMultiDrawItemInfo> CreatePrintDrawItem(const TPGDeviceScale& scale,
+  // the item as laid out in a printable copy (container) with that scale and box (device
+  // pixels); none for items that are never cut.
+  [[nodiscard]] virtual std::unique_ptr<TPGMultiDrawItemInfo> CreatePrintDrawItem(const TCustomPGData& container,
+                                                                                  const TPGDeviceScale& scale,
                                                                                   int width, int height) const;
 
   // Where a page break inside the item falls, relative to its top as laid out for the
@@ -283,7 +279,8 @@ public:
 
   [[nodiscard]] virtual int BoxDescent() const { return spacing_; }
   // Cut into slices between pages when MinHeightOnPage is set.
-  [[nodiscard]] std::unique_ptr<TPGMultiDrawItemInfo> CreatePrintDrawItem(const TPGDeviceScale& scale, int width,
+  [[nodiscard]] std::unique_ptr<TPGMultiDrawItemInfo> CreatePrintDrawItem(const TCustomPGData& container,
+                                                                          const TPGDeviceScale& scale, int width,
                                                                           int height) const override;
   // The frames of the current and of a selected object around the box at (x, y).
   void PaintStateFrames(int x, int y, const TPGItemPaint& paint) const;

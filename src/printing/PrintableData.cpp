@@ -17,7 +17,6 @@ TCustomPrintablePGData::TCustomPrintablePGData(IPGDataOwner* owner) : TCustomPGF
   Layout.OwnerFlags = kPrintableOwnerFlags;
   Layout.TopMargin = 0;
   Layout.BottomMargin = 0;
-  SetMakesPrintCopies(true);
 }
 
 TCustomPrintablePGData::~TCustomPrintablePGData() = default;
@@ -32,7 +31,7 @@ TPGMultiDrawItemInfo* TCustomPrintablePGData::SplitRecord(int d) {
     recordAsked_[static_cast<std::size_t>(d)] = true;
     const TPGDrawLineInfo di = DrawItem(d);
     if (!ItemAt(di.ItemNo).IsText()) {
-      if (auto record = LayoutItemAt(di.ItemNo).CreatePrintDrawItem(DeviceScale(), di.Width, di.Height))
+      if (auto record = ItemAt(di.ItemNo).CreatePrintDrawItem(*this, DeviceScale(), di.Width, di.Height))
         records_[d] = std::move(record);
     }
   }
@@ -46,7 +45,7 @@ void TCustomPrintablePGData::ClearSplitRecords() {
 }
 
 void TCustomPrintablePGData::ItemsChanged(const TPGDocumentChange& change) {
-  // Records point into the items and their print copies.
+  // Records point into the items and the geometry laid out here.
   ClearSplitRecords();
   TCustomPGFormattedData::ItemsChanged(change);
 }

@@ -12,6 +12,7 @@
 #include "model/BreakItem.h"
 #include "platform/IntMath.h"
 #include "rtfexport/RTFWriteContext.h"
+#include "tables/TableGeometry.h"
 #include "tables/TableItem.h"
 
 namespace pagora {
@@ -99,8 +100,8 @@ private:
   void FindEdges() {
     const int cols = table_.ColCount();
     std::vector<int> widths(static_cast<std::size_t>(cols), 0);
-    const TPGTableItemFormattingInfo& g = table_.Geometry;
-    const TPGDeviceScale& scale = table_.LayoutScale();
+    const TPGTableGeometry& g = table_.Geometry();
+    const TPGDeviceScale& scale = g.Scale();
     const int spacing = std::max(table_.CellHSpacing, 0);
     if (static_cast<int>(g.ColumnWidths.size()) == cols && g.TotalWidth > 0) {
       for (int c = 0; c < cols; ++c) {

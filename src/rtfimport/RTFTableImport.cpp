@@ -527,7 +527,7 @@ std::unique_ptr<TPGTableItemInfo> TPGRTFTableBuild::Finish() {
   }
   cells_.clear();
   slots_.clear();
-  t.LayoutChanged = true;
+  t.MarkLayoutChanged();
   return std::move(table_);
 }
 

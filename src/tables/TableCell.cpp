@@ -5,24 +5,14 @@
 #include "graphics/Graphic.h"
 #include "model/PGStyle.h"
 #include "model/ValueRanges.h"
+#include "tables/TableCellView.h"
+#include "tables/TableGeometry.h"
 #include "tables/TableItem.h"
 
 namespace pagora {
 
-namespace {
-// Trims spaces at wraps.
-constexpr TPGOwnerFlags kCellOwnerFlags = TPGOwnerFlags::FromRaw(18);
-}  // namespace
-
 TPGTableCellData::TPGTableCellData(TPGTableItemInfo* table) : TCustomPGFormattedData(nullptr), table_(table) {
   EnsureEmptyText();
-}
-
-TPGTableCellData::TPGTableCellData(TPGTableItemInfo* table, TCustomPGData& source)
-    : TCustomPGFormattedData(nullptr), table_(table) {
-  // No empty text first: a document that shares must hold no items of its own.
-  ShareItemsOf(&source);
-  SetMakesPrintCopies(true);
 }
 
 TCustomPGData* TPGTableCellData::GetParentData() const { return table_ ? table_->HostData : nullptr; }
@@ -34,20 +24,9 @@ int TPGTableCellData::HolderSubDocumentIndex() const { return table_ ? table_->S
 int TPGTableCellData::HolderPathIndex() const { return table_ ? table_->PathIndexOf(*this) : -1; }
 
 const TPGLayoutSettings& TPGTableCellData::LayoutSettings() const {
-  layout_.LeftMargin = layout_.RightMargin = layout_.TopMargin = layout_.BottomMargin = 0;
-  layout_.MinTextWidth = layout_.MaxTextWidth = 0;
-  layout_.AreaWidth = ContentWidth;
-  layout_.AreaHeight = std::max(0, Height - 2 * (table_ ? table_->ScaledPadding() : 0));
-  layout_.OwnerFlags = kCellOwnerFlags;
-  const auto* host = table_ ? dynamic_cast<const TCustomPGFormattedData*>(table_->HostData) : nullptr;
-  layout_.ScreenPpi = 96;
-  if (host) {
-    // Asked once: a cell in a cell asks its own host, and so on up to the document.
-    const TPGLayoutSettings& outer = host->LayoutSettings();
-    layout_.ScreenPpi = outer.ScreenPpi;
-    // Links in cells are hot where the document's are; their numbers follow the host's.
-    if (outer.OwnerFlags.Contains(pgofHypertext)) layout_.OwnerFlags.Include(pgofHypertext);
-  }
+  const TPGTableGeometry* g = table_ ? &table_->Geometry() : nullptr;
+  FillCellLayoutSettings(layout_, g ? g->BoxOf(*this) : nullptr, g ? g->ScaledPadding() : 0,
+                         table_ ? dynamic_cast<const TCustomPGFormattedData*>(table_->HostData) : nullptr);
   return layout_;
 }
 
@@ -56,16 +35,16 @@ ICanvas* TPGTableCellData::FormattingCanvas() const {
   return host ? host->FormattingCanvas() : nullptr;
 }
 
-int TPGTableCellData::Top() const {
-  if (!table_ || Row < 0 || Row >= static_cast<int>(table_->Geometry.RowOffsets.size())) return 0;
-  return table_->Geometry.RowOffsets[static_cast<std::size_t>(Row)];
-}
-
 TPoint TPGTableCellData::Origin() const {
   if (!table_) return {};
+  const TPGTableGeometry& g = table_->Geometry();
+  int row = 0, col = 0;
+  if (!table_->SlotOf(*this, row, col)) return {};
+  const TPGCellBox* box = g.BoxAt(row, col);
+  if (!box || box->Cell != this) return {};
   const TPoint table = table_->PositionInRoot();
-  const int padding = table_->ScaledPadding();
-  return {CoordSum(table.X, Left, padding), CoordSum(table.Y, Top(), padding, ContentOffsetY)};
+  const int padding = g.ScaledPadding();
+  return {CoordSum(table.X, box->Left, padding), CoordSum(table.Y, g.RowTop(row), padding, box->ContentOffsetY)};
 }
 
 TPGTableCellData::~TPGTableCellData() = default;
@@ -92,15 +71,11 @@ void TPGTableCellData::EnsureEmptyText() {
 
 void TPGTableCellData::ItemsChanged(const TPGDocumentChange& change) {
   TCustomPGFormattedData::ItemsChanged(change);
-  ContentChanged = true;
-  CachedMinWidth = -1;
   if (table_) table_->CellChanged(*this);
 }
 
 void TPGTableCellData::ItemListReplaced() {
   TCustomPGFormattedData::ItemListReplaced();
-  ContentChanged = true;
-  CachedMinWidth = -1;
   if (table_) table_->CellChanged(*this);
 }
 

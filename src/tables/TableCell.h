@@ -17,9 +17,6 @@ class TPGTableCellData : public TCustomPGFormattedData {
 public:
   // A new cell holds one empty text item in text and paragraph style 0.
   explicit TPGTableCellData(TPGTableItemInfo* table);
-  // A cell of a table's print copy: it reads the items of source (the cell it stands for)
-  // without owning them, and lays out nested tables through print copies of their own.
-  TPGTableCellData(TPGTableItemInfo* table, TCustomPGData& source);
   ~TPGTableCellData() override;
 
   // ---- published (their names are the stored property names)
@@ -38,12 +35,8 @@ public:
   // ---- not published
   int RowSpan = 1;
   int ColSpan = 1;
-  // Layout results in device pixels: the padding box inside the table. Its top is its
-  // row's, so that a row growing moves the rows below without touching their cells.
-  int Left = 0, Width = 0, Height = 0;
-  [[nodiscard]] int Top() const;
-  // The cell's own slot as last laid out (-1 before).
-  int Row = -1, Col = -1;
+  // The slot the table last found the cell in (-1 before): a hint that SlotOf checks.
+  mutable int Row = -1, Col = -1;
   // Set while the cell belongs to the table's cell selection: its content paints as selected.
   bool Selected = false;
 
@@ -66,20 +59,6 @@ public:
   [[nodiscard]] bool HoldsOnlyEmptyText() const;
   // Gives an empty cell its empty text item again.
   void EnsureEmptyText();
-
-  // ---- what the table's layout keeps per cell
-  // The content width the cell is formatted for (device pixels).
-  int ContentWidth = 0;
-  // The content changed since the table last laid the cell out.
-  bool ContentChanged = true;
-  // The minimum width of the content as last measured, or -1; and what the column widths
-  // were chosen with.
-  int CachedMinWidth = -1;
-  int MinWidthAtLayout = -1;
-  // The links the cell's layout holds, as the table last counted them.
-  int LinksAtLayout = 0;
-  // The vertical offset of the content inside the padding box (vertical alignment).
-  int ContentOffsetY = 0;
 
 protected:
   void ItemsChanged(const TPGDocumentChange& change) override;

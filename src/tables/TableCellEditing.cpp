@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editing/PagoraEdit.h"
+#include "tables/TableGeometry.h"
 #include "tables/TableInplaceEdit.h"
 #include "tables/TableItem.h"
 
@@ -56,7 +57,6 @@ bool TPGTableItemInfo::EditCell(int row, int col, TPGEditCellOptions options) {
     // The layout measures the cell's content by the editor from now on; the cell's own
     // layout would only follow each edit unseen, and is made anew when the editor closes.
     ref.Cell->ClearFormatting();
-    ref.Cell->CachedMinWidth = -1;
     CellChanged(*ref.Cell);
     HostLayoutChanged(*host);
   }
@@ -90,7 +90,6 @@ void TPGTableItemInfo::CloseCellEditor(bool clearing) {
   CellEditor.reset();
   ChosenRow = ChosenCol = -1;
   if (!clearing) {
-    cell.CachedMinWidth = -1;
     CellChanged(cell);
     HostLayoutChanged(host);
     if (host.EditData().IsFormatted()) host.EditData().UpdateCaret(false, true);
@@ -147,8 +146,8 @@ bool TPGTableItemInfo::TakeCaret(TCustomPagora& control, int /*itemNo*/, TPGCare
     case TPGCaretArrival::FromAbove:
     case TPGCaretArrival::FromBelow: {
       const int tx = x - PositionInRoot().X;
-      const auto& offsets = Geometry.ColumnOffsets;
-      const auto& widths = Geometry.ColumnWidths;
+      const auto& offsets = Geometry().ColumnOffsets;
+      const auto& widths = Geometry().ColumnWidths;
       int col = -1;
       for (std::size_t c = 0; c < offsets.size() && c < widths.size(); ++c)
         if (tx >= offsets[c] && tx < offsets[c] + widths[c]) col = static_cast<int>(c);
@@ -221,7 +220,7 @@ bool TPGTableItemInfo::HandleMouse(TPGItemMouseEvent& event) {
   };
   if (ResizeDrag.Active) {
     const int at = (ResizeDrag.Column ? event.X : event.Y) + ResizeDrag.Offset;
-    const int limit = ResizeDrag.Column ? Geometry.TotalWidth : Geometry.TotalHeight;
+    const int limit = ResizeDrag.Column ? Geometry().TotalWidth : Geometry().TotalHeight;
     ResizeDrag.Guide = std::clamp(at, 0, std::max(limit, 0) + 100000);
     if (event.Kind == TKind::Up) {
       ResizeDrag.Active = false;
@@ -277,7 +276,7 @@ bool TPGTableItemInfo::HandleMouse(TPGItemMouseEvent& event) {
       case TPGTableCursor::RowSelect: {
         CloseCellEditor();
         const bool columns = cursor == TPGTableCursor::ColSelect;
-        const auto& offsets = columns ? Geometry.ColumnOffsets : Geometry.RowOffsets;
+        const auto& offsets = columns ? Geometry().ColumnOffsets : Geometry().RowOffsets;
         const int at = columns ? event.X : event.Y;
         int index = 0;
         for (std::size_t k = 0; k < offsets.size(); ++k)

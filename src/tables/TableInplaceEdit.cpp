@@ -7,6 +7,7 @@
 
 #include "model/PGStyle.h"
 #include "platform/InputTypes.h"
+#include "tables/TableGeometry.h"
 
 namespace pagora {
 
@@ -166,7 +167,8 @@ TPGTableInplaceEdit::TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellDa
   SetStyle(host.Style);
   RTFInserter = host.RTFInserter;
   RTFSelectionWriter = host.RTFSelectionWriter;
-  width_ = std::max(cell.ContentWidth, 1);
+  const TPGCellBox* box = table.Geometry().BoxOf(cell);
+  width_ = std::max(box ? box->ContentWidth : 0, 1);
 
   TPGEditPGData& data = EditData();
   // Every change the editor makes goes to the table and the host once it is formatted.
@@ -192,18 +194,32 @@ int TPGTableInplaceEdit::PartPosition() const {
   return CellPosition(row, col) ? row : -1;
 }
 
+TPGTableInplaceEdit::TCellPlace TPGTableInplaceEdit::Place() const {
+  const TPGTableGeometry& g = table_.Geometry();
+  TCellPlace place;
+  int row = 0, col = 0;
+  if (!table_.SlotOf(cell_, row, col)) return place;
+  if (const TPGCellBox* box = g.BoxAt(row, col); box && box->Cell == &cell_) {
+    const TPoint table = table_.PositionInRoot();
+    place.Box = {table.X + box->Left, table.Y + g.RowTop(row), table.X + box->Left + box->Width,
+                 table.Y + g.RowTop(row) + box->Height};
+    place.Padding = g.ScaledPadding();
+    place.ContentOffsetY = box->ContentOffsetY;
+  }
+  return place;
+}
+
 TPoint TPGTableInplaceEdit::OriginInHost() const {
-  const TPoint table = table_.PositionInRoot();
-  const int pad = table_.ScaledPadding();
-  return host_.DocumentToClient({table.X + cell_.Left + pad, table.Y + cell_.Top() + pad + cell_.ContentOffsetY});
+  const TCellPlace place = Place();
+  return host_.DocumentToClient({place.Box.Left + place.Padding, place.Box.Top + place.Padding + place.ContentOffsetY});
 }
 
 TRect TPGTableInplaceEdit::HitBoundsInHost() const {
-  const TPoint table = table_.PositionInRoot();
-  const TPoint topLeft = host_.DocumentToClient({table.X + cell_.Left, table.Y + cell_.Top()});
+  const TCellPlace place = Place();
+  const TPoint topLeft = host_.DocumentToClient({place.Box.Left, place.Box.Top});
   // The cell's box less its outermost pixels, as the table hits cells: the borders around
   // it stay the table's to drag.
-  return {topLeft.X + 1, topLeft.Y + 1, topLeft.X + cell_.Width - 1, topLeft.Y + cell_.Height - 1};
+  return {topLeft.X + 1, topLeft.Y + 1, topLeft.X + place.Box.Width() - 1, topLeft.Y + place.Box.Height() - 1};
 }
 
 void TPGTableInplaceEdit::FitContentWidth(int width) {
@@ -222,8 +238,7 @@ void TPGTableInplaceEdit::ContentChanged(bool edited) {
   EditData().TakeChangedRows(top, bottom);
   // An edit changed the cell itself, which told the table; a layout anew did not.
   if (!edited) {
-    cell_.CachedMinWidth = -1;  // measured again from the editor's document
-    table_.CellChanged(cell_);
+    table_.CellChanged(cell_);  // measured again from the editor's document
   }
   TPGEditPGData& hostData = host_.EditData();
   if (hostData.IsFormatted()) hostData.FormatChanged();

@@ -78,6 +78,13 @@ protected:
 
 private:
   class TCellHost;
+  // Where the table's shown layout put the cell, in the outermost document's coordinates.
+  struct TCellPlace {
+    TRect Box;
+    int Padding = 0;
+    int ContentOffsetY = 0;
+  };
+  [[nodiscard]] TCellPlace Place() const;
   // Scrolls the host so that the caret shows (the cell editor itself never scrolls).
   void ScrollHostToCaret();
   bool scrollingHost_ = false;

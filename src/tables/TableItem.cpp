@@ -2,8 +2,6 @@
 // item operations.
 #include "tables/TableItem.h"
 
-#include "tables/TableInplaceEdit.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -13,20 +11,14 @@
 #include "platform/CodePages.h"
 #include "platform/PagoraError.h"
 #include "platform/TextEncoding.h"
+#include "tables/TableGeometry.h"
+#include "tables/TableInplaceEdit.h"
 
 namespace pagora {
 
 namespace {
 constexpr const char* kInvalidRowOrCol = "Invalid row or column index";
 }  // namespace
-
-void TPGTableItemFormattingInfo::Clear() {
-  ColumnWidths.clear();
-  ColumnOffsets.clear();
-  RowSizes.clear();
-  RowOffsets.clear();
-  TotalWidth = TotalHeight = 0;
-}
 
 TPGTableItemInfo::TPGTableItemInfo(TCustomPGData* container) : TPGTableItemInfo(1, 1, container) {}
 
@@ -36,12 +28,14 @@ TPGTableItemInfo::TPGTableItemInfo(int rows, int cols, TCustomPGData* container)
   ResetGrid(rows, cols);
 }
 
-TPGTableItemInfo::~TPGTableItemInfo() { CloseCellEditor(true); }
+TPGTableItemInfo::~TPGTableItemInfo() {
+  CloseCellEditor(true);
+  if (shown_) shown_->TableGone();
+}
 
 void TPGTableItemInfo::ResetGrid(int rows, int cols) {
   Rows.clear();
-  Geometry.Clear();
-  LayoutChanged = true;
+  MarkLayoutChanged();
   if (rows <= 0 || cols <= 0) return;
   Rows.reserve(static_cast<std::size_t>(rows));
   for (int r = 0; r < rows; ++r) {
@@ -97,16 +91,46 @@ TPGCellVAlign TPGTableItemInfo::EffectiveVAlign(const TPGTableCellData& cell, in
   return pgcMiddle;
 }
 
-int TPGTableItemInfo::RowTop(int row) const {
-  if (row >= 0 && row < static_cast<int>(Geometry.RowOffsets.size()))
-    return Geometry.RowOffsets[static_cast<std::size_t>(row)];
-  return Geometry.TotalHeight;
+bool TPGTableItemInfo::SlotOf(const TPGTableCellData& cell, int& row, int& col) const {
+  row = cell.Row;
+  col = cell.Col;
+  if (row >= 0 && row < RowCount() && col >= 0 &&
+      col < static_cast<int>(Rows[static_cast<std::size_t>(row)]->Slots.size()) &&
+      Rows[static_cast<std::size_t>(row)]->Slots[static_cast<std::size_t>(col)].get() == &cell)
+    return true;
+  // The grid changed since: every cell learns its slot again in one pass.
+  bool found = false;
+  for (int r = 0; r < RowCount(); ++r) {
+    const auto& slots = Rows[static_cast<std::size_t>(r)]->Slots;
+    for (int c = 0; c < static_cast<int>(slots.size()); ++c)
+      if (const TPGTableCellData* other = slots[static_cast<std::size_t>(c)].get()) {
+        other->Row = r;
+        other->Col = c;
+        if (other == &cell) found = true;
+      }
+  }
+  if (found) {
+    row = cell.Row;
+    col = cell.Col;
+    return true;
+  }
+  row = col = -1;
+  return false;
 }
+
+int TPGTableItemInfo::RowTop(int row) const { return Geometry().RowTop(row); }
+
+int TPGTableItemInfo::BoxWidth() const { return Geometry().TotalWidth; }
+
+int TPGTableItemInfo::BoxHeight() const { return Geometry().TotalHeight; }
+
+int TPGTableItemInfo::HeldLinkCount() const { return Geometry().HeldLinks(); }
+
+const TPGDeviceScale& TPGTableItemInfo::LayoutScale() const { return Geometry().Scale(); }
 
 int TPGTableItemInfo::ItemNoInHost() const {
   if (!HostData) return -1;
-  // A print copy is in no list: it stands where the table it copies stands.
-  const TCustomPGItemInfo* self = printSource_ ? static_cast<const TCustomPGItemInfo*>(printSource_) : this;
+  const TCustomPGItemInfo* self = this;
   const int n = cachedItemNo_;
   if (n >= 0 && n < HostData->CountItems() && &HostData->ItemAt(n) == self) return n;
   cachedItemNo_ = HostData->IndexOfItem(self);
@@ -187,8 +211,7 @@ void TPGTableItemInfo::CopyPropertiesFrom(const TCustomPGItemInfo& source) {
   CopyTableProperties(*s);
   // The grid, cell by cell, with copies of the cells' items.
   Rows.clear();
-  Geometry.Clear();
-  LayoutChanged = true;
+  MarkLayoutChanged();
   for (const auto& srcRow : s->Rows) {
     auto row = std::make_unique<TPGTableRow>();
     row->VAlign = srcRow->VAlign;
@@ -319,11 +342,8 @@ TCustomPGFormattedData& TPGTableItemInfo::ContentOf(const TPGTableCellData& cell
 }
 
 int TPGTableItemInfo::PathIndexOf(const TPGTableCellData& cell) const {
-  int row = cell.Row, col = cell.Col;
-  const bool whereLaidOut = row >= 0 && row < RowCount() && col >= 0 &&
-                            col < static_cast<int>(Rows[static_cast<std::size_t>(row)]->Slots.size()) &&
-                            Rows[static_cast<std::size_t>(row)]->Slots[static_cast<std::size_t>(col)].get() == &cell;
-  if (!whereLaidOut && !GetCellPosition(&cell, row, col)) return -1;
+  int row = 0, col = 0;
+  if (!SlotOf(cell, row, col)) return -1;
   const std::int64_t index = std::int64_t{row} * ColCount() + col;
   return index <= std::numeric_limits<int>::max() ? static_cast<int>(index) : -1;
 }

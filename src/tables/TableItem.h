@@ -13,6 +13,7 @@
 #include "platform/Colors.h"
 #include "platform/Geometry.h"
 #include "tables/TableCell.h"
+#include "tables/TableGeometry.h"
 #include "tables/TableTypes.h"
 #include "tables/TableUndo.h"
 
@@ -23,6 +24,7 @@ class TPGTableInplaceEdit;
 class TCustomPagoraEdit;
 class TPGEditPGData;
 struct TPGGridAxis;
+class TPGTableGeometry;
 class TPGUndoModifyItemIntProperty;
 class TGraphic;
 class ICanvas;
@@ -32,15 +34,6 @@ class TPGTableRow {
 public:
   std::vector<std::unique_ptr<TPGTableCellData>> Slots;
   TPGCellVAlign VAlign = pgcTop;  // what cells of the row with pgcVDefault use
-};
-
-// Column and row edges and sizes in pixels relative to the table's top-left corner;
-// layout fills it.
-struct TPGTableItemFormattingInfo {
-  std::vector<int> ColumnWidths, ColumnOffsets, RowSizes, RowOffsets;
-  int TotalWidth = 0;
-  int TotalHeight = 0;
-  void Clear();
 };
 
 // A rectangle of slots: top row, left column and its size.
@@ -119,13 +112,14 @@ public:
 
   // ---- grid
   std::vector<std::unique_ptr<TPGTableRow>> Rows;
-  TPGTableItemFormattingInfo Geometry;
 
   // ---- state
   TCustomPGData* HostData = nullptr;  // the document the table stands in
   bool Attached = false;
-  bool LayoutChanged = true;
   bool CellsNotAnnounced = true;
+  // The grid or the looks changed: every layout lays the table out whole next time.
+  void MarkLayoutChanged() noexcept { ++layoutRevision_; }
+  [[nodiscard]] std::uint64_t LayoutRevision() const noexcept { return layoutRevision_; }
   int ChosenRow = -1, ChosenCol = -1;
 
   // ---- editing a cell in place (TableCellEditing.cpp). Only in an editor's document.
@@ -180,6 +174,9 @@ public:
   [[nodiscard]] TPGCellRef FindCoveringCell(int row, int col) const;
   // Row and column of a cell of this table, or (-1, -1).
   [[nodiscard]] bool GetCellPosition(const TCustomPGData* cell, int& row, int& col) const;
+  // The same in constant time where the cell was last found (after a grid change, one pass
+  // finds every cell again).
+  [[nodiscard]] bool SlotOf(const TPGTableCellData& cell, int& row, int& col) const;
   // The alignment a cell uses: its own, else its row's, else middle.
   [[nodiscard]] TPGCellVAlign EffectiveVAlign(const TPGTableCellData& cell, int row) const;
   // Top of a row inside the table; TotalHeight at or beyond the end.
@@ -196,19 +193,30 @@ public:
   // How many tables hold this one (0 for a table in a top document).
   [[nodiscard]] int NestingLevel() const;
 
-  // ---- layout (TableLayout.cpp)
+  // ---- layout (TableLayout.cpp). Each formatted document that lays the table out keeps
+  // its own geometry; the one that formats the cells themselves is the table's shown one.
+  // The geometry of the layout that formats the cells themselves (the window's, or the
+  // cell editor's around a nested table); empty before any layout.
+  [[nodiscard]] const TPGTableGeometry& Geometry() const;
+  // The geometry a formatted document keeps for the table, or none.
+  [[nodiscard]] const TPGTableGeometry* GeometryIn(const TCustomPGData* container) const;
+  // Whether a document laying the table out formats the cells themselves: the document
+  // the table stands in, or an editor's live view of it.
+  [[nodiscard]] bool LaysOutOwnCells(const TCustomPGData* container) const;
+  // A geometry is going (its document's layout was dropped).
+  void GeometryGone(const TPGTableGeometry& geometry) const;
   [[nodiscard]] int GetMinWidth(const TPGDeviceScale* scale, ICanvas* canvas, TCustomPGData* container) const override;
   [[nodiscard]] TPGFitResult FitToWidth(int availableWidth, const TPGDeviceScale* scale, const TCustomPGData* container,
                                         ICanvas* canvas, bool fullReformat) const override;
-  // A cell's content changed: the next layout formats it again, and the host hears that
-  // the table changed so that it lays the table out again.
+  // A cell's content changed: the shown layout formats it again, and the host hears that
+  // the table changed so that every layout lays the table out again.
   void CellChanged(const TPGTableCellData& cell);
   // Links in the cells as last laid out.
-  [[nodiscard]] int HeldLinkCount() const override { return heldLinks_; }
-  // CellPadding in device pixels of the last layout.
+  [[nodiscard]] int HeldLinkCount() const override;
+  // CellPadding in device pixels of the shown layout.
   [[nodiscard]] int ScaledPadding() const;
-  // The device scale of the last layout.
-  [[nodiscard]] const TPGDeviceScale& LayoutScale() const noexcept { return layoutScale_; }
+  // The device scale of the shown layout.
+  [[nodiscard]] const TPGDeviceScale& LayoutScale() const;
   // The table's top-left corner in the coordinates of the outermost document, as laid out.
   [[nodiscard]] TPoint PositionInRoot() const;
   // The cell whose padding box holds a point given relative to the table, or none.
@@ -230,8 +238,8 @@ public:
   // ---- the generic item operations
   [[nodiscard]] bool QueryTrait(TPGItemTrait trait) const override;
   [[nodiscard]] bool QueryStyledTrait(TPGItemStyledTrait trait, const TPGStyle* style) const override;
-  [[nodiscard]] int BoxWidth() const override { return Geometry.TotalWidth; }
-  [[nodiscard]] int BoxHeight() const override { return Geometry.TotalHeight; }
+  [[nodiscard]] int BoxWidth() const override;
+  [[nodiscard]] int BoxHeight() const override;
   void BeforeInsert(TCustomPGData* container, std::string& text, bool safe) override;
   void CopyPropertiesFrom(const TCustomPGItemInfo& source) override;
   [[nodiscard]] bool HoldsControl(const IEmbeddedControl* control) const override;
@@ -261,18 +269,13 @@ public:
   [[nodiscard]] std::unique_ptr<TCustomPGItemInfo> CreateEmpty(TCustomPGData* container) const override;
 
   // ---- printing (TablePrint.cpp)
-  // A table of the same looks and grid whose cells share this table's cells' items, hosted
-  // by printContainer but in none
-  // of its lists: laying it out there leaves this table's layout and its cells' alone.
-  [[nodiscard]] std::unique_ptr<TCustomPGItemInfo> CreatePrintCopy(TCustomPGData* printContainer) const override;
-  // For a print copy as laid out: the record that cuts it between rows across pages. None
-  // for a table that is no print copy or has no layout.
-  [[nodiscard]] std::unique_ptr<TPGMultiDrawItemInfo> CreatePrintDrawItem(const TPGDeviceScale& scale, int width,
+  // For the table as a printable document laid it out: the record that cuts it between
+  // rows across pages. None where it was not laid out.
+  [[nodiscard]] std::unique_ptr<TPGMultiDrawItemInfo> CreatePrintDrawItem(const TCustomPGData& container,
+                                                                          const TPGDeviceScale& scale, int width,
                                                                           int height) const override;
   // A page break before row position falls at that row's top.
   [[nodiscard]] int PageBreakOffset(int position) const override { return RowTop(position); }
-  // The table a print copy stands for (none for other tables).
-  [[nodiscard]] const TPGTableItemInfo* PrintSource() const noexcept { return printSource_; }
 
   // ---- the native format (TablePGF.cpp)
   void PGFPropertyLines(std::vector<std::string>& lines) const override;
@@ -423,9 +426,11 @@ private:
   void GridChanged();
 
   friend class TPGTableLayout;
+  friend struct TPGTableGeometryTestAccess;  // tests that lay a table out by hand
   // The published properties (not the grid) of another table.
   void CopyTableProperties(const TPGTableItemInfo& s);
-  const TPGTableItemInfo* printSource_ = nullptr;
+  // The geometry a formatted document keeps for the table, made when first asked.
+  [[nodiscard]] TPGTableGeometry* GeometryFor(const TCustomPGData* container) const;
   bool ChangeRecorded(const std::function<std::unique_ptr<TPGUndoModifyItemIntProperty>()>& record,
                       const std::function<void()>& assign);
   mutable int cachedItemNo_ = -1;
@@ -436,16 +441,9 @@ private:
   static void HostLayoutChanged(TCustomPagoraEdit& host);
   // Closes the cell editor and selects from its cell to another, the mouse selecting on.
   bool SelectFromEditedCell(TCustomPagoraEdit& host, const TPGCellRef& to, TPGItemMouseEvent& event);
-  // What the last layout was made for; a cell that changed since sets cellsChanged_.
-  TPGDeviceScale layoutScale_;
-  int laidOutFor_ = -1;
-  bool cellsChanged_ = false;
-  // The slots of the cells whose content changed since the last layout, as laid out.
-  std::vector<std::pair<int, int>> changedCells_;
-  bool hasRowSpans_ = false;
-  int heldLinks_ = 0;
-  // The minimum width for layoutScale_, or -1 when it must be found again.
-  mutable int cachedMinWidth_ = -1;
+  std::uint64_t layoutRevision_ = 1;
+  // The geometry that formats the cells themselves (there is one at a time).
+  mutable TPGTableGeometry* shown_ = nullptr;
 };
 
 }  // namespace pagora

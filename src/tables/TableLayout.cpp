@@ -13,6 +13,8 @@
 #include "model/PGStyle.h"
 #include "model/ValueRanges.h"
 #include "platform/IntMath.h"
+#include "tables/TableCellView.h"
+#include "tables/TableGeometry.h"
 #include "tables/TableInplaceEdit.h"
 #include "tables/TableItem.h"
 
@@ -56,16 +58,13 @@ i64 RoundDiv(i64 a, i64 b) {
 
 enum TColumnMark : std::uint8_t { kFree = 0, kPixel = 1, kPercent = 2 };
 
-// Changes of more cells than this between two layouts are laid out as a whole.
-constexpr std::size_t kMaxTrackedCellChanges = 64;
-
 }  // namespace
 
-// Does one layout of a table; the table keeps the results.
+// Does one layout of a table; the geometry keeps the results.
 class TPGTableLayout {
 public:
-  TPGTableLayout(const TPGTableItemInfo& table, const TPGDeviceScale& scale)
-      : t_(const_cast<TPGTableItemInfo&>(table)), scale_(scale) {
+  TPGTableLayout(const TPGTableItemInfo& table, TPGTableGeometry& geometry, const TPGDeviceScale& scale)
+      : t_(table), g_(geometry), scale_(scale) {
     C_ = t_.ColCount();
     R_ = t_.RowCount();
     bw_ = ClampLength(t_.BorderWidth);
@@ -90,9 +89,12 @@ public:
   // their rows grew or shrank. False (nothing done) when more must be laid out again: a
   // changed cell needs another minimum width, or rows span others.
   bool Update();
-  // The changed cells when each one's minimum width is still what the columns were chosen
-  // with; false when one is not (or is no longer where it was).
-  bool ChangedCellsKeepTheirMinimums(std::vector<TPGTableCellData*>& cells);
+  // The slots of the changed cells when each one's minimum width is still what the columns
+  // were chosen with; false when one is not (or is no longer where it was).
+  bool ChangedCellsKeepTheirMinimums(std::vector<std::pair<int, int>>& cells);
+  // Gives each slot holding a cell its box, with a view of the cell's content when the
+  // layout is not the cells' own; a box whose cell changed starts anew.
+  void PrepareBoxes();
 
 private:
   i64 SX(i64 v) const {
@@ -104,13 +106,15 @@ private:
   TPGTableCellData* Cell(int r, int c) const {
     return t_.Rows[static_cast<std::size_t>(r)]->Slots[static_cast<std::size_t>(c)].get();
   }
+  TPGCellBox& Box(int r, int c) const { return g_.boxes_[g_.Slot(r, c)]; }
   // The least width of a cell's content, measured once and kept until its content changes.
-  i64 CellMinWidth(TPGTableCellData& cell, bool remeasure);
-  // The cell editor's document while the cell is edited in place, else none.
-  [[nodiscard]] TCustomPGFormattedData* EditedContent(const TPGTableCellData& cell) const;
-  [[nodiscard]] i64 ContentHeight(const TPGTableCellData& cell) const;
-  void FormatCell(TPGTableCellData& cell, int contentWidth, bool full);
-  [[nodiscard]] i64 CellContentHeight(const TPGTableCellData& cell) const;
+  i64 CellMinWidth(int r, int c, bool remeasure);
+  // The cell editor's document while the cell is edited in place (for the cells' own
+  // layout), else none.
+  [[nodiscard]] TCustomPGFormattedData* EditedContent(int r, int c) const;
+  [[nodiscard]] i64 ContentHeight(int r, int c) const;
+  void FormatCell(int r, int c, int contentWidth, bool full);
+  [[nodiscard]] i64 CellContentHeight(int r, int c) const;
   [[nodiscard]] bool IsNatural() const;
   void ColumnWidths(bool natural);
   // Spreads what a spanned cell at (r, c) needs beyond its columns' widths over them.
@@ -121,10 +125,11 @@ private:
   void PlaceColumnsAndFormat(bool full);
   void RowHeights();
   void PlaceRows();
-  // Gives the cell of row r its height and the offset of its content (vertical alignment).
-  void PlaceInRow(TPGTableCellData& cell, int r, i64 height);
+  // Gives the cell at (r, c) its height and the offset of its content (vertical alignment).
+  void PlaceInRow(int r, int c, i64 height);
 
-  TPGTableItemInfo& t_;
+  const TPGTableItemInfo& t_;
+  TPGTableGeometry& g_;
   TPGDeviceScale scale_;
   int C_ = 0, R_ = 0;
   i64 bw_, bhs_, bvs_, cbw_, pad_, hsp_, vsp_;
@@ -137,63 +142,84 @@ private:
   i64 totalWidth_ = 0;
 };
 
-i64 TPGTableLayout::CellMinWidth(TPGTableCellData& cell, bool remeasure) {
-  if (remeasure || cell.CachedMinWidth < 0) {
+void TPGTableLayout::PrepareBoxes() {
+  if (g_.rows_ != R_ || g_.cols_ != C_) {
+    g_.boxes_.clear();
+    g_.boxes_.resize(static_cast<std::size_t>(R_) * static_cast<std::size_t>(C_));
+    g_.rows_ = R_;
+    g_.cols_ = C_;
+  }
+  for (int r = 0; r < R_; ++r)
+    for (int c = 0; c < C_; ++c) {
+      TPGTableCellData* cell = Cell(r, c);
+      TPGCellBox& box = Box(r, c);
+      const bool same = box.Cell == cell && (g_.ownCells_ || !cell || (box.View && box.View->Cell() == cell));
+      if (same) continue;
+      box = TPGCellBox{};
+      box.Cell = cell;
+      if (cell && !g_.ownCells_) box.View = std::make_unique<TPGTableCellView>(g_, *cell, r, c);
+    }
+}
+
+TCustomPGFormattedData* TPGTableLayout::EditedContent(int r, int c) const {
+  return g_.ownCells_ ? t_.EditedContentOf(*Cell(r, c)) : nullptr;
+}
+
+i64 TPGTableLayout::CellMinWidth(int r, int c, bool remeasure) {
+  TPGCellBox& box = Box(r, c);
+  if (remeasure || box.CachedMinWidth < 0) {
     i64 m = 0;
-    if (TCustomPGFormattedData* edited = EditedContent(cell)) {
+    TCustomPGFormattedData& content = *g_.ContentAt(r, c);
+    if (TCustomPGFormattedData* edited = EditedContent(r, c)) {
       // The cell editor holds the content: its layout tells the width it needs.
       m = edited->IsFormatted() ? edited->MeasureMinDocumentWidth() : 0;
       if (m == 0) m = 10;
-    } else if (cell.CountItems() == 0) {
+    } else if (content.CountItems() == 0) {
       m = 0;
-    } else if (cell.CountItems() == 1 && cell.ItemAt(0).IsText() && cell.TextOf(0).empty()) {
+    } else if (content.CountItems() == 1 && content.ItemAt(0).IsText() && content.TextOf(0).empty()) {
       // An empty cell needs room for its paragraph's indents only.
-      const TPGStyle* style = cell.GetStyle();
+      const TPGStyle* style = content.GetStyle();
       if (style) {
-        const TParaInfo& para = style->ParaStyles[cell.ItemAt(0).ParaNo];
+        const TParaInfo& para = style->ParaStyles[content.ItemAt(0).ParaNo];
         m = SX(i64{ClampLength(para.LeftIndent)} + ClampLength(para.RightIndent) + ClampLength(para.FirstIndent));
       }
     } else {
-      m = cell.IsFormatted() && !cell.ContentChanged && !remeasure ? cell.LaidOutMinWidth()
-                                                                   : cell.MeasureMinDocumentWidth();
+      m = content.IsFormatted() && !box.ContentChanged && !remeasure ? content.LaidOutMinWidth()
+                                                                     : content.MeasureMinDocumentWidth();
       if (m == 0) m = 10;
     }
-    cell.CachedMinWidth = ClampExtent(std::max<i64>(m, 0));
+    box.CachedMinWidth = ClampExtent(std::max<i64>(m, 0));
   }
-  return cell.CachedMinWidth;
+  return box.CachedMinWidth;
 }
 
-i64 TPGTableLayout::CellContentHeight(const TPGTableCellData& cell) const {
-  return std::max<i64>(ContentHeight(cell), SY(ClampSize(cell.BestHeight)));
+i64 TPGTableLayout::CellContentHeight(int r, int c) const {
+  return std::max<i64>(ContentHeight(r, c), SY(ClampSize(Cell(r, c)->BestHeight)));
 }
 
-TCustomPGFormattedData* TPGTableLayout::EditedContent(const TPGTableCellData& cell) const {
-  return t_.EditedContentOf(cell);
-}
+i64 TPGTableLayout::ContentHeight(int r, int c) const { return g_.ContentAt(r, c)->DocumentHeight(); }
 
-i64 TPGTableLayout::ContentHeight(const TPGTableCellData& cell) const {
-  const TCustomPGFormattedData* edited = EditedContent(cell);
-  return edited ? edited->DocumentHeight() : cell.DocumentHeight();
-}
-
-void TPGTableLayout::FormatCell(TPGTableCellData& cell, int contentWidth, bool full) {
-  if (t_.EditedContentOf(cell)) {
+void TPGTableLayout::FormatCell(int r, int c, int contentWidth, bool full) {
+  TPGCellBox& box = Box(r, c);
+  if (EditedContent(r, c)) {
     // The open cell is laid out by its editor alone, so that the tables nested in it have
     // one layout; the cell's own is laid out anew once the editor closes.
-    cell.ContentWidth = contentWidth;
+    box.ContentWidth = contentWidth;
     t_.CellEditor->FitContentWidth(contentWidth);
     return;
   }
-  if (full || !cell.IsFormatted() || contentWidth != cell.ContentWidth) {
-    cell.ContentWidth = contentWidth;
-    cell.Format(true, full);
-  } else if (cell.ContentChanged) {
-    cell.FormatChanged();
+  TCustomPGFormattedData& content = *g_.ContentAt(r, c);
+  if (full || !content.IsFormatted() || contentWidth != box.ContentWidth) {
+    box.ContentWidth = contentWidth;
+    content.Format(true, full);
+  } else if (box.ContentChanged) {
+    content.FormatChanged();
   }
-  cell.ContentChanged = false;
+  box.ContentChanged = false;
 }
 
 int TPGTableLayout::MinWidth(bool remeasure) {
+  PrepareBoxes();
   if (C_ == 0) return ClampExtent(SX(2 * (bw_ + bhs_)));
   std::vector<i64> m(static_cast<std::size_t>(C_), 0);
   const bool raise = t_.BestWidth == 0;
@@ -203,7 +229,7 @@ int TPGTableLayout::MinWidth(bool remeasure) {
     for (int r = 0; r < R_; ++r) {
       TPGTableCellData* cell = Cell(r, c);
       if (!cell || cell->ColSpan != 1) continue;
-      m[static_cast<std::size_t>(c)] = std::max(m[static_cast<std::size_t>(c)], CellMinWidth(*cell, remeasure));
+      m[static_cast<std::size_t>(c)] = std::max(m[static_cast<std::size_t>(c)], CellMinWidth(r, c, remeasure));
       if (cell->BestWidth < 0) percent = true;
       else best = std::max<i64>(best, ClampLength(cell->BestWidth));
     }
@@ -214,7 +240,7 @@ int TPGTableLayout::MinWidth(bool remeasure) {
       TPGTableCellData* cell = Cell(r, c);
       if (!cell || cell->ColSpan <= 1) continue;
       const int last = std::min(C_, c + cell->ColSpan);
-      i64 need = CellMinWidth(*cell, remeasure);
+      i64 need = CellMinWidth(r, c, remeasure);
       if (raise && cell->BestWidth > 0) need = std::max(need, SX(ClampLength(cell->BestWidth)));
       i64 span = gapX0_;
       for (int k = c; k < last; ++k) span += m[static_cast<std::size_t>(k)] + gapX_;
@@ -339,14 +365,14 @@ void TPGTableLayout::ColumnWidths(bool natural) {
   for (int r = 0; r < R_; ++r)
     for (int c = 0; c < C_; ++c)
       if (TPGTableCellData* cell = Cell(r, c); cell && cell->ColSpan == 1)
-        w_[static_cast<std::size_t>(c)] = std::max(w_[static_cast<std::size_t>(c)], i64{cell->CachedMinWidth});
+        w_[static_cast<std::size_t>(c)] = std::max(w_[static_cast<std::size_t>(c)], i64{Box(r, c).CachedMinWidth});
   total_ = 0;
   for (const i64 v : w_) total_ += v;
   // 2. Spanned cells get their minimum widths.
   for (int r = 0; r < R_; ++r)
     for (int c = 0; c < C_; ++c)
       if (TPGTableCellData* cell = Cell(r, c); cell && cell->ColSpan > 1)
-        DistributeSpan(r, c, cell->CachedMinWidth, true, 0, natural);
+        DistributeSpan(r, c, Box(r, c).CachedMinWidth, true, 0, natural);
   // 3. The minimums do not fit: the table grows beyond what was asked.
   if (!natural && total_ >= room_) {
     totalWidth_ += total_ - room_;
@@ -516,7 +542,7 @@ void TPGTableLayout::ShareLeftover() {
 }
 
 void TPGTableLayout::PlaceColumnsAndFormat(bool full) {
-  TPGTableItemFormattingInfo& g = t_.Geometry;
+  TPGTableGeometry& g = g_;
   g.ColumnWidths.resize(static_cast<std::size_t>(C_));
   g.ColumnOffsets.resize(static_cast<std::size_t>(C_));
   const i64 gap0 = SX(C_ * (2 * (pad_ + cbw_) + hsp_));
@@ -538,23 +564,22 @@ void TPGTableLayout::PlaceColumnsAndFormat(bool full) {
       const int last = std::min(C_, c + cell->ColSpan);
       i64 width = P_ + MulDiv64(gap0, last - c - 1, C_);
       for (int k = c; k < last; ++k) width += w_[static_cast<std::size_t>(k)];
-      cell->Left = ClampCoord(offsets[static_cast<std::size_t>(c)]);
-      cell->Width = ClampExtent(width);
-      cell->Row = r;
-      cell->Col = c;
-      FormatCell(*cell, ClampExtent(std::max<i64>(width - P_, 0)), full);
+      TPGCellBox& box = Box(r, c);
+      box.Left = ClampCoord(offsets[static_cast<std::size_t>(c)]);
+      box.Width = ClampExtent(width);
+      FormatCell(r, c, ClampExtent(std::max<i64>(width - P_, 0)), full);
     }
 }
 
 void TPGTableLayout::RowHeights() {
-  TPGTableItemFormattingInfo& g = t_.Geometry;
+  TPGTableGeometry& g = g_;
   std::vector<i64> sizes(static_cast<std::size_t>(R_), 0);
   i64 height = SY(2 * (pad_ * R_ + bw_ + bvs_) + vsp_ * (R_ - 1) + 2 * R_ * cbw_);
   for (int r = 0; r < R_; ++r) {
     i64 h = 0;
     for (int c = 0; c < C_; ++c)
       if (const TPGTableCellData* cell = Cell(r, c); cell && cell->RowSpan == 1)
-        h = std::max(h, CellContentHeight(*cell));
+        h = std::max(h, CellContentHeight(r, c));
     sizes[static_cast<std::size_t>(r)] = h == 0 ? SY(10) : h;
     height += sizes[static_cast<std::size_t>(r)];
   }
@@ -565,7 +590,7 @@ void TPGTableLayout::RowHeights() {
       const TPGTableCellData* cell = Cell(r, c);
       if (!cell || cell->RowSpan <= 1) continue;
       const int last = std::min(R_, r + cell->RowSpan) - 1;
-      const i64 need = SY(2 * pad_) + CellContentHeight(*cell);
+      const i64 need = SY(2 * pad_) + CellContentHeight(r, c);
       i64 span = gapY0;
       for (int k = r; k <= last; ++k) span += sizes[static_cast<std::size_t>(k)] + gapY;
       i64 d = need - span;
@@ -600,20 +625,21 @@ void TPGTableLayout::RowHeights() {
   g.TotalHeight = ClampExtent(height);
 }
 
-void TPGTableLayout::PlaceInRow(TPGTableCellData& cell, int r, i64 height) {
-  cell.Height = ClampExtent(height);
-  const i64 room = height - SY(2 * pad_) - ContentHeight(cell);
+void TPGTableLayout::PlaceInRow(int r, int c, i64 height) {
+  TPGCellBox& box = Box(r, c);
+  box.Height = ClampExtent(height);
+  const i64 room = height - SY(2 * pad_) - ContentHeight(r, c);
   i64 offset = 0;
-  switch (t_.EffectiveVAlign(cell, r)) {
+  switch (t_.EffectiveVAlign(*Cell(r, c), r)) {
     case pgcMiddle: offset = room / 2; break;
     case pgcBottom: offset = room; break;
     default: break;
   }
-  cell.ContentOffsetY = ClampCoord(std::max<i64>(offset, 0));
+  box.ContentOffsetY = ClampCoord(std::max<i64>(offset, 0));
 }
 
 void TPGTableLayout::PlaceRows() {
-  TPGTableItemFormattingInfo& g = t_.Geometry;
+  TPGTableGeometry& g = g_;
   g.RowOffsets.resize(static_cast<std::size_t>(R_));
   const i64 gap0 = SY(R_ * (2 * (pad_ + cbw_) + vsp_));
   i64 gap = gap0;
@@ -626,7 +652,7 @@ void TPGTableLayout::PlaceRows() {
       const int last = std::min(R_, r + cell->RowSpan);
       i64 height = SY(2 * pad_) + MulDiv64(gap0, last - r - 1, R_);
       for (int k = r; k < last; ++k) height += g.RowSizes[static_cast<std::size_t>(k)];
-      PlaceInRow(*cell, r, height);
+      PlaceInRow(r, c, height);
     }
     const i64 d = gap / (R_ - r);
     y += g.RowSizes[static_cast<std::size_t>(r)] + d;
@@ -635,9 +661,13 @@ void TPGTableLayout::PlaceRows() {
 }
 
 void TPGTableLayout::Run(int available, bool full) {
-  TPGTableItemFormattingInfo& g = t_.Geometry;
+  TPGTableGeometry& g = g_;
+  PrepareBoxes();
   if (C_ == 0) {
-    g.Clear();
+    g.ColumnWidths.clear();
+    g.ColumnOffsets.clear();
+    g.RowSizes.clear();
+    g.RowOffsets.clear();
     g.TotalWidth = ClampExtent(SX(2 * (bw_ + bhs_)));
     g.TotalHeight = ClampExtent(SY(2 * (bw_ + bvs_)));
     return;
@@ -650,7 +680,7 @@ void TPGTableLayout::Run(int available, bool full) {
   totalWidth_ = w;
   for (int r = 0; r < R_; ++r)
     for (int c = 0; c < C_; ++c)
-      if (TPGTableCellData* cell = Cell(r, c)) CellMinWidth(*cell, full);
+      if (Cell(r, c)) CellMinWidth(r, c, full);
   contentW_ = natural ? 0 : w - A_;
   room_ = natural ? 0 : contentW_ - padAll_;
   pool_ = 0;
@@ -659,52 +689,57 @@ void TPGTableLayout::Run(int available, bool full) {
   PlaceColumnsAndFormat(full);
   RowHeights();
   PlaceRows();
-  t_.hasRowSpans_ = false;
-  t_.heldLinks_ = 0;
+  g.hasRowSpans_ = false;
+  g.heldLinks_ = 0;
   for (int r = 0; r < R_; ++r)
     for (int c = 0; c < C_; ++c)
       if (TPGTableCellData* cell = Cell(r, c)) {
-        cell->MinWidthAtLayout = cell->CachedMinWidth;
-        cell->LinksAtLayout = cell->CollectedLinkCount();
-        t_.heldLinks_ += cell->LinksAtLayout;
-        if (cell->RowSpan > 1) t_.hasRowSpans_ = true;
+        TPGCellBox& box = Box(r, c);
+        box.MinWidthAtLayout = box.CachedMinWidth;
+        box.LinksAtLayout = g_.ContentAt(r, c)->CollectedLinkCount();
+        g.heldLinks_ += box.LinksAtLayout;
+        if (cell->RowSpan > 1) g.hasRowSpans_ = true;
       }
-  t_.changedCells_.clear();
+  g.changedCells_.clear();
 }
 
-bool TPGTableLayout::ChangedCellsKeepTheirMinimums(std::vector<TPGTableCellData*>& cells) {
+bool TPGTableLayout::ChangedCellsKeepTheirMinimums(std::vector<std::pair<int, int>>& cells) {
   cells.clear();
-  for (const auto& [r, c] : t_.changedCells_) {
+  if (g_.rows_ != R_ || g_.cols_ != C_) return false;
+  for (const auto& [r, c] : g_.changedCells_) {
     if (r < 0 || c < 0 || r >= R_ || c >= C_) return false;
-    TPGTableCellData* cell = Cell(r, c);
-    if (!cell || cell->MinWidthAtLayout < 0) return false;
-    if (CellMinWidth(*cell, false) != cell->MinWidthAtLayout) return false;
-    cells.push_back(cell);
+    const TPGTableCellData* cell = Cell(r, c);
+    const TPGCellBox& box = Box(r, c);
+    if (!cell || box.Cell != cell || box.MinWidthAtLayout < 0) return false;
+    if (!g_.ownCells_ && (!box.View || box.View->Cell() != cell)) return false;
+    if (CellMinWidth(r, c, false) != box.MinWidthAtLayout) return false;
+    cells.emplace_back(r, c);
   }
   return true;
 }
 
 bool TPGTableLayout::Update() {
-  TPGTableItemFormattingInfo& g = t_.Geometry;
-  if (C_ == 0 || t_.hasRowSpans_ || static_cast<int>(g.RowSizes.size()) != R_ ||
+  TPGTableGeometry& g = g_;
+  if (C_ == 0 || g.hasRowSpans_ || static_cast<int>(g.RowSizes.size()) != R_ ||
       static_cast<int>(g.RowOffsets.size()) != R_)
     return false;
-  std::vector<TPGTableCellData*> cells;
+  std::vector<std::pair<int, int>> cells;
   if (!ChangedCellsKeepTheirMinimums(cells)) return false;
   std::vector<int> rows;
-  for (TPGTableCellData* cell : cells) {
-    FormatCell(*cell, cell->ContentWidth, false);
-    const int links = cell->CollectedLinkCount();
-    t_.heldLinks_ += links - cell->LinksAtLayout;
-    cell->LinksAtLayout = links;
-    rows.push_back(cell->Row);
+  for (const auto& [r, c] : cells) {
+    TPGCellBox& box = Box(r, c);
+    FormatCell(r, c, box.ContentWidth, false);
+    const int links = g_.ContentAt(r, c)->CollectedLinkCount();
+    g.heldLinks_ += links - box.LinksAtLayout;
+    box.LinksAtLayout = links;
+    rows.push_back(r);
   }
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   for (const int r : rows) {
     i64 h = 0;
     for (int c = 0; c < C_; ++c)
-      if (const TPGTableCellData* cell = Cell(r, c)) h = std::max(h, CellContentHeight(*cell));
+      if (Cell(r, c)) h = std::max(h, CellContentHeight(r, c));
     const int size = ClampExtent(h == 0 ? SY(10) : h);
     const i64 delta = i64{size} - g.RowSizes[static_cast<std::size_t>(r)];
     if (delta != 0) {
@@ -714,68 +749,107 @@ bool TPGTableLayout::Update() {
         g.RowOffsets[static_cast<std::size_t>(k)] = ClampCoord(g.RowOffsets[static_cast<std::size_t>(k)] + delta);
     }
     for (int c = 0; c < C_; ++c)
-      if (TPGTableCellData* cell = Cell(r, c)) PlaceInRow(*cell, r, SY(2 * pad_) + size);
+      if (Cell(r, c)) PlaceInRow(r, c, SY(2 * pad_) + size);
   }
-  t_.changedCells_.clear();
+  g.changedCells_.clear();
   return true;
 }
 
 // ---------------------------------------------------------------- the item's answers
 
-int TPGTableItemInfo::GetMinWidth(const TPGDeviceScale* scale, ICanvas*, TCustomPGData*) const {
+bool TPGTableItemInfo::LaysOutOwnCells(const TCustomPGData* container) const {
+  if (!container || !HostData) return false;
+  // The document the table stands in, or an editor's live view of it (a cell edited in place).
+  return container == HostData || (container->SharesLive() && container->SharedSource() == HostData);
+}
+
+const TPGTableGeometry* TPGTableItemInfo::GeometryIn(const TCustomPGData* container) const {
+  const auto* formatted = dynamic_cast<const TCustomPGFormattedData*>(container);
+  return formatted ? static_cast<const TPGTableGeometry*>(formatted->ItemLayoutOf(*this)) : nullptr;
+}
+
+TPGTableGeometry* TPGTableItemInfo::GeometryFor(const TCustomPGData* container) const {
+  const auto* formatted = dynamic_cast<const TCustomPGFormattedData*>(container);
+  if (!formatted) return nullptr;
+  if (auto* kept = static_cast<TPGTableGeometry*>(formatted->ItemLayoutOf(*this))) return kept;
+  auto made = std::make_unique<TPGTableGeometry>(this, formatted, LaysOutOwnCells(container));
+  return &static_cast<TPGTableGeometry&>(formatted->KeepItemLayout(*this, std::move(made)));
+}
+
+const TPGTableGeometry& TPGTableItemInfo::Geometry() const {
+  static const TPGTableGeometry kNone(nullptr, nullptr, false);
+  return shown_ ? *shown_ : kNone;
+}
+
+void TPGTableItemInfo::GeometryGone(const TPGTableGeometry& geometry) const {
+  if (shown_ == &geometry) shown_ = nullptr;
+}
+
+int TPGTableItemInfo::GetMinWidth(const TPGDeviceScale* scale, ICanvas*, TCustomPGData* container) const {
   const TPGDeviceScale s = scale ? *scale : TPGDeviceScale{};
-  TPGTableLayout layout(*this, s);
-  const bool layoutScale = s.DevicePpiX == layoutScale_.DevicePpiX && s.ScreenPpiX == layoutScale_.ScreenPpiX;
+  TPGTableGeometry* g = GeometryFor(container);
+  if (!g) {
+    TPGTableGeometry scratch(this, nullptr, true);
+    return TPGTableLayout(*this, scratch, s).MinWidth(false);
+  }
+  TPGTableLayout layout(*this, *g, s);
+  const TPGDeviceScale& laid = g->scale_;
+  const bool layoutScale = s.DevicePpiX == laid.DevicePpiX && s.ScreenPpiX == laid.ScreenPpiX;
+  const bool current = layoutScale && g->LaidOut() && g->layoutRevision_ == layoutRevision_ &&
+                       (!g->ownCells_ || shown_ == g);
   // Asked after every reformat of the table's paragraph: while the cells keep the minimum
   // widths the columns were chosen with, the answer is the one found before.
-  std::vector<TPGTableCellData*> unchanged;
-  if (layoutScale && !LayoutChanged && cachedMinWidth_ >= 0 && layout.ChangedCellsKeepTheirMinimums(unchanged))
-    return cachedMinWidth_;
+  std::vector<std::pair<int, int>> unchanged;
+  if (current && g->cachedMinWidth_ >= 0 && layout.ChangedCellsKeepTheirMinimums(unchanged)) return g->cachedMinWidth_;
   const int width = layout.MinWidth(false);
-  if (layoutScale && !LayoutChanged && changedCells_.empty()) cachedMinWidth_ = width;
+  if (current && g->changedCells_.empty()) g->cachedMinWidth_ = width;
   return width;
 }
 
 TPGFitResult TPGTableItemInfo::FitToWidth(int availableWidth, const TPGDeviceScale* scale,
                                           const TCustomPGData* container, ICanvas*, bool fullReformat) const {
   TPGFitResult fit{0, 0};
-  auto& self = const_cast<TPGTableItemInfo&>(*this);
-  // Another layout of the same items (a printable copy) takes the table as laid out for
-  // its own document: the cells have one layout, their host's.
-  if (container == HostData) {
-    const TPGDeviceScale s = scale ? *scale : TPGDeviceScale{};
-    const bool sameScale = s.DevicePpiX == layoutScale_.DevicePpiX && s.DevicePpiY == layoutScale_.DevicePpiY &&
-                           s.ScreenPpiX == layoutScale_.ScreenPpiX && s.ScreenPpiY == layoutScale_.ScreenPpiY;
-    const bool full = fullReformat || LayoutChanged || !sameScale;
-    if (full || availableWidth != laidOutFor_ || cellsChanged_) {
-      TPGTableLayout layout(*this, s);
-      const bool onlyContent = !full && availableWidth == laidOutFor_;
-      self.LayoutChanged = false;
-      self.cellsChanged_ = false;
-      self.laidOutFor_ = availableWidth;
-      self.layoutScale_ = s;
-      if (!onlyContent || !layout.Update()) {
-        self.cachedMinWidth_ = -1;
-        layout.Run(availableWidth, full);
-      }
+  TPGTableGeometry* g = GeometryFor(container);
+  if (!g) return fit;
+  if (g->ownCells_ && shown_ != g) {
+    // The cells' own layout was another's (an editor's view that closed): take it over whole.
+    shown_ = g;
+    fullReformat = true;
+  }
+  const TPGDeviceScale s = scale ? *scale : TPGDeviceScale{};
+  const TPGDeviceScale& laid = g->scale_;
+  const bool sameScale = s.DevicePpiX == laid.DevicePpiX && s.DevicePpiY == laid.DevicePpiY &&
+                         s.ScreenPpiX == laid.ScreenPpiX && s.ScreenPpiY == laid.ScreenPpiY;
+  const bool full = fullReformat || !g->LaidOut() || g->layoutRevision_ != layoutRevision_ || !sameScale;
+  if (full || availableWidth != g->laidOutFor_ || g->cellsChanged_) {
+    TPGTableLayout layout(*this, *g, s);
+    const bool onlyContent = !full && availableWidth == g->laidOutFor_;
+    g->layoutRevision_ = layoutRevision_;
+    g->cellsChanged_ = false;
+    g->laidOutFor_ = std::max(availableWidth, 0);
+    g->scale_ = s;
+    if (!onlyContent || !layout.Update()) {
+      g->cachedMinWidth_ = -1;
+      layout.Run(availableWidth, full);
     }
   }
-  fit.ContentWidth = Geometry.TotalWidth;
-  fit.Height = Geometry.TotalHeight;
+  fit.ContentWidth = g->TotalWidth;
+  fit.Height = g->TotalHeight;
   return fit;
 }
 
 void TPGTableItemInfo::CellChanged(const TPGTableCellData& cell) {
-  cellsChanged_ = true;
-  // Beyond a number of changes they are not followed one by one: the table is laid out whole.
-  if (changedCells_.size() < kMaxTrackedCellChanges) changedCells_.emplace_back(cell.Row, cell.Col);
-  else if (changedCells_.size() == kMaxTrackedCellChanges) changedCells_.emplace_back(-1, -1);
+  if (shown_) {
+    int row = -1, col = -1;
+    if (SlotOf(cell, row, col)) shown_->CellChanged(row, col);
+    else shown_->CellChanged(-1, -1);
+  }
   if (!Attached || !HostData) return;
   const int n = ItemNoInHost();
   if (n >= 0) HostData->NestedContentChanged(n);
 }
 
-int TPGTableItemInfo::ScaledPadding() const { return ClampCoord(layoutScale_.ScaleX(ClampLength(CellPadding))); }
+int TPGTableItemInfo::ScaledPadding() const { return Geometry().ScaledPadding(); }
 
 TPoint TPGTableItemInfo::PositionInRoot() const {
   // In an open cell the editor's layout is the one that places the table.
@@ -791,8 +865,9 @@ TPoint TPGTableItemInfo::PositionInRoot() const {
 }
 
 TPGCellRef TPGTableItemInfo::CellAtPoint(int x, int y) const {
-  const auto& rows = Geometry.RowOffsets;
-  const auto& cols = Geometry.ColumnOffsets;
+  const TPGTableGeometry& g = Geometry();
+  const auto& rows = g.RowOffsets;
+  const auto& cols = g.ColumnOffsets;
   if (rows.empty() || cols.empty() || static_cast<int>(rows.size()) != RowCount() ||
       static_cast<int>(cols.size()) != ColCount())
     return {};
@@ -803,11 +878,12 @@ TPGCellRef TPGTableItemInfo::CellAtPoint(int x, int y) const {
   if (r < 0 || c < 0) return {};
   const TPGCellRef ref = FindCoveringCell(r, c);
   if (!ref.Cell) return {};
-  const TPGTableCellData& cell = *ref.Cell;
+  const TPGCellBox* box = g.BoxOf(*ref.Cell);
+  if (!box) return {};
   // The box less its outermost pixels: those belong to the borders, which a drag moves.
   const int top = rows[static_cast<std::size_t>(ref.Row)];
-  if (x <= cell.Left || y <= top || std::int64_t{x} >= std::int64_t{cell.Left} + cell.Width - 1 ||
-      std::int64_t{y} >= std::int64_t{top} + cell.Height - 1)
+  if (x <= box->Left || y <= top || std::int64_t{x} >= std::int64_t{box->Left} + box->Width - 1 ||
+      std::int64_t{y} >= std::int64_t{top} + box->Height - 1)
     return {};
   return ref;
 }

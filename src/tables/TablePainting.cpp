@@ -12,6 +12,7 @@
 #include "model/ColorMode.h"
 #include "model/PGStyle.h"
 #include "model/ValueRanges.h"
+#include "tables/TableGeometry.h"
 #include "tables/TableInplaceEdit.h"
 #include "tables/TableItem.h"
 
@@ -138,6 +139,8 @@ private:
   [[nodiscard]] static TRounds VisibleRounds(i64 edge, int step, i64 count, i64 lo, i64 hi) noexcept;
 
   const TPGTableItemInfo& table_;
+  // The geometry the document being painted laid out.
+  const TPGTableGeometry& g_;
   const TPGItemPaint& paint_;
   ICanvas& canvas_;
   i64 x_, y_;
@@ -154,11 +157,12 @@ private:
 
 TTablePainter::TTablePainter(const TPGTableItemInfo& table, int x, int y, const TPGItemPaint& paint)
     : table_(table),
+      g_(table.GeometryIn(paint.Container) ? *table.GeometryIn(paint.Container) : table.Geometry()),
       paint_(paint),
       canvas_(paint.Canvas),
       x_(x),
       y_(y),
-      scale_(table.LayoutScale()),
+      scale_(g_.Scale()),
       borderWidth_(ClampSize(table.BorderWidth)),
       cellBorderWidth_(ClampSize(table.CellBorderWidth)),
       borderHSpacing_(ClampLength(table.BorderHSpacing)),
@@ -169,7 +173,7 @@ TTablePainter::TTablePainter(const TPGTableItemInfo& table, int x, int y, const 
       hRuleWidth_(ClampSize(table.HRuleWidth)) {
   const TRect k = paint.Clip.Intersect(canvas_.ClipBox());
   clip_ = {ClampCoord(k.Left), ClampCoord(k.Top), ClampCoord(k.Right), ClampCoord(k.Bottom)};
-  const TPGTableItemFormattingInfo& g = table.Geometry;
+  const TPGTableGeometry& g = g_;
   tableBox_ = {x_, y_, x_ + ClampExtent(g.TotalWidth), y_ + ClampExtent(g.TotalHeight)};
   // A grid whose geometry is missing or stale paints only what the geometry covers.
   rows_ = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(table.RowCount()), g.RowOffsets.size()));
@@ -229,7 +233,7 @@ void TTablePainter::PaintResizeGuide() {
 
 int TTablePainter::FirstRow() const {
   if (rows_ < 2) return 0;
-  return LastOffsetBelow(table_.Geometry.RowOffsets, rows_, clip_.Top - y_ - ScaleY(borderWidth_));
+  return LastOffsetBelow(g_.RowOffsets, rows_, clip_.Top - y_ - ScaleY(borderWidth_));
 }
 
 void TTablePainter::PaintBackground() {
@@ -280,7 +284,7 @@ void TTablePainter::PaintVerticalRules(bool horizontalOutermost) {
     top += cut;
     bottom -= cut;
   }
-  const std::vector<int>& offsets = table_.Geometry.ColumnOffsets;
+  const std::vector<int>& offsets = g_.ColumnOffsets;
   const int first =
       cols_ < 2 ? 0
                 : LastOffsetBelow(offsets, cols_,
@@ -309,7 +313,7 @@ void TTablePainter::PaintHorizontalRules(int firstRow, bool verticalOutermost) {
   }
   const i64 outer = ScaleY(i64{borderWidth_} + borderVSpacing_ / 2);
   if (table_.HOutermostRule && (firstRow <= 1 || printing_)) HorizontalRule(y_ + outer, width, left, right);
-  const std::vector<int>& offsets = table_.Geometry.RowOffsets;
+  const std::vector<int>& offsets = g_.RowOffsets;
   const i64 gap = ScaleY(i64{cellVSpacing_} + 2 * i64{cellBorderWidth_});
   for (int r = std::max(firstRow, 1); r < rows_; ++r) {
     const i64 pos = y_ + offsets[static_cast<std::size_t>(r)] - (gap + 1) / 2;
@@ -335,8 +339,8 @@ void TTablePainter::HorizontalRule(i64 pos, i64 width, i64 left, i64 right) {
 
 void TTablePainter::PaintCells(int firstRow) {
   if (rows_ == 0 || cols_ == 0) return;
-  const std::vector<int>& rowOffsets = table_.Geometry.RowOffsets;
-  const std::vector<int>& colOffsets = table_.Geometry.ColumnOffsets;
+  const std::vector<int>& rowOffsets = g_.RowOffsets;
+  const std::vector<int>& colOffsets = g_.ColumnOffsets;
   // Cells starting above the first painted row that reach into it, each once.
   if (firstRow > 0) {
     for (int c = cols_ - 1; c >= 0; --c) {
@@ -359,9 +363,11 @@ void TTablePainter::PaintCells(int firstRow) {
 }
 
 void TTablePainter::PaintCell(TPGTableCellData& cell, int row, int col) {
-  const i64 cx = x_ + table_.Geometry.ColumnOffsets[static_cast<std::size_t>(col)];
-  const i64 cy = y_ + table_.Geometry.RowOffsets[static_cast<std::size_t>(row)];
-  const TBox box{cx, cy, cx + ClampExtent(cell.Width), cy + ClampExtent(cell.Height)};
+  const i64 cx = x_ + g_.ColumnOffsets[static_cast<std::size_t>(col)];
+  const i64 cy = y_ + g_.RowOffsets[static_cast<std::size_t>(row)];
+  const TPGCellBox* laid = g_.BoxAt(row, col);
+  if (!laid || laid->Cell != &cell) return;
+  const TBox box{cx, cy, cx + ClampExtent(laid->Width), cy + ClampExtent(laid->Height)};
 
   // The whole table inside the host's selection, or the cell in the table's cell selection.
   const bool focused = paint_.State.Contains(pgidsControlFocused);
@@ -381,15 +387,14 @@ void TTablePainter::PaintCell(TPGTableCellData& cell, int row, int col) {
     DrawPicture(box, *cell.BackgroundImage, cell.BackgroundStyle);
 
   // A cell being edited shows the cell editor's document, with its selection.
-  TCustomPGFormattedData* content = table_.EditedContentOf(cell);
-  if (!content) content = &table_.ContentOf(cell);
-  if (content->IsFormatted()) {
-    const i64 padding = table_.ScaledPadding();
+  TCustomPGFormattedData* content = g_.ContentAt(row, col);
+  if (content && content->IsFormatted()) {
+    const i64 padding = g_.ScaledPadding();
     TPGPaintSettings settings;
     settings.Clip = {static_cast<int>(clip_.Left), static_cast<int>(clip_.Top), static_cast<int>(clip_.Right),
                      static_cast<int>(clip_.Bottom)};
-    settings.ScrollX = ClampCoord(-(x_ + cell.Left + padding));
-    settings.ScrollY = ClampCoord(-(cy + padding + cell.ContentOffsetY));
+    settings.ScrollX = ClampCoord(-(x_ + laid->Left + padding));
+    settings.ScrollY = ClampCoord(-(cy + padding + laid->ContentOffsetY));
     if (selected) settings.Selection.Whole = true;
     else settings.Selection = content->NormalizedSelection();
     settings.Focused = focused;

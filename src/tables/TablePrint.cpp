@@ -1,5 +1,5 @@
-// Tables in printable copies: the print copy whose cells share the table's cells' items,
-// and the record that cuts a laid-out copy between rows across pages.
+// Tables in printable copies: the record that cuts the table as a printable copy laid it
+// out between rows across pages.
 #include "tables/TablePrint.h"
 
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include "model/ValueRanges.h"
 #include "platform/Canvas.h"
 #include "platform/PagoraError.h"
-#include "tables/TableInplaceEdit.h"
+#include "tables/TableGeometry.h"
 #include "tables/TableItem.h"
 #include "tables/TablePainting.h"
 #include "tables/TableTypes.h"
@@ -18,56 +18,23 @@ namespace {
 constexpr const char* kInternalPrintingError = "Internal printing error";
 }  // namespace
 
-// ---------------------------------------------------------------- the print copy
-
-std::unique_ptr<TCustomPGItemInfo> TPGTableItemInfo::CreatePrintCopy(TCustomPGData* printContainer) const {
-  auto copy = std::make_unique<TPGTableItemInfo>(0, 0, printContainer);
-  copy->TPGFullLineItemInfo::CopyPropertiesFrom(*this);
-  copy->CopyTableProperties(*this);
-  // Borders the application draws itself are drawn on paper too.
-  copy->OnDrawBorder = OnDrawBorder;
-  copy->printSource_ = this;
-  copy->Rows.reserve(Rows.size());
-  for (const auto& sourceRow : Rows) {
-    auto row = std::make_unique<TPGTableRow>();
-    row->VAlign = sourceRow->VAlign;
-    row->Slots.reserve(sourceRow->Slots.size());
-    for (const auto& source : sourceRow->Slots) {
-      if (!source) {
-        row->Slots.push_back(nullptr);
-        continue;
-      }
-      // The cell being edited keeps its items in the editor: print what the user sees.
-      TCustomPGData& items = ContentOf(*source);
-      auto cell = std::make_unique<TPGTableCellData>(copy.get(), items);
-      AssignCellAttributes(*cell, *source);
-      cell->BestWidth = source->BestWidth;
-      cell->BestHeight = source->BestHeight;
-      cell->RowSpan = source->RowSpan;
-      cell->ColSpan = source->ColSpan;
-      row->Slots.push_back(std::move(cell));
-    }
-    copy->Rows.push_back(std::move(row));
-  }
-  return copy;
-}
-
-std::unique_ptr<TPGMultiDrawItemInfo> TPGTableItemInfo::CreatePrintDrawItem(const TPGDeviceScale&, int, int) const {
-  // Only a print copy has the printer's layout; its geometry must cover every row.
+std::unique_ptr<TPGMultiDrawItemInfo> TPGTableItemInfo::CreatePrintDrawItem(const TCustomPGData& container,
+                                                                            const TPGDeviceScale&, int, int) const {
+  // Only the printable document's own layout of the table; it must cover every row.
+  const TPGTableGeometry* g = GeometryIn(&container);
   const auto rows = static_cast<std::size_t>(RowCount());
-  if (!printSource_ || Geometry.RowOffsets.size() != rows || Geometry.RowSizes.size() != rows) return nullptr;
-  return std::make_unique<TPGTablePrintInfo>(*this);
+  if (!g || !g->LaidOut() || g->RowOffsets.size() != rows || g->RowSizes.size() != rows) return nullptr;
+  return std::make_unique<TPGTablePrintInfo>(*this, *g);
 }
 
 // ---------------------------------------------------------------- cutting between rows
 
-TPGTablePrintInfo::TPGTablePrintInfo(const TPGTableItemInfo& table) : table_(table) {
-  const TPGTableItemFormattingInfo& g = table.Geometry;
+TPGTablePrintInfo::TPGTablePrintInfo(const TPGTableItemInfo& table, const TPGTableGeometry& g) : table_(table) {
   rows_ =
       static_cast<int>(std::min({static_cast<std::size_t>(table.RowCount()), g.RowOffsets.size(), g.RowSizes.size()}));
   splitAllowed_ = table.PrintOptions.Contains(pgtoRowsSplit);
   total_ = ClampExtent(g.TotalHeight);
-  const TPGDeviceScale& scale = table.LayoutScale();
+  const TPGDeviceScale& scale = g.Scale();
   // As layout places them: a cell's box starts at its row's offset, its border outside it.
   const i64 border = scale.ScaleY(ClampLength(table.CellBorderWidth));
   const i64 padding = scale.ScaleY(2 * ClampLength(table.CellPadding));

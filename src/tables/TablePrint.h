@@ -10,12 +10,14 @@
 namespace pagora {
 
 class TPGTableItemInfo;
+class TPGTableGeometry;
 
-// Made from a table's print copy as laid out (device pixels); the copy must outlive it. The
-// grid's positions are taken when it is made, so a record never reads past the rows it knew.
+// Made from a table as a printable copy laid it out (device pixels); the table and that
+// copy's layout must outlive it. The grid's positions are taken when it is made, so a
+// record never reads past the rows it knew.
 class TPGTablePrintInfo final : public TPGMultiDrawItemInfo {
 public:
-  explicit TPGTablePrintInfo(const TPGTableItemInfo& table);
+  TPGTablePrintInfo(const TPGTableItemInfo& table, const TPGTableGeometry& geometry);
 
   // Refused without pgtoRowsSplit, for a table without rows, and when the heading rows are
   // all the rows; the first part starts after the heading rows.

@@ -57,7 +57,7 @@ bool TPGTableItemInfo::ChangeRecorded(const std::function<std::unique_ptr<TPGUnd
       editor->Editor().Record(*HostData, std::move(r));
     }
     assign();
-    LayoutChanged = true;
+    MarkLayoutChanged();
     if (HostData && itemNo >= 0) HostData->NestedContentChanged(itemNo);
     return true;
   };
@@ -99,10 +99,7 @@ bool TPGTableItemInfo::SetCellProperty(int row, int col, std::string_view name, 
         r->SizeChanges = r->WidthChanges = name == "BestWidth" || name == "BestHeight";
         return r;
       },
-      [&] {
-        p->SetOrd(cell, value);
-        cell->ContentChanged = true;
-      });
+      [&] { p->SetOrd(cell, value); });
 }
 
 void TPGUndoModifyItemIntProperty::Undo(TPGDocumentEditor& editor) {

@@ -8,6 +8,7 @@
 #include "editing/EditPGData.h"
 #include "layout/CPGFData.h"
 #include "model/ValueRanges.h"
+#include "tables/TableGeometry.h"
 #include "tables/TableItem.h"
 
 namespace pagora {
@@ -91,12 +92,12 @@ TAxisBorders RowBorders(const TPGTableItemInfo& t) {
 
 bool ColumnsLaidOut(const TPGTableItemInfo& t) {
   const auto n = static_cast<std::size_t>(t.ColCount());
-  return n > 0 && t.Geometry.ColumnOffsets.size() == n && t.Geometry.ColumnWidths.size() == n;
+  return n > 0 && t.Geometry().ColumnOffsets.size() == n && t.Geometry().ColumnWidths.size() == n;
 }
 
 bool RowsLaidOut(const TPGTableItemInfo& t) {
   const auto n = static_cast<std::size_t>(t.RowCount());
-  return n > 0 && t.ColCount() > 0 && t.Geometry.RowOffsets.size() == n && t.Geometry.RowSizes.size() == n;
+  return n > 0 && t.ColCount() > 0 && t.Geometry().RowOffsets.size() == n && t.Geometry().RowSizes.size() == n;
 }
 
 // A column holds a percent cell when one of its single-column cells has a percent width, or
@@ -131,7 +132,7 @@ bool RunResize(TPGTableItemInfo& t, const std::function<bool()>& change) {
 
 TPGTableItemInfo::TPGTableBorderZone TPGTableItemInfo::BorderZoneAt(int x, int y) const {
   TPGTableBorderZone zone;
-  const TPGTableItemFormattingInfo& g = Geometry;
+  const TPGTableGeometry& g = Geometry();
   if (x < 0 || y < 0 || x >= g.TotalWidth || y >= g.TotalHeight) return zone;
   if (ColumnsLaidOut(*this)) {
     const TAxisBorders b = ColumnBorders(*this);
@@ -162,8 +163,8 @@ TPGTableItemInfo::TPGTableCursor TPGTableItemInfo::BorderCursor(const TPGTableBo
 bool TPGTableItemInfo::ResizeColumnBorder(int border, int newGuideX, bool onlyLeftColumn) {
   const int C = ColCount();
   if (border < 1 || border > C || !ColumnsLaidOut(*this)) return false;
-  const TPGTableItemFormattingInfo& g = Geometry;
-  const TPGDeviceScale s = layoutScale_;
+  const TPGTableGeometry& g = Geometry();
+  const TPGDeviceScale s = g.Scale();
   const int left = border - 1;
   const i64 leftWidth = g.ColumnWidths[static_cast<std::size_t>(left)];
   const i64 padding = DeviceX(s, 2 * i64{ClampLength(CellPadding)});
@@ -201,7 +202,8 @@ bool TPGTableItemInfo::ResizeColumnBorder(int border, int newGuideX, bool onlyLe
   for (int r = 0; r < RowCount(); ++r) {
     const TPGCellRef ref = FindCoveringCell(r, left);
     if (!ref.Cell || ref.Row != r || ref.Col >= left || ref.Col + ref.Cell->ColSpan - 1 != left) continue;
-    const i64 box = i64{ref.Cell->Width} + delta;
+    const TPGCellBox* laid = g.BoxOf(*ref.Cell);
+    const i64 box = i64{laid ? laid->Width : 0} + delta;
     const int value = singleColumnCells ? 0 : percent ? percentOf(box) : pixels(box - padding);
     changes.push_back({ref.Row, ref.Col, value});
   }
@@ -220,8 +222,8 @@ bool TPGTableItemInfo::ResizeColumnBorder(int border, int newGuideX, bool onlyLe
 bool TPGTableItemInfo::ResizeRowBorder(int border, int newGuideY) {
   const int R = RowCount();
   if (border < 1 || border > R || !RowsLaidOut(*this)) return false;
-  const TPGTableItemFormattingInfo& g = Geometry;
-  const TPGDeviceScale s = layoutScale_;
+  const TPGTableGeometry& g = Geometry();
+  const TPGDeviceScale s = g.Scale();
   const int top = border - 1;
   const i64 height = g.RowSizes[static_cast<std::size_t>(top)];
   const i64 padding = DeviceY(s, 2 * i64{ClampLength(CellPadding)});
@@ -240,7 +242,9 @@ bool TPGTableItemInfo::ResizeRowBorder(int border, int newGuideY) {
   for (int c = 0; c < ColCount(); ++c) {
     const TPGCellRef ref = FindCoveringCell(top, c);
     if (!ref.Cell || ref.Col != c || ref.Row >= top || ref.Row + ref.Cell->RowSpan - 1 != top) continue;
-    changes.push_back({ref.Row, ref.Col, singleRowCells ? 0 : StoredY(s, i64{ref.Cell->Height} + delta - padding)});
+    const TPGCellBox* laid = g.BoxOf(*ref.Cell);
+    const i64 box = laid ? laid->Height : 0;
+    changes.push_back({ref.Row, ref.Col, singleRowCells ? 0 : StoredY(s, box + delta - padding)});
   }
 
   return RunResize(*this, [&] {

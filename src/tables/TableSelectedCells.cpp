@@ -130,15 +130,9 @@ void TPGTableItemInfo::ReplaceCells(const std::vector<int>& rows, const std::vec
       next->ColSpan = slot->ColSpan;
       next->BestWidth = slot->BestWidth;
       next->BestHeight = slot->BestHeight;
-      // Where the old cell was laid out, until the table is laid out again.
-      next->Left = slot->Left;
-      next->Width = slot->Width;
-      next->Height = slot->Height;
+      // Its slot, so that finding it takes no search.
       next->Row = slot->Row;
       next->Col = slot->Col;
-      next->ContentWidth = slot->ContentWidth;
-      next->ContentOffsetY = slot->ContentOffsetY;
-      next->LinksAtLayout = slot->LinksAtLayout;
     }
     next->Selected = slot->Selected;
     slot->Selected = false;

@@ -367,7 +367,7 @@ bool ReadTableStream(TPGTableItemInfo& table, std::string_view bytes, std::strin
   for (auto& row : table.Rows)
     for (auto& cell : row->Slots)
       if (cell) cell->EnsureEmptyText();
-  table.LayoutChanged = true;
+  table.MarkLayoutChanged();
   if (!ok && error) *error = r.Error();
   return ok;
 }

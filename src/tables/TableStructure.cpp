@@ -94,8 +94,7 @@ void TPGTableItemInfo::RecordStructure(std::unique_ptr<TPGUndoModifyItemProps> r
 }
 
 void TPGTableItemInfo::GridChanged() {
-  LayoutChanged = true;
-  cachedMinWidth_ = -1;
+  MarkLayoutChanged();
   if (ChosenRow >= RowCount() || ChosenCol >= ColCount()) ChosenRow = ChosenCol = -1;
   if (!Attached || !HostData) return;
   const int n = ItemNoInHost();

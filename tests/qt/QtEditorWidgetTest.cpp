@@ -30,6 +30,7 @@
 #include "qt/QtInput.h"
 #include "qt/QtInputMethod.h"
 #include "support/MemoryClipboard.h"
+#include "tables/CellBoxes.h"
 #include "tables/TableInplaceEdit.h"
 #include "tables/TableItem.h"
 
@@ -633,7 +634,7 @@ TEST(QtEditorWidget, CellsAreEditedInPlace) {
   auto cellPoint = [&](int col) {
     const TPGTableCellData& cell = *table.GetCellAt(0, col);
     const TPoint t = table.PositionInRoot();
-    const TPoint p = w.Edit().DocumentToClient({t.X + cell.Left + 4, t.Y + cell.Top() + 4});
+    const TPoint p = w.Edit().DocumentToClient({t.X + test::BoxOf(cell).Left + 4, t.Y + test::TopOf(cell) + 4});
     return QPoint(p.X, p.Y);
   };
   QTest::mouseClick(w.Widget().viewport(), Qt::LeftButton, Qt::NoModifier, cellPoint(0));

@@ -17,6 +17,7 @@
 #include "rtfimport/RTFReaderProperties.h"
 #include "support/FakeHost.h"
 #include "support/TableGridDescription.h"
+#include "tables/CellBoxes.h"
 #include "tables/TableCell.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
@@ -245,7 +246,8 @@ TEST_F(RTFWriteTablesTest, EdgesComeFromLayoutOrBestWidths) {
     }
     return s;
   };
-  TPGTableItemInfo table(1, 3, nullptr);
+  TCustomPGFormattedData host{&settings};
+  TPGTableItemInfo table(1, 3, &host);
   LetterCells(table);
   table.CellHSpacing = 0;
   WriteTableRTF(writer, table, pgaLeft);
@@ -258,8 +260,9 @@ TEST_F(RTFWriteTablesTest, EdgesComeFromLayoutOrBestWidths) {
   EXPECT_EQ(edges(writer.Out), "1500 6180 9360 ");
 
   writer = test::FakeRTFWriteContext();
-  table.Geometry.ColumnWidths = {10, 0, 20};
-  table.Geometry.TotalWidth = 30;
+  TPGTableGeometry& laidOut = TPGTableGeometryTestAccess::HandLaidOut(table);
+  laidOut.ColumnWidths = {10, 0, 20};
+  laidOut.TotalWidth = 30;
   WriteTableRTF(writer, table, pgaLeft);
   EXPECT_EQ(edges(writer.Out), "150 180 480 ");  // an empty column still keeps its edge apart
 }
@@ -353,13 +356,13 @@ TEST_F(RTFWriteTablesTest, ATableInAnEditorWithACellOpen) {
   TPGTableItemInfo& table = *owned;
   editor.EditData().AppendItem(std::string(), std::move(owned));
   editor.Format();
-  ASSERT_EQ(table.Geometry.ColumnWidths.size(), 2u);
+  ASSERT_EQ(table.Geometry().ColumnWidths.size(), 2u);
   ASSERT_TRUE(table.EditCell(1, 0, {.Forced = true}));
 
   const TPGTableItemInfo* back = RoundTrip(table);
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(Grid(*back), "a,b / c,d");
-  const std::string edge = "\\cellx" + std::to_string(15 * (table.Geometry.ColumnWidths[0] + table.CellHSpacing));
+  const std::string edge = "\\cellx" + std::to_string(15 * (table.Geometry().ColumnWidths[0] + table.CellHSpacing));
   EXPECT_NE(writer.Out.find(edge), std::string::npos) << writer.Out;
 }
 

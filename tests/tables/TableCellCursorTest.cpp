@@ -63,7 +63,7 @@ protected:
     EXPECT_TRUE(fresh.LoadPGFFromStream(Saved()));
     fresh.Format();
     for (int i = 0; i < fresh.EditData().CountItems(); ++i)
-      if (auto* t = dynamic_cast<const TPGTableItemInfo*>(&fresh.EditData().ItemAt(i))) return t->Geometry.RowOffsets;
+      if (auto* t = dynamic_cast<const TPGTableItemInfo*>(&fresh.EditData().ItemAt(i))) return t->Geometry().RowOffsets;
     return {};
   }
 };
@@ -84,7 +84,7 @@ TEST_F(TableCellCursorTest, EditsInAClosedCellAreUndoStepsOfTheDocumentAndLayThe
   ASSERT_TRUE(cursor.ReplaceRange({0, 1}, {0, 2}, u"Z"));
   EXPECT_EQ(TextOf(cell), "Z\u05E9\n\u0915\u093F \U0001F600");
   // The cell grew by a line, as a layout made from scratch finds it.
-  EXPECT_EQ(table->Geometry.RowOffsets, FreshRowOffsets());
+  EXPECT_EQ(table->Geometry().RowOffsets, FreshRowOffsets());
   // The editor's own caret stayed where it was; one step per edit.
   EXPECT_EQ(d.Caret(), (TPGItemPosition{0, 3}));
   const std::string after = Saved();
@@ -92,7 +92,7 @@ TEST_F(TableCellCursorTest, EditsInAClosedCellAreUndoStepsOfTheDocumentAndLayThe
   while (d.CanUndo()) {
     ASSERT_TRUE(Undo());
     ++steps;
-    EXPECT_EQ(table->Geometry.RowOffsets, FreshRowOffsets());
+    EXPECT_EQ(table->Geometry().RowOffsets, FreshRowOffsets());
   }
   EXPECT_EQ(steps, 4);
   EXPECT_EQ(Saved(), before);

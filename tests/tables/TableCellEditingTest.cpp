@@ -13,6 +13,7 @@
 #include "platform/InputTypes.h"
 #include "support/FakeHost.h"
 #include "support/MemoryClipboard.h"
+#include "tables/CellBoxes.h"
 #include "tables/TableInplaceEdit.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
@@ -46,7 +47,7 @@ protected:
   TPoint CellPoint(int row, int col) const {
     const TPGTableCellData& cell = *table->GetCellAt(row, col);
     const TPoint t = table->PositionInRoot();
-    return editor.DocumentToClient({t.X + cell.Left + 3, t.Y + cell.Top() + 3});
+    return editor.DocumentToClient({t.X + test::BoxOf(cell).Left + 3, t.Y + test::TopOf(cell) + 3});
   }
   void Click(TPoint p, TShiftState shift = {}) {
     editor.MouseDown(mbLeft, shift, p.X, p.Y);
@@ -115,13 +116,13 @@ TEST_F(TableCellEditingTest, TheCaretFollowsTheCellWhenTheWindowResizes) {
 TEST_F(TableCellEditingTest, TheCellGrowsWithItsTextAndTheLayoutMatchesAFullOne) {
   MakeEditedTable(2, 2);
   Click(CellPoint(0, 1));
-  const int before = table->Geometry.TotalHeight;
+  const int before = table->Geometry().TotalHeight;
   for (int i = 0; i < 6; ++i) {
     Key(VK_END);
     Key(VK_RETURN);
     Type(u"line");
   }
-  EXPECT_GT(table->Geometry.TotalHeight, before);
+  EXPECT_GT(table->Geometry().TotalHeight, before);
   // A table put into the cell needs more room than the cell had: the columns change.
   RegisterTableScriptOperations();
   ASSERT_TRUE(RunEditScript(editor, "table 1 3\ncell 0 2\ntype nested").Ok);
@@ -136,11 +137,11 @@ TEST_F(TableCellEditingTest, TheCellGrowsWithItsTextAndTheLayoutMatchesAFullOne)
   editor.Modified = false;
   ASSERT_TRUE(inner->EditCell(0, 0));
   EXPECT_FALSE(editor.Modified);
-  const TPGTableItemFormattingInfo incremental = table->Geometry;
+  const test::TTableEdges incremental = test::EdgesOf(table->Geometry());
   editor.Format();
-  EXPECT_EQ(table->Geometry.RowOffsets, incremental.RowOffsets);
-  EXPECT_EQ(table->Geometry.ColumnOffsets, incremental.ColumnOffsets);
-  EXPECT_EQ(table->Geometry.TotalHeight, incremental.TotalHeight);
+  EXPECT_EQ(table->Geometry().RowOffsets, incremental.RowOffsets);
+  EXPECT_EQ(table->Geometry().ColumnOffsets, incremental.ColumnOffsets);
+  EXPECT_EQ(table->Geometry().TotalHeight, incremental.TotalHeight);
   EXPECT_EQ(Edited(), std::make_pair(0, 1));  // formatting leaves the cell open
 }
 
@@ -396,26 +397,26 @@ TEST_F(TableCellEditingTest, DraggingABorderResizesInOneStepAndReopensTheCellAsI
   Click(CellPoint(0, 0));
   Key(VK_END);
   // A point on the border between the columns, found through the table's own zones.
-  const int y = table->Geometry.RowSizes[0] / 2;
+  const int y = table->Geometry().RowSizes[0] / 2;
   int x = 0;
-  while (x < table->Geometry.TotalWidth && table->BorderZoneAt(x, y).VerticalBorder != 1) ++x;
-  ASSERT_LT(x, table->Geometry.TotalWidth);
+  while (x < table->Geometry().TotalWidth && table->BorderZoneAt(x, y).VerticalBorder != 1) ++x;
+  ASSERT_LT(x, table->Geometry().TotalWidth);
   const TPoint origin = table->PositionInRoot();
   const TPoint from = editor.DocumentToClient({origin.X + x, origin.Y + y});
-  const int before = table->Geometry.ColumnWidths[0];
+  const int before = table->Geometry().ColumnWidths[0];
   editor.MouseMove({}, from.X, from.Y);
   EXPECT_EQ(host.CursorShape, kCursorHSplit);
   editor.MouseDown(mbLeft, {}, from.X, from.Y);
   EXPECT_EQ(Edited(), std::make_pair(-1, -1));  // closed while the border moves
   editor.MouseMove({}, from.X + 60, from.Y);
   editor.MouseUp(mbLeft, {}, from.X + 60, from.Y);
-  EXPECT_NEAR(table->Geometry.ColumnWidths[0], before + 60, 2);
+  EXPECT_NEAR(table->Geometry().ColumnWidths[0], before + 60, 2);
   EXPECT_EQ(Edited(), std::make_pair(0, 0));
   Type(u"!");
   EXPECT_EQ(Cell(0, 0), "a!");  // the caret came back where it was
   Key('Z', TShiftState{ssCtrl});
   Key('Z', TShiftState{ssCtrl});
-  EXPECT_EQ(table->Geometry.ColumnWidths[0], before);
+  EXPECT_EQ(table->Geometry().ColumnWidths[0], before);
 }
 
 TEST_F(TableCellEditingTest, DestroyingTheEditorWithACellOpenLosesNothing) {
@@ -529,10 +530,10 @@ TEST_F(TableCellEditingTest, RandomEditsUndoAndRedoExactly) {
         case 8: Key(VK_BACK); break;
       }
       ASSERT_TRUE(test::GridIsWhole(t)) << testing::PrintToString(trace);
-      const TPGTableItemFormattingInfo incremental = t.Geometry;
+      const test::TTableEdges incremental = test::EdgesOf(t.Geometry());
       editor.Format();
-      ASSERT_EQ(t.Geometry.RowOffsets, incremental.RowOffsets) << testing::PrintToString(trace);
-      ASSERT_EQ(t.Geometry.ColumnOffsets, incremental.ColumnOffsets) << testing::PrintToString(trace);
+      ASSERT_EQ(t.Geometry().RowOffsets, incremental.RowOffsets) << testing::PrintToString(trace);
+      ASSERT_EQ(t.Geometry().ColumnOffsets, incremental.ColumnOffsets) << testing::PrintToString(trace);
     }
     editor.CloseInplaceEditor();
     const std::string end = Saved();

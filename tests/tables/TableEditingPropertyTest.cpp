@@ -22,10 +22,10 @@ std::string TablesLayout(const TPGEditPGData& d) {
     std::string Out;
     bool VisitItem(const TCustomPGData& doc, const TPGDocumentPath&, int n) override {
       if (const auto* t = dynamic_cast<const TPGTableItemInfo*>(&doc.ItemAt(n))) {
-        for (int x : t->Geometry.ColumnOffsets) Out += std::to_string(x) + ",";
+        for (int x : t->Geometry().ColumnOffsets) Out += std::to_string(x) + ",";
         Out += "/";
-        for (int y : t->Geometry.RowOffsets) Out += std::to_string(y) + ",";
-        Out += "/" + std::to_string(t->Geometry.TotalHeight) + "\n";
+        for (int y : t->Geometry().RowOffsets) Out += std::to_string(y) + ",";
+        Out += "/" + std::to_string(t->Geometry().TotalHeight) + "\n";
       }
       return true;
     }

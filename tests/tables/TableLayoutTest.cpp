@@ -10,6 +10,7 @@
 #include "model/DataOwner.h"
 #include "model/PGStyle.h"
 #include "support/FakeCanvas.h"
+#include "tables/CellBoxes.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
 
@@ -58,8 +59,8 @@ TEST_F(TableLayoutTest, AnEmptyTableIsItsBorderAndSpacing) {
   TPGTableItemInfo& t = Add(0, 0);
   t.BorderWidth = 3;
   host.Format();
-  EXPECT_EQ(t.Geometry.TotalWidth, 2 * (3 + 2));
-  EXPECT_EQ(t.Geometry.TotalHeight, 2 * (3 + 2));
+  EXPECT_EQ(t.Geometry().TotalWidth, 2 * (3 + 2));
+  EXPECT_EQ(t.Geometry().TotalHeight, 2 * (3 + 2));
   EXPECT_EQ(t.GetMinWidth(nullptr, nullptr, &host), 2 * (3 + 2));
 }
 
@@ -104,8 +105,8 @@ TEST_F(TableLayoutTest, TableAndColumnWidths) {
       t.GetCellAt(0, k)->BestWidth = c.CellBestWidths[static_cast<std::size_t>(k)];
     }
     host.Format();
-    EXPECT_EQ(t.Geometry.TotalWidth, c.WantTotal);
-    EXPECT_EQ(t.Geometry.ColumnWidths, c.WantColumns);
+    EXPECT_EQ(t.Geometry().TotalWidth, c.WantTotal);
+    EXPECT_EQ(t.Geometry().ColumnWidths, c.WantColumns);
   }
 }
 
@@ -119,8 +120,8 @@ TEST_F(TableLayoutTest, ASpannedCellWidensTheNarrowColumnTowardsEqualShares) {
   NeedWidth(*t.GetCellAt(1, 0), 10);
   NeedWidth(*t.GetCellAt(1, 1), 100);
   host.Format();
-  EXPECT_EQ(t.Geometry.ColumnWidths, V({46, 100}));
-  EXPECT_EQ(t.GetCellAt(0, 0)->Width, 2 + 46 + 100 + 4);  // both columns and the gap between
+  EXPECT_EQ(t.Geometry().ColumnWidths, V({46, 100}));
+  EXPECT_EQ(test::BoxOf(*t.GetCellAt(0, 0)).Width, 2 + 46 + 100 + 4);  // both columns and the gap between
   // The minimum width shares the span's need in proportion to the columns instead: 14 and
   // 132, and the padding and gaps around them.
   EXPECT_EQ(t.GetMinWidth(nullptr, nullptr, &host), 6 + 4 + 14 + 132);
@@ -135,12 +136,12 @@ TEST_F(TableLayoutTest, ARowSpanTallerThanItsRowsGrowsThemInProportion) {
   t.GetCellAt(0, 1)->BestHeight = 30;
   t.GetCellAt(1, 1)->BestHeight = 60;
   host.Format();
-  EXPECT_EQ(t.Geometry.RowSizes, V({65, 131}));
-  EXPECT_EQ(t.Geometry.RowOffsets, V({2, 71}));
-  EXPECT_EQ(t.Geometry.TotalHeight, 10 + 90 + 106);
-  EXPECT_EQ(t.GetCellAt(0, 0)->Height, 202);
-  EXPECT_EQ(t.GetCellAt(1, 1)->Top(), 71);
-  EXPECT_EQ(t.GetCellAt(1, 1)->Height, 2 + 131);
+  EXPECT_EQ(t.Geometry().RowSizes, V({65, 131}));
+  EXPECT_EQ(t.Geometry().RowOffsets, V({2, 71}));
+  EXPECT_EQ(t.Geometry().TotalHeight, 10 + 90 + 106);
+  EXPECT_EQ(test::BoxOf(*t.GetCellAt(0, 0)).Height, 202);
+  EXPECT_EQ(test::TopOf(*t.GetCellAt(1, 1)), 71);
+  EXPECT_EQ(test::BoxOf(*t.GetCellAt(1, 1)).Height, 2 + 131);
 }
 
 TEST_F(TableLayoutTest, ContentIsAlignedVerticallyInItsBox) {
@@ -153,9 +154,9 @@ TEST_F(TableLayoutTest, ContentIsAlignedVerticallyInItsBox) {
   const int line = t.GetCellAt(0, 1)->DocumentHeight();
   ASSERT_GT(line, 0);
   ASSERT_LT(line, 100);
-  EXPECT_EQ(t.GetCellAt(0, 1)->ContentOffsetY, 0);
-  EXPECT_EQ(t.GetCellAt(0, 2)->ContentOffsetY, (100 - line) / 2);
-  EXPECT_EQ(t.GetCellAt(0, 3)->ContentOffsetY, 100 - line);
+  EXPECT_EQ(test::BoxOf(*t.GetCellAt(0, 1)).ContentOffsetY, 0);
+  EXPECT_EQ(test::BoxOf(*t.GetCellAt(0, 2)).ContentOffsetY, (100 - line) / 2);
+  EXPECT_EQ(test::BoxOf(*t.GetCellAt(0, 3)).ContentOffsetY, 100 - line);
 }
 
 TEST_F(TableLayoutTest, CellsAreFoundUnderAPointInsideTheirBoxes) {
@@ -164,16 +165,17 @@ TEST_F(TableLayoutTest, CellsAreFoundUnderAPointInsideTheirBoxes) {
   host.Format();
   const TPGTableCellData& a = *t.GetCellAt(0, 0);
   const TPGTableCellData& span = *t.GetCellAt(0, 1);
-  EXPECT_EQ(t.SubDocumentAt(a.Left + 1, a.Top() + 1), &a);
-  EXPECT_EQ(t.SubDocumentAt(span.Left + 3, span.Top() + span.Height - 2), &span);  // in the second row
-  EXPECT_EQ(t.SubDocumentAt(a.Left, a.Top() + 1), nullptr);                        // the edge pixel is the border's
-  EXPECT_EQ(t.SubDocumentAt(a.Left - 1, a.Top()), nullptr);                        // in the border spacing
-  EXPECT_EQ(t.SubDocumentAt(a.Left, a.Top() + a.Height), nullptr);                 // between the rows
+  EXPECT_EQ(t.SubDocumentAt(test::BoxOf(a).Left + 1, test::TopOf(a) + 1), &a);
+  EXPECT_EQ(t.SubDocumentAt(test::BoxOf(span).Left + 3, test::TopOf(span) + test::BoxOf(span).Height - 2),
+            &span);                                                              // in the second row
+  EXPECT_EQ(t.SubDocumentAt(test::BoxOf(a).Left, test::TopOf(a) + 1), nullptr);  // the edge pixel is the border's
+  EXPECT_EQ(t.SubDocumentAt(test::BoxOf(a).Left - 1, test::TopOf(a)), nullptr);  // in the border spacing
+  EXPECT_EQ(t.SubDocumentAt(test::BoxOf(a).Left, test::TopOf(a) + test::BoxOf(a).Height), nullptr);  // between the rows
   EXPECT_EQ(t.SubDocumentAt(-5, -5), nullptr);
   EXPECT_EQ(t.SubDocumentAt(INT_MAX, INT_MAX), nullptr);
   // The cells know where they stand in the document.
   const TPoint origin = a.Origin();
-  EXPECT_EQ(origin.X, host.DrawItem(host.FirstDrawItemOf(0)).Left + a.Left + 1);
+  EXPECT_EQ(origin.X, host.DrawItem(host.FirstDrawItemOf(0)).Left + test::BoxOf(a).Left + 1);
 }
 
 TEST_F(TableLayoutTest, TypingInOneCellFormatsThatCellAndMovesTheRowsBelow) {
@@ -189,8 +191,8 @@ TEST_F(TableLayoutTest, TypingInOneCellFormatsThatCellAndMovesTheRowsBelow) {
   const int measuredByTable = canvas.Measurements - measured;
   ASSERT_TRUE(host.IsFormatted());
   const int heightBefore = host.DocumentHeight();
-  const std::vector<int> offsetsBefore = t.Geometry.RowOffsets;
-  const std::vector<int> widthsBefore = t.Geometry.ColumnWidths;
+  const std::vector<int> offsetsBefore = t.Geometry().RowOffsets;
+  const std::vector<int> widthsBefore = t.Geometry().ColumnWidths;
   TPGTableCellData& cell = *t.GetCellAt(50, 1);
   // Words enough to wrap onto more lines in the same column.
   std::string words;
@@ -200,17 +202,17 @@ TEST_F(TableLayoutTest, TypingInOneCellFormatsThatCellAndMovesTheRowsBelow) {
   host.FormatChanged();
   // One cell's text was measured (its 30 words), not the table's 300 cells.
   EXPECT_LT((canvas.Measurements - measured) * 4, measuredByTable);
-  EXPECT_EQ(t.Geometry.ColumnWidths, widthsBefore);
-  EXPECT_GT(t.Geometry.RowSizes[50], t.Geometry.RowSizes[49]);
-  const int grown = t.Geometry.RowOffsets[51] - offsetsBefore[51];
+  EXPECT_EQ(t.Geometry().ColumnWidths, widthsBefore);
+  EXPECT_GT(t.Geometry().RowSizes[50], t.Geometry().RowSizes[49]);
+  const int grown = t.Geometry().RowOffsets[51] - offsetsBefore[51];
   EXPECT_GT(grown, 0);
-  EXPECT_EQ(t.Geometry.RowOffsets[50], offsetsBefore[50]);
-  EXPECT_EQ(t.Geometry.RowOffsets[99] - offsetsBefore[99], grown);
+  EXPECT_EQ(t.Geometry().RowOffsets[50], offsetsBefore[50]);
+  EXPECT_EQ(t.Geometry().RowOffsets[99] - offsetsBefore[99], grown);
   EXPECT_EQ(host.DocumentHeight(), heightBefore + grown);
   // The same layout as one made from scratch.
-  const std::vector<int> rows = t.Geometry.RowOffsets;
+  const std::vector<int> rows = t.Geometry().RowOffsets;
   host.Format();
-  EXPECT_EQ(t.Geometry.RowOffsets, rows);
+  EXPECT_EQ(t.Geometry().RowOffsets, rows);
 }
 
 TEST_F(TableLayoutTest, ANestedTableGrowsItsCellAndTheOuterTable) {
@@ -221,13 +223,13 @@ TEST_F(TableLayoutTest, ANestedTableGrowsItsCellAndTheOuterTable) {
   TPGTableItemInfo& inner = *innerTable;
   holder.AppendItem(std::string(), std::move(innerTable));
   host.Format();
-  ASSERT_GT(inner.Geometry.TotalHeight, 0);
-  EXPECT_GE(outer.Geometry.RowSizes[0], inner.Geometry.TotalHeight);
-  const int before = outer.Geometry.TotalHeight;
+  ASSERT_GT(inner.Geometry().TotalHeight, 0);
+  EXPECT_GE(outer.Geometry().RowSizes[0], inner.Geometry().TotalHeight);
+  const int before = outer.Geometry().TotalHeight;
   for (int k = 0; k < 20; ++k) inner.GetCellAt(1, 1)->SpliceTextOf(0, 0, 0, "more words ");
   host.FormatChanged();
-  EXPECT_GT(outer.Geometry.TotalHeight, before);
-  EXPECT_GE(outer.Geometry.RowSizes[0], inner.Geometry.TotalHeight);
+  EXPECT_GT(outer.Geometry().TotalHeight, before);
+  EXPECT_GE(outer.Geometry().RowSizes[0], inner.Geometry().TotalHeight);
   // The inner cells' origins are in the outer document's coordinates.
   const TPoint o = inner.GetCellAt(0, 0)->Origin();
   EXPECT_GT(o.X, holder.Origin().X);
@@ -250,8 +252,8 @@ TEST_F(TableLayoutTest, HostileSizesGiveABoundedLayout) {
     t.GetCellAt(0, 2)->BestWidth = v;
     t.GetCellAt(2, 2)->BestHeight = v;
     host.Format();
-    EXPECT_GE(t.Geometry.TotalWidth, 0);
-    EXPECT_GE(t.Geometry.TotalHeight, 0);
+    EXPECT_GE(t.Geometry().TotalWidth, 0);
+    EXPECT_GE(t.Geometry().TotalHeight, 0);
     EXPECT_GE(host.DocumentHeight(), 0);
   }
 }

@@ -14,6 +14,7 @@
 #include "layout/CPGFData.h"
 #include "support/FakeCanvas.h"
 #include "support/FakeGraphics.h"
+#include "tables/CellBoxes.h"
 #include "tables/TableItem.h"
 #include "tables/TablePainting.h"
 #include "tables/TableTestSupport.h"
@@ -29,9 +30,8 @@ struct GridPenStyleGuard {
 
 // Lays the grid out by hand: cells w x h (spans add the gaps they cover), gap pixels
 // between them and margin pixels around them.
-void PlaceGrid(TPGTableItemInfo& table, int w, int h, int gap, int margin) {
-  TPGTableItemFormattingInfo& g = table.Geometry;
-  g.Clear();
+TPGTableGeometry& PlaceGrid(TPGTableItemInfo& table, int w, int h, int gap, int margin) {
+  TPGTableGeometry& g = TPGTableGeometryTestAccess::HandLaidOut(table);
   for (int c = 0; c < table.ColCount(); ++c) {
     g.ColumnOffsets.push_back(margin + c * (w + gap));
     g.ColumnWidths.push_back(w);
@@ -45,12 +45,12 @@ void PlaceGrid(TPGTableItemInfo& table, int w, int h, int gap, int margin) {
   for (int r = 0; r < table.RowCount(); ++r)
     for (int c = 0; c < table.ColCount(); ++c)
       if (TPGTableCellData* cell = table.GetCellAt(r, c)) {
-        cell->Left = g.ColumnOffsets[static_cast<std::size_t>(c)];
-        cell->Row = r;
-        cell->Col = c;
-        cell->Width = cell->ColSpan * (w + gap) - gap;
-        cell->Height = cell->RowSpan * (h + gap) - gap;
+        TPGCellBox& box = TPGTableGeometryTestAccess::Box(g, r, c);
+        box.Left = g.ColumnOffsets[static_cast<std::size_t>(c)];
+        box.Width = cell->ColSpan * (w + gap) - gap;
+        box.Height = cell->RowSpan * (h + gap) - gap;
       }
+  return g;
 }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -516,11 +516,11 @@ TEST_F(TablePaintingTest, HostileWidthsAndGeometryStayBoundedByTheClip) {
     table.Options.Set(pgtoOverlappingCorners, k.Overlapping);
     ASSERT_TRUE(table.MergeCells(0, 0, 2, 2));
     table.GetCellAt(2, 1)->VisibleBorders.Left = false;
-    PlaceGrid(table, 20, 10, 2, 4);
-    table.Geometry.TotalWidth = table.Geometry.TotalHeight = k.Value;
-    table.Geometry.ColumnOffsets[2] = table.Geometry.RowOffsets[2] = k.Value;
-    table.GetCellAt(0, 0)->Width = table.GetCellAt(0, 0)->Height = k.Value;
-    table.GetCellAt(2, 2)->Width = k.Value;
+    TPGTableGeometry& g = PlaceGrid(table, 20, 10, 2, 4);
+    g.TotalWidth = g.TotalHeight = k.Value;
+    g.ColumnOffsets[2] = g.RowOffsets[2] = k.Value;
+    TPGTableGeometryTestAccess::Box(g, 0, 0).Width = TPGTableGeometryTestAccess::Box(g, 0, 0).Height = k.Value;
+    TPGTableGeometryTestAccess::Box(g, 2, 2).Width = k.Value;
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{INT_MAX, INT_MAX}, std::pair{INT_MIN, INT_MIN}}) {
       const std::vector<std::string> log = PaintLog(table, TRect{0, 0, 400, 300}, {}, pgcmColor, x, y);
       // A few lines per visible pixel row and column at most, however wide the borders.
@@ -540,9 +540,9 @@ TEST_F(TablePaintingTest, GeometryMissingOrShorterThanTheGridPaintsWhatItCovers)
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) table.GetCellAt(r, c)->Color = CellMark(r, c);
   EXPECT_TRUE(PaintLog(table, kScreen).empty());  // never laid out
-  PlaceGrid(table, 20, 10, 2, 4);
-  table.Geometry.RowOffsets.pop_back();
-  table.Geometry.ColumnOffsets.resize(1);
+  TPGTableGeometry& g = PlaceGrid(table, 20, 10, 2, 4);
+  g.RowOffsets.pop_back();
+  g.ColumnOffsets.resize(1);
   EXPECT_EQ(Fills(PaintLog(table, kScreen)).size(), 2U);  // column 0 of rows 0 and 1
 }
 

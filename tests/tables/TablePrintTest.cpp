@@ -1,9 +1,10 @@
-// Tables in printable copies: the print copy laid out at the printer's resolution beside the
-// table it stands for, and the record that cuts it between rows across pages.
+// Tables in printable copies: the table laid out a second time at the printer's resolution
+// beside the screen's layout of it, and the record that cuts it between rows across pages.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,14 +36,16 @@ public:
     layout_.ScreenPpi = 96;
     layout_.OwnerFlags = TPGOwnerFlags{pgofPrinting};
     ShareItemsOf(&source);
-    SetMakesPrintCopies(true);
   }
   [[nodiscard]] const TPGLayoutSettings& LayoutSettings() const override { return layout_; }
   [[nodiscard]] ICanvas* FormattingCanvas() const override { return &printer_; }
 
-  // The print copy laid out in place of item n.
-  [[nodiscard]] const TPGTableItemInfo& TableAt(int n) const {
-    return dynamic_cast<const TPGTableItemInfo&>(LayoutItemAt(n));
+  // This copy's layout of the table at item n.
+  [[nodiscard]] const TPGTableGeometry& TableAt(int n) const {
+    const auto& table = dynamic_cast<const TPGTableItemInfo&>(ItemAt(n));
+    const TPGTableGeometry* g = table.GeometryIn(this);
+    if (!g) throw std::runtime_error("the copy did not lay the table out");
+    return *g;
   }
 
 private:
@@ -50,7 +53,7 @@ private:
   mutable test::FakeCanvas printer_;
 };
 
-// What a table's layout left in it and in its cells.
+// What one layout of a table measured, and its cells' layouts.
 struct TCellLayout {
   int Left, Width, Height, Row, Col, ContentWidth, ContentOffsetY, DevicePpi, DocumentHeight;
   std::vector<TPGDrawLineInfo> Lines;
@@ -63,36 +66,35 @@ struct TTableLayout {
   friend bool operator==(const TTableLayout&, const TTableLayout&) = default;
 };
 
-TTableLayout LayoutOf(const TPGTableItemInfo& t) {
-  const TPGTableItemFormattingInfo& g = t.Geometry;
-  TTableLayout s{g.ColumnWidths,
-                 g.ColumnOffsets,
-                 g.RowSizes,
-                 g.RowOffsets,
-                 g.TotalWidth,
-                 g.TotalHeight,
-                 t.LayoutScale().DevicePpiX,
-                 t.LayoutScale().DevicePpiY,
-                 {}};
-  for (int i = 0; i < t.SubDocumentCount(); ++i) {
-    const auto& c = static_cast<const TPGTableCellData&>(*t.SubDocument(i));
-    TCellLayout cell{c.Left,
-                     c.Width,
-                     c.Height,
-                     c.Row,
-                     c.Col,
-                     c.ContentWidth,
-                     c.ContentOffsetY,
-                     c.DeviceScale().DevicePpiX,
-                     c.DocumentHeight(),
-                     {}};
-    for (int d = 0; d < c.DrawItemCount(); ++d) cell.Lines.push_back(c.DrawItem(d));
-    s.Cells.push_back(std::move(cell));
-  }
+TTableLayout LayoutOf(const TPGTableGeometry& g) {
+  TTableLayout s{g.ColumnWidths,       g.ColumnOffsets,      g.RowSizes, g.RowOffsets, g.TotalWidth, g.TotalHeight,
+                 g.Scale().DevicePpiX, g.Scale().DevicePpiY, {}};
+  for (int r = 0; r < static_cast<int>(g.RowOffsets.size()); ++r)
+    for (int c = 0; c < static_cast<int>(g.ColumnOffsets.size()); ++c) {
+      const TPGCellBox* box = g.BoxAt(r, c);
+      if (!box) continue;
+      const TCustomPGFormattedData& content = *g.ContentAt(r, c);
+      TCellLayout cell{box->Left,
+                       box->Width,
+                       box->Height,
+                       r,
+                       c,
+                       box->ContentWidth,
+                       box->ContentOffsetY,
+                       content.DeviceScale().DevicePpiX,
+                       content.DocumentHeight(),
+                       {}};
+      for (int d = 0; d < content.DrawItemCount(); ++d) cell.Lines.push_back(content.DrawItem(d));
+      s.Cells.push_back(std::move(cell));
+    }
   return s;
 }
 
-const TPGTableCellData& CellOf(const TPGTableItemInfo& t, int row, int col) { return *t.GetCellAt(row, col); }
+// The table as its own document laid it out (the screen's).
+TTableLayout LayoutOf(const TPGTableItemInfo& t) { return LayoutOf(t.Geometry()); }
+
+// A cell's content as a layout of the table laid it out.
+const TCustomPGFormattedData& CellOf(const TPGTableGeometry& g, int row, int col) { return *g.ContentAt(row, col); }
 
 // A source document on the screen (96 ppi, 300 pixels wide) holding the tables a test adds.
 class TablePrintCopyTest : public test::TableFixture {
@@ -124,21 +126,19 @@ TEST_F(TablePrintCopyTest, FormattingTheCopyLeavesTheTableAndItsCellsAsLaidOutOn
   source.Format();
   const TTableLayout screenLayout = LayoutOf(table);
 
+  const TPGTableGeometry& shown = table.Geometry();
   PrintableCopy printable(&settings, source, 600, 1875);
   printable.Format();
-  EXPECT_TRUE(LayoutOf(table) == screenLayout) << "the printer's layout landed in the shared table";
-  EXPECT_FALSE(table.LayoutChanged);
+  EXPECT_TRUE(LayoutOf(table) == screenLayout) << "the printer's layout landed in the screen's";
+  EXPECT_EQ(&table.Geometry(), &shown);
 
-  const TPGTableItemInfo& copy = printable.TableAt(0);
-  ASSERT_NE(&copy, &table);
-  EXPECT_EQ(copy.PrintSource(), &table);
-  EXPECT_EQ(copy.HostData, &printable);
-  EXPECT_FALSE(copy.Attached);
-  EXPECT_EQ(copy.ItemNoInHost(), 0) << "it stands where its table stands";
-  EXPECT_EQ(copy.BorderWidth, 1);
-  EXPECT_EQ(copy.CellBorderWidth, 1);
-  // The copy's cells read the table's cells' items.
+  const TPGTableGeometry& copy = printable.TableAt(0);
+  ASSERT_NE(&copy, &shown);
+  EXPECT_FALSE(copy.OwnCells());
+  EXPECT_EQ(copy.Container(), &printable);
+  // The copy's cell layouts read the table's cells' items.
   EXPECT_EQ(CellOf(copy, 1, 1).SharedSource(), table.GetCellAt(1, 1));
+  EXPECT_NE(&CellOf(copy, 1, 1), table.GetCellAt(1, 1));
   EXPECT_EQ(test::CellText(CellOf(copy, 1, 1)), test::CellText(*table.GetCellAt(1, 1)));
 
   // Printer pixels: 600 / 96 of the screen's. The border and spacing above the first row
@@ -158,25 +158,49 @@ TEST_F(TablePrintCopyTest, FormattingTheCopyLeavesTheTableAndItsCellsAsLaidOutOn
   EXPECT_TRUE(LayoutOf(printable.TableAt(0)) == printed);
 }
 
+// A layout is kept by the item it measured: an item that leaves the document leaves no
+// layout behind in either document, since its address may come back as another item's.
+TEST_F(TablePrintCopyTest, ATableTakenOutLeavesNoLayoutBehindAndIsLaidOutAnewWhenBack) {
+  source.AppendText("before", 0, 0);
+  TPGTableItemInfo& table = AddTable(source, 2, 2);
+  source.Format();
+  PrintableCopy printable(&settings, source, 600, 1875);
+  printable.Format();
+  const TTableLayout screenLayout = LayoutOf(table);
+  const TTableLayout printed = LayoutOf(printable.TableAt(1));
+  ASSERT_NE(source.ItemLayoutOf(table), nullptr);
+
+  std::vector<TPGItemEntry> taken = source.TakeItems(1, 1);
+  EXPECT_EQ(source.ItemLayoutOf(table), nullptr);
+  EXPECT_EQ(printable.ItemLayoutOf(table), nullptr);
+  EXPECT_FALSE(table.Geometry().LaidOut()) << "the table still shows a dropped layout";
+
+  source.InsertItems(1, std::move(taken));
+  source.FormatChanged();
+  printable.FormatChanged();
+  EXPECT_TRUE(LayoutOf(table) == screenLayout);
+  EXPECT_TRUE(LayoutOf(printable.TableAt(1)) == printed);
+}
+
 TEST_F(TablePrintCopyTest, TheCopyShowsAnEditInACellOnceFormattedAgain) {
   TPGTableItemInfo& table = AddTable(source, 2, 2);
   source.Format();
   PrintableCopy printable(&settings, source, 300, 940);
   printable.Format();
-  const int before = printable.TableAt(0).Geometry.TotalHeight;
+  const int before = printable.TableAt(0).TotalHeight;
 
   test::SetCellText(*table.GetCellAt(1, 0), "edited text long enough to take several lines in its column");
   source.Format();
   const TTableLayout screenLayout = LayoutOf(table);
   printable.Format();
-  const TPGTableItemInfo& copy = printable.TableAt(0);
+  const TPGTableGeometry& copy = printable.TableAt(0);
   EXPECT_EQ(test::CellText(CellOf(copy, 1, 0)), "edited text long enough to take several lines in its column");
   EXPECT_GT(CellOf(copy, 1, 0).DrawItemCount(), 1);
-  EXPECT_GT(copy.Geometry.TotalHeight, before);
+  EXPECT_GT(copy.TotalHeight, before);
   EXPECT_TRUE(LayoutOf(table) == screenLayout);
 }
 
-TEST_F(TablePrintCopyTest, ANestedTableIsLaidOutThroughItsOwnPrintCopy) {
+TEST_F(TablePrintCopyTest, ANestedTableIsLaidOutAgainInsideTheCopysLayoutOfItsCell) {
   TPGTableItemInfo& outer = AddTable(source, 2, 2);
   TPGTableCellData& holder = *outer.GetCellAt(0, 1);
   TPGTableItemInfo& inner = AddTable(holder, 2, 1);
@@ -189,32 +213,28 @@ TEST_F(TablePrintCopyTest, ANestedTableIsLaidOutThroughItsOwnPrintCopy) {
   EXPECT_TRUE(LayoutOf(inner) == innerOnScreen);
   EXPECT_TRUE(LayoutOf(outer) == outerOnScreen);
 
-  const TPGTableCellData& copyHolder = CellOf(printable.TableAt(0), 0, 1);
-  const int n = holder.IndexOfItem(&inner);
-  ASSERT_GE(n, 0);
-  const auto& innerCopy = dynamic_cast<const TPGTableItemInfo&>(copyHolder.LayoutItemAt(n));
-  ASSERT_NE(&innerCopy, &inner);
-  EXPECT_EQ(innerCopy.PrintSource(), &inner);
-  EXPECT_EQ(innerCopy.HostData, &copyHolder);
-  EXPECT_EQ(innerCopy.NestingLevel(), 1);
-  EXPECT_EQ(innerCopy.LayoutScale().DevicePpiY, 600);
-  EXPECT_EQ(CellOf(innerCopy, 1, 0).SharedSource(), inner.GetCellAt(1, 0));
-  EXPECT_GT(innerCopy.Geometry.TotalHeight, 5 * innerOnScreen.TotalHeight);
+  const TCustomPGFormattedData& copyHolder = CellOf(printable.TableAt(0), 0, 1);
+  const TPGTableGeometry* innerCopy = inner.GeometryIn(&copyHolder);
+  ASSERT_NE(innerCopy, nullptr);
+  EXPECT_EQ(inner.GeometryIn(&holder), &inner.Geometry());
+  EXPECT_FALSE(innerCopy->OwnCells());
+  EXPECT_EQ(innerCopy->Scale().DevicePpiY, 600);
+  EXPECT_EQ(CellOf(*innerCopy, 1, 0).SharedSource(), inner.GetCellAt(1, 0));
+  EXPECT_GT(innerCopy->TotalHeight, 5 * innerOnScreen.TotalHeight);
 }
 
-TEST_F(TablePrintCopyTest, OnlyALaidOutPrintCopyMakesASplitRecord) {
+TEST_F(TablePrintCopyTest, OnlyACopyThatLaidTheTableOutMakesASplitRecord) {
   TPGTableItemInfo& table = AddTable(source, 2, 1);
   source.Format();
-  EXPECT_EQ(table.CreatePrintDrawItem({}, 100, 100), nullptr) << "the screen's table";
   PrintableCopy printable(&settings, source, 600, 1875);
-  const auto notLaidOut = table.CreatePrintCopy(&printable);
-  EXPECT_EQ(notLaidOut->CreatePrintDrawItem({}, 100, 100), nullptr);
+  EXPECT_EQ(table.CreatePrintDrawItem(printable, {}, 100, 100), nullptr) << "not laid out there yet";
   printable.Format();
-  EXPECT_NE(printable.TableAt(0).CreatePrintDrawItem({}, 100, 100), nullptr);
+  EXPECT_NE(table.CreatePrintDrawItem(printable, {}, 100, 100), nullptr);
+  TCustomPGFormattedData elsewhere{&settings};
+  EXPECT_EQ(table.CreatePrintDrawItem(elsewhere, {}, 100, 100), nullptr);
 }
 
-// The cell being edited in place holds its items in the cell editor: the copy prints that.
-// A copy's layout as drawing items and, for each print copy of a table in it, the table's.
+// A copy's layout as drawing items and, for each table in it, the copy's layout of the table.
 struct TCopyLayout {
   std::vector<TPGDrawLineInfo> Lines;
   std::vector<TTableLayout> Tables;
@@ -293,7 +313,7 @@ TEST_F(TablePrintEditedCellTest, TheCellBeingEditedPrintsWhatItsEditorShows) {
   PrintableCopy printable(&settings, editor.EditData(), 600, 1875);
   printable.Format();
   const int n = editor.EditData().IndexOfItem(table);
-  const TPGTableItemInfo& copy = printable.TableAt(n);
+  const TPGTableGeometry& copy = printable.TableAt(n);
   EXPECT_EQ(test::CellText(CellOf(copy, 1, 0)), "cxy");
   EXPECT_EQ(test::CellText(CellOf(copy, 0, 1)), "b");
   EXPECT_GT(CellOf(copy, 1, 0).DrawItemCount(), 0);
@@ -312,9 +332,7 @@ TEST_F(TablePrintEditedCellTest, TheCellBeingEditedPrintsWhatItsEditorShows) {
 // above and below the rows, no spacing, padding or cell borders.
 constexpr int kMargin = 5;
 
-void PlaceRows(TPGTableItemInfo& table, const std::vector<int>& heights) {
-  TPGTableItemFormattingInfo& g = table.Geometry;
-  g.Clear();
+void PlaceRows(TPGTableGeometry& g, const std::vector<int>& heights) {
   int y = kMargin;
   for (const int h : heights) {
     g.RowOffsets.push_back(y);
@@ -391,8 +409,9 @@ TEST_F(TablePrintSplitTest, CutsOnlyBetweenRowGroupsWithTheHeadingInEveryPart) {
     table.HeadingRowCount = c.HeadingRows;
     if (!c.RowsSplit) table.PrintOptions.Exclude(pgtoRowsSplit);
     for (const auto& [row, count] : c.RowSpans) ASSERT_TRUE(table.MergeCells(row, 0, count, 1));
-    PlaceRows(table, c.RowHeights);
-    TPGTablePrintInfo record(table);
+    TPGTableGeometry g(&table, nullptr, false);
+    PlaceRows(g, c.RowHeights);
+    TPGTablePrintInfo record(table, g);
     EXPECT_EQ(record.StartSplit(), c.WantStart);
     if (c.LeastStartRoom == INT_MAX) {
       EXPECT_FALSE(record.CanStartOnPage(INT_MAX));
@@ -409,7 +428,7 @@ TEST_F(TablePrintSplitTest, CutsOnlyBetweenRowGroupsWithTheHeadingInEveryPart) {
   }
 }
 
-// Parts painted from a print copy laid out at 300 ppi: a heading row and three rows.
+// Parts painted from a printable copy laid out at 300 ppi: a heading row and three rows.
 TEST_F(TablePrintCopyTest, EveryPartPaintsTheHeadingRowsThenOnlyItsOwnRows) {
   TPGTableItemInfo& table = AddTable(source, 4, 1);
   test::SetCellText(*table.GetCellAt(0, 0), "Head");
@@ -419,14 +438,14 @@ TEST_F(TablePrintCopyTest, EveryPartPaintsTheHeadingRowsThenOnlyItsOwnRows) {
   source.Format();
   PrintableCopy printable(&settings, source, 300, 940);
   printable.Format();
-  const TPGTableItemInfo& copy = printable.TableAt(0);
-  auto record = copy.CreatePrintDrawItem(printable.DeviceScale(), copy.Geometry.TotalWidth, copy.Geometry.TotalHeight);
+  const TPGTableGeometry& copy = printable.TableAt(0);
+  auto record = table.CreatePrintDrawItem(printable, printable.DeviceScale(), copy.TotalWidth, copy.TotalHeight);
   ASSERT_NE(record, nullptr);
   ASSERT_TRUE(record->StartSplit());
-  EXPECT_EQ(record->PartHeight(0), copy.Geometry.TotalHeight);
+  EXPECT_EQ(record->PartHeight(0), copy.TotalHeight);
   // Rows are equally high and taller than the borders: this room takes the heading and one
   // row, not two.
-  const int room = copy.Geometry.RowOffsets[3] - 1;
+  const int room = copy.RowOffsets[3] - 1;
   while (record->SplitNextPart(room)) {
   }
   ASSERT_EQ(record->PartCount(), 3);
@@ -436,8 +455,8 @@ TEST_F(TablePrintCopyTest, EveryPartPaintsTheHeadingRowsThenOnlyItsOwnRows) {
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     test::FakeCanvas canvas(300);
-    const TPGItemPaint paint{canvas, sheet, &printable, {}, pgcmColor, copy.Geometry.TotalWidth, record->PartHeight(k)};
-    record->PaintPart(k, 0, copy.Geometry.TotalWidth, top, paint);
+    const TPGItemPaint paint{canvas, sheet, &printable, {}, pgcmColor, copy.TotalWidth, record->PartHeight(k)};
+    record->PaintPart(k, 0, copy.TotalWidth, top, paint);
     std::vector<std::string> texts;
     int y = 0;
     for (const std::string& entry : canvas.Log)

@@ -44,11 +44,11 @@ protected:
 };
 
 TEST_F(TablePropertiesTest, EachChangeInAnEditorIsOneUndoStep) {
-  const int widthBefore = table->Geometry.TotalWidth;
+  const int widthBefore = table->Geometry().TotalWidth;
   ASSERT_TRUE(table->SetProperty("CellPadding", 10));
   EXPECT_EQ(table->CellPadding, 10);
-  EXPECT_GT(table->Geometry.TotalHeight, 0);
-  EXPECT_EQ(table->Geometry.TotalWidth, widthBefore);  // an automatic table keeps the width
+  EXPECT_GT(table->Geometry().TotalHeight, 0);
+  EXPECT_EQ(table->Geometry().TotalWidth, widthBefore);  // an automatic table keeps the width
   ASSERT_TRUE(table->SetCellProperty(1, 1, "Color", 0x00FF00));
   ASSERT_TRUE(table->SetProperty("Options", TPGTableOptions{pgtoHideGridLines}.Raw()));
   EXPECT_TRUE(table->Options.Contains(pgtoHideGridLines));
@@ -81,9 +81,10 @@ TEST_F(TablePropertiesTest, ChangesOutsideAnEditorAreJustMadeAndUnknownNamesRefu
   auto t = std::make_unique<TPGTableItemInfo>(1, 1, &doc);
   TPGTableItemInfo& plain = *t;
   doc.AppendItem(std::string(), std::move(t));
+  const std::uint64_t laidOut = plain.LayoutRevision();
   ASSERT_TRUE(plain.SetProperty("BorderWidth", 4));
   EXPECT_EQ(plain.BorderWidth, 4);
-  EXPECT_TRUE(plain.LayoutChanged);
+  EXPECT_GT(plain.LayoutRevision(), laidOut);
 
   EXPECT_FALSE(table->SetProperty("NoSuchProperty", 1));
   EXPECT_FALSE(table->SetProperty("TextRowSeparator", 1));  // a string, not an ordinal

@@ -16,6 +16,7 @@
 #include "model/ValueRanges.h"
 #include "support/FakeCanvas.h"
 #include "support/FakeHost.h"
+#include "tables/CellBoxes.h"
 #include "tables/TableItem.h"
 #include "tables/TableRegistration.h"
 
@@ -42,18 +43,18 @@ TSetup AllCells(int bestWidth, int bestHeight) {
 
 // Where the guide of a column border stands as the zone under the mouse reports it.
 int ColumnGuide(const TPGTableItemInfo& t, int border) {
-  const int y = t.Geometry.TotalHeight / 2;
-  const int x = border == t.ColCount() ? t.Geometry.TotalWidth - 1
-                                       : t.Geometry.ColumnOffsets[static_cast<std::size_t>(border)] - 1;
+  const int y = t.Geometry().TotalHeight / 2;
+  const int x = border == t.ColCount() ? t.Geometry().TotalWidth - 1
+                                       : t.Geometry().ColumnOffsets[static_cast<std::size_t>(border)] - 1;
   const TZone zone = t.BorderZoneAt(x, y);
   EXPECT_EQ(zone.VerticalBorder, border);
   return zone.GuideX;
 }
 
 int RowGuide(const TPGTableItemInfo& t, int border) {
-  const int x = t.Geometry.TotalWidth / 2;
-  const int y = border == t.RowCount() ? t.Geometry.TotalHeight - 1
-                                       : t.Geometry.RowOffsets[static_cast<std::size_t>(border)] - 1;
+  const int x = t.Geometry().TotalWidth / 2;
+  const int y = border == t.RowCount() ? t.Geometry().TotalHeight - 1
+                                       : t.Geometry().RowOffsets[static_cast<std::size_t>(border)] - 1;
   const TZone zone = t.BorderZoneAt(x, y);
   EXPECT_EQ(zone.HorizontalBorder, border);
   return zone.GuideY;
@@ -188,11 +189,11 @@ TEST_F(TableBordersTest, ATableNotLaidOutOrWithoutCellsHasNoZones) {
 // host lays the table out again without being asked.
 TEST_F(TableBordersTest, ADragOutsideAnEditorChangesAndLaysOutAgain) {
   TPGTableItemInfo& t = Add(1, 2, AllCells(40, 0));
-  ASSERT_EQ(t.Geometry.ColumnWidths, V({40, 40}));
+  ASSERT_EQ(t.Geometry().ColumnWidths, V({40, 40}));
   ASSERT_TRUE(t.ResizeColumnBorder(1, ColumnGuide(t, 1) + 20, false));
   EXPECT_EQ(t.GetCellAt(0, 0)->BestWidth, 60);
   EXPECT_EQ(t.GetCellAt(0, 1)->BestWidth, 20);
-  EXPECT_EQ(t.Geometry.ColumnWidths, V({60, 20}));
+  EXPECT_EQ(t.Geometry().ColumnWidths, V({60, 20}));
   // Sizing cursors belong to editors; selection cursors do not.
   EXPECT_EQ(t.BorderCursor(TZone{1, 0, -1, 0}, true), TCursor::None);
   EXPECT_EQ(t.BorderCursor(TZone{0, 0, -1, 0}, true), TCursor::RowSelect);
@@ -204,8 +205,8 @@ TEST_F(TableBordersTest, ADragAtTwiceTheResolutionStoresUnscaledSizes) {
   TPGTableItemInfo& t = Add(1, 2, AllCells(40, 30));
   const TPGDeviceScale scale{96, 96, 192, 192, 0};
   (void)t.FitToWidth(300, &scale, &host, &canvas, true);
-  ASSERT_EQ(t.Geometry.ColumnWidths, V({80, 80}));
-  ASSERT_EQ(t.Geometry.RowSizes, V({60}));
+  ASSERT_EQ(t.Geometry().ColumnWidths, V({80, 80}));
+  ASSERT_EQ(t.Geometry().RowSizes, V({60}));
   ASSERT_TRUE(t.ResizeColumnBorder(1, ColumnGuide(t, 1) + 20, false));
   EXPECT_EQ(BestSizes(t), (std::vector<std::string>{"50/30", "30/30"}));
   (void)t.FitToWidth(300, &scale, &host, &canvas, true);
@@ -281,17 +282,17 @@ TEST_F(TableResizingTest, PixelColumnsFollowTheDrag) {
     SCOPED_TRACE(k.Name);
     // Each case drags a table of its own, appended after the last.
     TPGTableItemInfo& t = MakeTable(1, 3, AllCells(40, 0));
-    ASSERT_EQ(t.Geometry.ColumnWidths, V({40, 40, 40}));
-    const int widthBefore = t.Geometry.TotalWidth;
+    ASSERT_EQ(t.Geometry().ColumnWidths, V({40, 40, 40}));
+    const int widthBefore = t.Geometry().TotalWidth;
     const int guide = k.Guide ? *k.Guide : ColumnGuide(t, k.Border) + k.Move;
     ASSERT_TRUE(t.ResizeColumnBorder(k.Border, guide, k.OnlyLeftColumn));
-    EXPECT_EQ(t.Geometry.ColumnWidths, k.WantWidths);
+    EXPECT_EQ(t.Geometry().ColumnWidths, k.WantWidths);
     int grown = 0;
     for (int i = 0; i < 3; ++i) {
       grown += k.WantWidths[static_cast<std::size_t>(i)] - 40;
       EXPECT_EQ(t.GetCellAt(0, i)->BestWidth, k.WantWidths[static_cast<std::size_t>(i)]);
     }
-    EXPECT_EQ(t.Geometry.TotalWidth, widthBefore + grown);
+    EXPECT_EQ(t.Geometry().TotalWidth, widthBefore + grown);
   }
 }
 
@@ -300,15 +301,15 @@ TEST_F(TableResizingTest, PixelColumnsFollowTheDrag) {
 // layout. A guide far right asks for the whole table, not more.
 TEST_F(TableResizingTest, APercentColumnGetsPercentWidthsThatLayOutAsDragged) {
   TPGTableItemInfo& t = MakeTable(2, 2, [](TPGTableItemInfo& table) { table.GetCellAt(0, 0)->BestWidth = -30; });
-  const int widthBefore = t.Geometry.TotalWidth;
-  const int left = t.Geometry.ColumnWidths[0];
+  const int widthBefore = t.Geometry().TotalWidth;
+  const int left = t.Geometry().ColumnWidths[0];
   ASSERT_TRUE(t.ResizeColumnBorder(1, ColumnGuide(t, 1) + 40, false));
   EXPECT_LT(t.GetCellAt(0, 0)->BestWidth, -30);
   EXPECT_EQ(t.GetCellAt(1, 0)->BestWidth, t.GetCellAt(0, 0)->BestWidth);
   EXPECT_EQ(t.GetCellAt(0, 1)->BestWidth, 0);
   EXPECT_EQ(t.GetCellAt(1, 1)->BestWidth, 0);
-  EXPECT_NEAR(t.Geometry.ColumnWidths[0], left + 40, 2) << "room " << t.Geometry.TotalWidth;
-  EXPECT_EQ(t.Geometry.TotalWidth, widthBefore);
+  EXPECT_NEAR(t.Geometry().ColumnWidths[0], left + 40, 2) << "room " << t.Geometry().TotalWidth;
+  EXPECT_EQ(t.Geometry().TotalWidth, widthBefore);
 
   ASSERT_TRUE(t.ResizeColumnBorder(1, INT_MAX, false));
   EXPECT_EQ(t.GetCellAt(0, 0)->BestWidth, -100);
@@ -330,13 +331,13 @@ TEST_F(TableResizingTest, ASpanningCellEndingAtTheBorder) {
       table.BestWidth = 160;
     });
     const TPGTableCellData& span = *t.GetCellAt(0, 0);
-    ASSERT_EQ(span.Width, 102);
+    ASSERT_EQ(test::BoxOf(span).Width, 102);
     ASSERT_TRUE(t.ResizeColumnBorder(2, ColumnGuide(t, 2) + 20, false));
     EXPECT_EQ(span.BestWidth, 120);
     EXPECT_EQ(t.GetCellAt(0, 2)->BestWidth, 30);
-    EXPECT_EQ(span.Width, 122);
-    EXPECT_EQ(t.Geometry.ColumnWidths[2], 30);
-    EXPECT_EQ(t.Geometry.TotalWidth, 160);
+    EXPECT_EQ(test::BoxOf(span).Width, 122);
+    EXPECT_EQ(t.Geometry().ColumnWidths[2], 30);
+    EXPECT_EQ(t.Geometry().TotalWidth, 160);
   }
   {
     SCOPED_TRACE("the column's own cell sets the width");
@@ -346,10 +347,10 @@ TEST_F(TableResizingTest, ASpanningCellEndingAtTheBorder) {
       ASSERT_TRUE(table.MergeCells(0, 0, 1, 2));
       table.GetCellAt(0, 0)->BestWidth = 60;
     });
-    ASSERT_EQ(t.Geometry.ColumnWidths, V({40, 40, 40}));
+    ASSERT_EQ(t.Geometry().ColumnWidths, V({40, 40, 40}));
     ASSERT_TRUE(t.ResizeColumnBorder(2, ColumnGuide(t, 2) + 10, false));
     EXPECT_EQ(BestSizes(t), (std::vector<std::string>{"0/0", "-", "30/0", "40/0", "50/0", "30/0"}));
-    EXPECT_EQ(t.Geometry.ColumnWidths, V({40, 50, 30}));
+    EXPECT_EQ(t.Geometry().ColumnWidths, V({40, 50, 30}));
   }
 }
 
@@ -360,17 +361,17 @@ TEST_F(TableResizingTest, RowsFollowTheDrag) {
   {
     SCOPED_TRACE("single-row cells");
     TPGTableItemInfo& t = MakeTable(2, 2, AllCells(40, 30));
-    ASSERT_EQ(t.Geometry.RowSizes, V({30, 30}));
-    const int heightBefore = t.Geometry.TotalHeight;
+    ASSERT_EQ(t.Geometry().RowSizes, V({30, 30}));
+    const int heightBefore = t.Geometry().TotalHeight;
     ASSERT_TRUE(t.ResizeRowBorder(1, RowGuide(t, 1) + 25));
-    EXPECT_EQ(t.Geometry.RowSizes, V({55, 30}));
+    EXPECT_EQ(t.Geometry().RowSizes, V({55, 30}));
     EXPECT_EQ(BestSizes(t), (std::vector<std::string>{"40/55", "40/55", "40/30", "40/30"}));
     ASSERT_TRUE(t.ResizeRowBorder(2, RowGuide(t, 2) + 10));
-    EXPECT_EQ(t.Geometry.RowSizes, V({55, 40}));
-    EXPECT_EQ(t.Geometry.TotalHeight, heightBefore + 35);
+    EXPECT_EQ(t.Geometry().RowSizes, V({55, 40}));
+    EXPECT_EQ(t.Geometry().TotalHeight, heightBefore + 35);
     ASSERT_TRUE(t.ResizeRowBorder(1, INT_MIN));
     EXPECT_EQ(t.GetCellAt(0, 0)->BestHeight, 0);
-    EXPECT_GT(t.Geometry.RowSizes[0], 0);  // the text's own height
+    EXPECT_GT(t.Geometry().RowSizes[0], 0);  // the text's own height
   }
   {
     SCOPED_TRACE("a spanning cell beside the row's own cell");
@@ -380,7 +381,7 @@ TEST_F(TableResizingTest, RowsFollowTheDrag) {
     });
     ASSERT_TRUE(t.ResizeRowBorder(2, RowGuide(t, 2) + 10));
     EXPECT_EQ(BestSizes(t), (std::vector<std::string>{"40/0", "40/30", "-", "40/40"}));
-    EXPECT_EQ(t.Geometry.RowSizes, V({30, 40}));
+    EXPECT_EQ(t.Geometry().RowSizes, V({30, 40}));
   }
   {
     SCOPED_TRACE("spanning cells alone end at the row");
@@ -390,13 +391,13 @@ TEST_F(TableResizingTest, RowsFollowTheDrag) {
       ASSERT_TRUE(table.MergeCells(0, 0, 2, 1));
       ASSERT_TRUE(table.MergeCells(0, 1, 2, 1));
     });
-    const int spanHeight = t.GetCellAt(0, 0)->Height;
-    const int heightBefore = t.Geometry.TotalHeight;
+    const int spanHeight = test::BoxOf(*t.GetCellAt(0, 0)).Height;
+    const int heightBefore = t.Geometry().TotalHeight;
     ASSERT_TRUE(t.ResizeRowBorder(2, RowGuide(t, 2) + 20));
     EXPECT_EQ(t.GetCellAt(0, 0)->BestHeight, spanHeight + 20 - 2);
     EXPECT_EQ(t.GetCellAt(0, 1)->BestHeight, spanHeight + 20 - 2);
-    EXPECT_EQ(t.GetCellAt(0, 0)->Height, spanHeight + 20);
-    EXPECT_EQ(t.Geometry.TotalHeight, heightBefore + 20);
+    EXPECT_EQ(test::BoxOf(*t.GetCellAt(0, 0)).Height, spanHeight + 20);
+    EXPECT_EQ(t.Geometry().TotalHeight, heightBefore + 20);
   }
 }
 
@@ -407,27 +408,27 @@ TEST_F(TableResizingTest, UndoAndRedoRestoreTheExactBestSizes) {
     table.GetCellAt(1, 2)->BestWidth = 0;  // an automatic cell in the column that gives way
   });
   const std::vector<std::string> before = BestSizes(t);
-  const std::vector<int> widthsBefore = t.Geometry.ColumnWidths;
+  const std::vector<int> widthsBefore = t.Geometry().ColumnWidths;
   ASSERT_TRUE(t.ResizeColumnBorder(2, ColumnGuide(t, 2) + 7, false));
   const std::vector<std::string> afterColumns = BestSizes(t);
   ASSERT_NE(afterColumns, before);
   ASSERT_TRUE(t.ResizeRowBorder(1, RowGuide(t, 1) + 9));
   const std::vector<std::string> afterRows = BestSizes(t);
-  const std::vector<int> widthsAfter = t.Geometry.ColumnWidths;
-  const std::vector<int> heightsAfter = t.Geometry.RowSizes;
+  const std::vector<int> widthsAfter = t.Geometry().ColumnWidths;
+  const std::vector<int> heightsAfter = t.Geometry().RowSizes;
 
   ASSERT_TRUE(Undo());
   EXPECT_EQ(BestSizes(t), afterColumns);
   ASSERT_TRUE(Undo());
   EXPECT_EQ(BestSizes(t), before);
-  EXPECT_EQ(t.Geometry.ColumnWidths, widthsBefore);
+  EXPECT_EQ(t.Geometry().ColumnWidths, widthsBefore);
   EXPECT_FALSE(editor.EditData().CanUndo());
 
   ASSERT_TRUE(Redo());
   ASSERT_TRUE(Redo());
   EXPECT_EQ(BestSizes(t), afterRows);
-  EXPECT_EQ(t.Geometry.ColumnWidths, widthsAfter);
-  EXPECT_EQ(t.Geometry.RowSizes, heightsAfter);
+  EXPECT_EQ(t.Geometry().ColumnWidths, widthsAfter);
+  EXPECT_EQ(t.Geometry().RowSizes, heightsAfter);
 }
 
 TEST_F(TableResizingTest, BordersThatCannotBeDraggedChangeNothing) {

@@ -392,12 +392,12 @@ TEST_F(TableStructureTest, OutsideAnEditorTheGridChangesWithoutUndo) {
   auto owned = std::make_unique<TPGTableItemInfo>(2, 2, &doc);
   TPGTableItemInfo& t = *owned;
   doc.AppendItem(std::string(), std::move(owned));
-  t.LayoutChanged = false;
+  const std::uint64_t laidOut = t.LayoutRevision();
   ASSERT_TRUE(t.InsertRows(2, 1));
   ASSERT_TRUE(t.DeleteCols(0, 1, false));
   EXPECT_EQ(t.RowCount(), 3);
   EXPECT_EQ(t.ColCount(), 1);
-  EXPECT_TRUE(t.LayoutChanged);
+  EXPECT_GT(t.LayoutRevision(), laidOut);
 }
 
 // A table nested in a cell that is not being edited changes through the editor of the
@@ -510,13 +510,13 @@ TEST_F(TableStructureTest, RandomOperationsKeepTheGridWholeAndUndoAndRedoExactly
       }
       ASSERT_TRUE(test::GridIsWhole(t)) << testing::PrintToString(trace);
       // The host heard of the change and laid the table out again.
-      ASSERT_EQ(t.Geometry.RowOffsets.size(), static_cast<std::size_t>(t.RowCount()));
-      ASSERT_EQ(t.Geometry.ColumnOffsets.size(), static_cast<std::size_t>(t.ColCount()));
+      ASSERT_EQ(t.Geometry().RowOffsets.size(), static_cast<std::size_t>(t.RowCount()));
+      ASSERT_EQ(t.Geometry().ColumnOffsets.size(), static_cast<std::size_t>(t.ColCount()));
     }
     const std::vector<std::string> end = Snapshot(t, true);
     while (Undo()) {
       ASSERT_TRUE(test::GridIsWhole(t)) << testing::PrintToString(trace);
-      ASSERT_EQ(t.Geometry.RowOffsets.size(), static_cast<std::size_t>(t.RowCount()));
+      ASSERT_EQ(t.Geometry().RowOffsets.size(), static_cast<std::size_t>(t.RowCount()));
     }
     ASSERT_EQ(Snapshot(t, true), start) << testing::PrintToString(trace);
     ASSERT_EQ(Snapshot(*table), outerStart);

@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(TableViewerTest, DraggingInACellSelectsInItsDocumentOnly) {
-  ASSERT_GT(table->Geometry.TotalHeight, 0);
+  ASSERT_GT(table->Geometry().TotalHeight, 0);
   const TPoint start = InCell(1, 0, 0);
   // Out of the cell to the right and below: the selection ends at the cell's end.
   Drag(start, {start.X + 1000, start.Y + 1000});
