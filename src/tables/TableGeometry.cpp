@@ -24,17 +24,9 @@ TPGTableGeometry::~TPGTableGeometry() {
   if (table_ && ownCells_) table_->GeometryGone(*this);
 }
 
-const TPGCellBox* TPGTableGeometry::BoxAt(int row, int col) const {
-  if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return nullptr;
-  const TPGCellBox& box = boxes_[Slot(row, col)];
-  return box.Cell ? &box : nullptr;
-}
-
-const TPGCellBox* TPGTableGeometry::BoxOf(const TPGTableCellData& cell) const {
-  int row = 0, col = 0;
-  if (!table_ || !table_->SlotOf(cell, row, col)) return nullptr;
-  const TPGCellBox* box = BoxAt(row, col);
-  return box && box->Cell == &cell ? box : nullptr;
+const TPGTableGeometry& TPGTableGeometry::None() {
+  static const TPGTableGeometry kNone(nullptr, nullptr, false);
+  return kNone;
 }
 
 TCustomPGFormattedData* TPGTableGeometry::ContentAt(int row, int col) const {

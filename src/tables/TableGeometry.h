@@ -57,9 +57,13 @@ public:
   [[nodiscard]] bool OwnCells() const noexcept { return ownCells_; }
   [[nodiscard]] const TCustomPGFormattedData* Container() const noexcept { return container_; }
   // The box of the cell laid out with its own slot there, or none.
-  [[nodiscard]] const TPGCellBox* BoxAt(int row, int col) const;
-  // The box of a cell of the table, or none when it was not laid out here.
-  [[nodiscard]] const TPGCellBox* BoxOf(const TPGTableCellData& cell) const;
+  [[nodiscard]] const TPGCellBox* BoxAt(int row, int col) const {
+    if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return nullptr;
+    const TPGCellBox& box = boxes_[Slot(row, col)];
+    return box.Cell ? &box : nullptr;
+  }
+  // The box of a cell of the table, or none when it was not laid out here (TableItem.h).
+  [[nodiscard]] inline const TPGCellBox* BoxOf(const TPGTableCellData& cell) const;
   // The document that lays out the content of the cell at its own slot here: the cell,
   // the cell editor's document while it is edited in place, or this layout's view.
   [[nodiscard]] TCustomPGFormattedData* ContentAt(int row, int col) const;
@@ -74,6 +78,8 @@ public:
 
   // The content of the cell at a slot changed: the next layout formats it again.
   void CellChanged(int row, int col);
+  // The geometry of a table no layout has laid out.
+  [[nodiscard]] static const TPGTableGeometry& None();
   // The table is going: nothing of it may be read any more.
   void TableGone() noexcept { table_ = nullptr; }
 

@@ -91,13 +91,7 @@ TPGCellVAlign TPGTableItemInfo::EffectiveVAlign(const TPGTableCellData& cell, in
   return pgcMiddle;
 }
 
-bool TPGTableItemInfo::SlotOf(const TPGTableCellData& cell, int& row, int& col) const {
-  row = cell.Row;
-  col = cell.Col;
-  if (row >= 0 && row < RowCount() && col >= 0 &&
-      col < static_cast<int>(Rows[static_cast<std::size_t>(row)]->Slots.size()) &&
-      Rows[static_cast<std::size_t>(row)]->Slots[static_cast<std::size_t>(col)].get() == &cell)
-    return true;
+bool TPGTableItemInfo::FindSlots(const TPGTableCellData& cell, int& row, int& col) const {
   // The grid changed since: every cell learns its slot again in one pass.
   bool found = false;
   for (int r = 0; r < RowCount(); ++r) {
@@ -109,13 +103,9 @@ bool TPGTableItemInfo::SlotOf(const TPGTableCellData& cell, int& row, int& col) 
         if (other == &cell) found = true;
       }
   }
-  if (found) {
-    row = cell.Row;
-    col = cell.Col;
-    return true;
-  }
-  row = col = -1;
-  return false;
+  row = found ? cell.Row : -1;
+  col = found ? cell.Col : -1;
+  return found;
 }
 
 int TPGTableItemInfo::RowTop(int row) const { return Geometry().RowTop(row); }

@@ -176,7 +176,16 @@ public:
   [[nodiscard]] bool GetCellPosition(const TCustomPGData* cell, int& row, int& col) const;
   // The same in constant time where the cell was last found (after a grid change, one pass
   // finds every cell again).
-  [[nodiscard]] bool SlotOf(const TPGTableCellData& cell, int& row, int& col) const;
+  [[nodiscard]] bool SlotOf(const TPGTableCellData& cell, int& row, int& col) const {
+    row = cell.Row;
+    col = cell.Col;
+    // Asked whenever a cell's content is formatted: where it was last found, it stays.
+    if (row >= 0 && row < RowCount() && col >= 0 &&
+        col < static_cast<int>(Rows[static_cast<std::size_t>(row)]->Slots.size()) &&
+        Rows[static_cast<std::size_t>(row)]->Slots[static_cast<std::size_t>(col)].get() == &cell)
+      return true;
+    return FindSlots(cell, row, col);
+  }
   // The alignment a cell uses: its own, else its row's, else middle.
   [[nodiscard]] TPGCellVAlign EffectiveVAlign(const TPGTableCellData& cell, int row) const;
   // Top of a row inside the table; TotalHeight at or beyond the end.
@@ -197,7 +206,7 @@ public:
   // its own geometry; the one that formats the cells themselves is the table's shown one.
   // The geometry of the layout that formats the cells themselves (the window's, or the
   // cell editor's around a nested table); empty before any layout.
-  [[nodiscard]] const TPGTableGeometry& Geometry() const;
+  [[nodiscard]] const TPGTableGeometry& Geometry() const { return shown_ ? *shown_ : TPGTableGeometry::None(); }
   // The geometry a formatted document keeps for the table, or none.
   [[nodiscard]] const TPGTableGeometry* GeometryIn(const TCustomPGData* container) const;
   // Whether a document laying the table out formats the cells themselves: the document
@@ -426,7 +435,9 @@ private:
   void GridChanged();
 
   friend class TPGTableLayout;
-  friend struct TPGTableGeometryTestAccess;  // tests that lay a table out by hand
+  friend struct TPGTableGeometryTestAccess;
+  // Gives every cell its slot again; true when the cell is one of them.
+  bool FindSlots(const TPGTableCellData& cell, int& row, int& col) const;  // tests that lay a table out by hand
   // The published properties (not the grid) of another table.
   void CopyTableProperties(const TPGTableItemInfo& s);
   // The geometry a formatted document keeps for the table, made when first asked.
@@ -445,5 +456,12 @@ private:
   // The geometry that formats the cells themselves (there is one at a time).
   mutable TPGTableGeometry* shown_ = nullptr;
 };
+
+inline const TPGCellBox* TPGTableGeometry::BoxOf(const TPGTableCellData& cell) const {
+  int row = 0, col = 0;
+  if (!table_ || !table_->SlotOf(cell, row, col)) return nullptr;
+  const TPGCellBox* box = BoxAt(row, col);
+  return box && box->Cell == &cell ? box : nullptr;
+}
 
 }  // namespace pagora

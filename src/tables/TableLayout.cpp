@@ -776,11 +776,6 @@ TPGTableGeometry* TPGTableItemInfo::GeometryFor(const TCustomPGData* container) 
   return &static_cast<TPGTableGeometry&>(formatted->KeepItemLayout(*this, std::move(made)));
 }
 
-const TPGTableGeometry& TPGTableItemInfo::Geometry() const {
-  static const TPGTableGeometry kNone(nullptr, nullptr, false);
-  return shown_ ? *shown_ : kNone;
-}
-
 void TPGTableItemInfo::GeometryGone(const TPGTableGeometry& geometry) const {
   if (shown_ == &geometry) shown_ = nullptr;
 }
