@@ -764,11 +764,13 @@ bool TPGTableItemInfo::LaysOutOwnCells(const TCustomPGData* container) const {
 }
 
 const TPGTableGeometry* TPGTableItemInfo::GeometryIn(const TCustomPGData* container) const {
+  if (shown_ && container && shown_->Container() == container) return shown_;  // the usual answer
   const auto* formatted = dynamic_cast<const TCustomPGFormattedData*>(container);
   return formatted ? static_cast<const TPGTableGeometry*>(formatted->ItemLayoutOf(*this)) : nullptr;
 }
 
 TPGTableGeometry* TPGTableItemInfo::GeometryFor(const TCustomPGData* container) const {
+  if (shown_ && container && shown_->Container() == container) return shown_;  // the usual answer
   const auto* formatted = dynamic_cast<const TCustomPGFormattedData*>(container);
   if (!formatted) return nullptr;
   if (auto* kept = static_cast<TPGTableGeometry*>(formatted->ItemLayoutOf(*this))) return kept;
