@@ -786,6 +786,7 @@ std::vector<TPGItemEntry> TCustomPGData::TakeItems(int first, int count) {
       UnlinkCheckpoint(cp);
       --cpCount_;
     }
+    entry.Item->TakenOut();
     taken.push_back(std::move(entry));
   }
   items_->erase(static_cast<std::size_t>(first), static_cast<std::size_t>(count));

@@ -124,6 +124,8 @@ public:
   // Called by the container around putting the item into its list; text may be changed.
   virtual void BeforeInsert(TCustomPGData* container, std::string& text, bool safe);
   virtual void AfterInsert(TCustomPGData* container, int itemNo);
+  // The item left its document's list (kept by an undo record or by the caller).
+  virtual void TakenOut() {}
 
   // Copies StyleNo, ParaNo, flags and hint, and the class's own fields when the source is
   // of the class; never the checkpoint or the tag.

@@ -250,6 +250,9 @@ public:
   [[nodiscard]] int BoxWidth() const override;
   [[nodiscard]] int BoxHeight() const override;
   void BeforeInsert(TCustomPGData* container, std::string& text, bool safe) override;
+  // A table taken out of the document closes its cell editor: typing there would edit a
+  // cell the document no longer holds.
+  void TakenOut() override { CloseCellEditor(true); }
   void CopyPropertiesFrom(const TCustomPGItemInfo& source) override;
   [[nodiscard]] bool HoldsControl(const IEmbeddedControl* control) const override;
   [[nodiscard]] std::string AsText(int lineWidth, TCustomPGData* container, const std::string& text,

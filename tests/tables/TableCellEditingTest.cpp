@@ -8,6 +8,8 @@
 
 #include "TableEditorFixture.h"
 #include "editing/EditScript.h"
+#include "editing/EditingProperty.h"
+#include "editing/EditingTestSupport.h"
 #include "editing/PagoraEdit.h"
 #include "model/PGStyle.h"
 #include "platform/InputTypes.h"
@@ -546,6 +548,38 @@ TEST_F(TableCellEditingTest, RandomEditsUndoAndRedoExactly) {
     editor.CloseInplaceEditor();
     ASSERT_EQ(Saved(), end) << testing::PrintToString(trace);
   }
+}
+
+}  // namespace
+}  // namespace pagora
+
+namespace pagora {
+namespace {
+
+// The document's own editing (not the cell editor's) replaces a selection holding the table
+// whose cell is open: the editor closes with it, what is typed next goes to the document,
+// and undoing everything gives the start back.
+TEST(TableTakenOutTest, TakingATableOutOfTheDocumentClosesItsCellEditor) {
+  RegisterTableScriptOperations();
+  test::TEditorFixture f;
+  f.Load({"0:plain text", "0:second paragraph"});
+  TPGEditPGData& d = f.Data();
+  const std::string start = test::Pgf(d);
+  std::string message;
+  for (const char* op : {"table 2 3", "key Shift+Up", "cell 0 1"})
+    ASSERT_TRUE(RunEditOperation(f.editor, op, message)) << op;
+  auto* table = dynamic_cast<TPGTableItemInfo*>(&d.MutableItemAt(0));
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->CellEditor, nullptr);
+
+  d.InsertTextAtCaretW(u"one\r\ntwo");  // replaces the selection, the table with it
+  EXPECT_EQ(d.IndexOfItem(table), -1);
+  EXPECT_EQ(table->CellEditor, nullptr);
+  ASSERT_TRUE(RunEditOperation(f.editor, "type a", message));
+  EXPECT_EQ(f.Describe(), "0:one\n0:twoa\n0:plain text\n0:second paragraph");
+
+  while (f.editor.UndoAvailable()) f.editor.UndoLastGroup();
+  EXPECT_EQ(test::Pgf(d), start);
 }
 
 }  // namespace
