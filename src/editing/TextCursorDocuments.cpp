@@ -6,6 +6,7 @@
 #include "model/PGFFormat.h"
 #include "model/ParagraphRules.h"
 #include "model/PlainText.h"
+#include "model/ReadingOwner.h"
 
 namespace pagora {
 
@@ -132,11 +133,12 @@ bool TPGTextCursor::InsertTextFile(const std::string& fileName, bool oem) {
 }
 
 bool TPGTextCursor::InsertPGF(std::string_view stream) {
-  TCustomPGData read(doc_.Owner());
-  if (!LoadPGFFromStream(read, stream)) {
-    if (IPGEditorOwner* owner = view_ ? view_ : editor_.Owner()) owner->LayOutAll();
-    return Refuse();
-  }
+  // Read under a copy of the style sheet: a stream that fails halfway leaves the styles
+  // that the document's items refer to as they were.
+  TPGReadingOwner reading(doc_.Owner());
+  TCustomPGData read(&reading);
+  if (!LoadPGFFromStream(read, stream)) return Refuse();
+  reading.KeepStyles();
   return InsertReadDocument(read);
 }
 

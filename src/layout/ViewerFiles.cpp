@@ -5,20 +5,10 @@
 #include "model/PGFFormat.h"
 #include "model/PGStyle.h"
 #include "model/PlainText.h"
+#include "model/ReadingOwner.h"
 #include "platform/FileIO.h"
 
 namespace pagora {
-
-namespace {
-
-// What reading a document may change in a style sheet.
-void CopyStyleCollections(const TPGStyle& from, TPGStyle& to) {
-  to.TextStyles.Assign(from.TextStyles);
-  to.ParaStyles.Assign(from.ParaStyles);
-  to.ListStyles.Assign(from.ListStyles);
-}
-
-}  // namespace
 
 TPGLayoutInfo TCustomPagora::LayoutInfo() const {
   TPGLayoutInfo l;

@@ -990,14 +990,28 @@ TEST(InsertFileAction, InsertsPGFAndRefusesBadFiles) {
   ASSERT_TRUE(b.insert.Execute(b.targets));
   EXPECT_EQ(b.Text(), u"docinserted");
 
+  // A file whose style sheet reads but whose items break off: the styles the document
+  // refers to stay as they were (the file's sheet holds one the document lacks).
+  TFontInfo& extra = b.f.sheet.TextStyles.Add();
+  extra.StyleName = "Only in the file";
+  extra.Style = {fsBold};
+  ASSERT_TRUE(b.f.editor.SavePGF(b.folder.Path("styled.pgf"), false));
+  b.f.sheet.TextStyles.Delete(b.f.sheet.TextStyles.Count() - 1);
+  const int styles = b.f.sheet.TextStyles.Count();
+
   const std::string bytes = b.folder.Get("part.pgf");
+  const std::string styled = b.folder.Get("styled.pgf");
   b.folder.Put("cut.pgf", bytes.substr(0, bytes.size() / 2));
+  const std::size_t text = styled.find(std::string("d\0o\0c\0", 6));
+  ASSERT_NE(text, std::string::npos);
+  b.folder.Put("cut-in-items.pgf", styled.substr(0, text - 3));  // inside the item's header line
   ASSERT_EQ(::mkfifo(b.folder.Path("pipe").c_str(), 0600), 0);
-  for (const std::string name : {"cut.pgf", "missing.pgf", "", "pipe"}) {
+  for (const std::string name : {"cut.pgf", "cut-in-items.pgf", "missing.pgf", "", "pipe"}) {
     SCOPED_TRACE(name);
     b.ui.Messages.clear();
     EXPECT_FALSE(b.insert.InsertFile(b.f.editor, b.folder.Path(name), ffiPGF, 0));
     EXPECT_EQ(b.Text(), u"docinserted");
+    EXPECT_EQ(b.f.sheet.TextStyles.Count(), styles);
     EXPECT_EQ(b.MessageTexts(), std::vector<std::string>{LanguageMessage(214)});
   }
 }
