@@ -1,6 +1,8 @@
 #include "editing/DocumentEditor.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "editing/UndoRecords.h"
 #include "platform/PagoraError.h"
@@ -22,9 +24,59 @@ std::size_t ByteAt(int position, int unit) {
 void TPGDocumentEditor::OpenGroup(TPGUndoGroupKind kind, const TPGPlace& place) {
   // Any other operation ends the typing before it (a refused one too: its empty group goes).
   UndoStack.EndTypingRun();
+  if (UndoStack.GroupNesting == 0) BeginOperation();
   const bool open = UndoStack.OpenGroup(kind, place.Caret.Item, place.Caret.Offset, place.Anchor.Item,
                                         place.Anchor.Offset, place.Document);
   target_ = open ? TPGRecordTarget::Undo : TPGRecordTarget::None;
+}
+
+TPGDocumentEditor::TPGDocumentEditor(TCustomPGData& root) : root_(root), rootWatch_(root.AddObserver(*this)) {}
+
+// ---- views
+
+void TPGDocumentEditor::AddView(IPGDocumentView& view) {
+  if (std::find(views_.begin(), views_.end(), &view) == views_.end()) views_.push_back(&view);
+}
+
+void TPGDocumentEditor::RemoveView(IPGDocumentView& view) noexcept { std::erase(views_, &view); }
+
+void TPGDocumentEditor::DocumentChanged(const TPGDocumentChange& change) {
+  const int first = change.FirstItem;
+  const int after = first + change.CountAfter;
+  if (!touched_) {
+    touched_ = true;
+    touchedFirst_ = first;
+    touchedEnd_ = after;
+    return;
+  }
+  // What stood after the change moved with it; what stood inside it is inside it still.
+  const int before = first + change.CountBefore;
+  if (touchedEnd_ >= before) touchedEnd_ += change.CountAfter - change.CountBefore;
+  else if (touchedEnd_ > first) touchedEnd_ = after;
+  touchedFirst_ = std::min(touchedFirst_, first);
+  touchedEnd_ = std::max({touchedEnd_, after, touchedFirst_});
+}
+
+void TPGDocumentEditor::BeginOperation() noexcept { touched_ = false; }
+
+void TPGDocumentEditor::TellViews(TPGEditNotice notice) {
+  notice.Revision = root_.Revision();
+  notice.FirstItem = touched_ ? touchedFirst_ : 0;
+  notice.EndItem = touched_ ? touchedEnd_ : 0;
+  touched_ = false;
+  // Innermost first: a table lays out an open cell by that cell's view.
+  std::vector<std::pair<int, IPGDocumentView*>> order;
+  order.reserve(views_.size());
+  for (IPGDocumentView* view : views_) order.emplace_back(PathOf(view->ShownDocument()).Depth(), view);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  // A view may close another (or itself) while it hears: those gone hear nothing more.
+  const auto stillThere = [this](IPGDocumentView* view) {
+    return std::find(views_.begin(), views_.end(), view) != views_.end();
+  };
+  for (const auto& [depth, view] : order)
+    if (stillThere(view)) view->LayOutChanges(notice);
+  for (const auto& [depth, view] : order)
+    if (stillThere(view)) view->ShowChanges(notice);
 }
 
 void TPGDocumentEditor::FinishOperation(bool changed, bool keepStyles) {

@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "editing/DocumentView.h"
 #include "editing/ItemPosition.h"
 #include "editing/UndoList.h"
 #include "model/CPGData.h"
+#include "model/DocumentObserver.h"
 #include "model/DocumentPath.h"
 
 namespace pagora {
@@ -52,9 +54,9 @@ public:
   [[nodiscard]] virtual std::uint64_t TickCount() const = 0;
 };
 
-class TPGDocumentEditor {
+class TPGDocumentEditor final : private IDocumentObserver {
 public:
-  explicit TPGDocumentEditor(TCustomPGData& root) : root_(root) {}
+  explicit TPGDocumentEditor(TCustomPGData& root);
   TPGDocumentEditor(const TPGDocumentEditor&) = delete;
   TPGDocumentEditor& operator=(const TPGDocumentEditor&) = delete;
 
@@ -75,6 +77,18 @@ public:
   // The end of an operation: the owner lays out and shows it; without one, a change still
   // ends what could be redone.
   void FinishOperation(bool changed, bool keepStyles = false);
+  // ---- views
+  // A view of the root or of a document held inside it hears of every operation's end
+  // until it leaves.
+  void AddView(IPGDocumentView& view);
+  void RemoveView(IPGDocumentView& view) noexcept;
+  // An operation or a replay of one begins: what changed before it (outside any operation,
+  // laid out by whoever made it) is not its.
+  void BeginOperation() noexcept;
+  // Tells every view, innermost first, that an operation ended (or that the layout is new,
+  // when notice.Changed is false); the revision and the range touched are filled in here.
+  void TellViews(TPGEditNotice notice);
+
   // Signals a refused edit; always false.
   bool Refuse();
   // The owner's clock (0 without one): when a keystroke came.
@@ -118,7 +132,15 @@ public:
   void ForgetTypingPlace() { typingPlace_ = {}; }
 
 private:
+  void DocumentChanged(const TPGDocumentChange& change) override;
+
   TCustomPGData& root_;
+  TPGObserverRegistration rootWatch_;
+  std::vector<IPGDocumentView*> views_;
+  // The root's items touched since the views last heard, as numbered now.
+  bool touched_ = false;
+  int touchedFirst_ = 0;
+  int touchedEnd_ = 0;
   IPGEditorOwner* owner_ = nullptr;
   TPGRecordTarget target_ = TPGRecordTarget::None;
   TPGTypingPlace typingPlace_;

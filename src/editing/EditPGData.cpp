@@ -15,6 +15,7 @@ namespace pagora {
 
 TPGEditPGData::TPGEditPGData(TCustomPagora& control) : TPagoraPGData(control), cursor_(editor_, *this) {
   editor_.SetOwner(this);
+  editor_.AddView(*this);
   Connect();
 }
 
@@ -23,6 +24,7 @@ TPGEditPGData::TPGEditPGData(TCustomPagora& control, TPGDocumentEditor& recorder
   // This document shows doc: the cursor's edits are laid out and shown here.
   cursor_.SetView(this);
   ShareItemsOf(&doc, true);
+  recorder.AddView(*this);
   Connect();
 }
 
@@ -41,7 +43,7 @@ void TPGEditPGData::Connect() {
   };
 }
 
-TPGEditPGData::~TPGEditPGData() = default;
+TPGEditPGData::~TPGEditPGData() { Editor().RemoveView(*this); }
 
 // ---- small questions about items
 
@@ -162,19 +164,38 @@ std::uint64_t TPGEditPGData::TickCount() const {
 }
 
 void TPGEditPGData::FinishEdit(bool changed, bool clearRedo, bool keepStyles) {
-  // Whatever changed is laid out again (nothing when nothing did), so that the layout never
-  // lags behind the items it describes.
-  if (IsFormatted()) FormatChanged();
   // Any change since the last operation ended counts, whatever the operation reported: redo
   // must never replay onto a document it does not know.
   changed = changed || Revision() != finishedRevision_;
   finishedRevision_ = Revision();
   if (changed && clearRedo) RedoStack.Clear();
   UndoStack.RemoveEmptyLast();
-  cursor_.Position = Normalized(cursor_.Position);
-  cursor_.Anchor = Normalized(cursor_.Anchor);
-  UpdateCaret(true, keepStyles);
-  if (changed && OnChange) OnChange();
+  TPGEditNotice notice;
+  notice.Changed = changed;
+  notice.Origin = this;
+  notice.KeepStyles = keepStyles;
+  Editor().TellViews(notice);
+}
+
+void TPGEditPGData::LayOutChanges(const TPGEditNotice& notice) {
+  // Whatever changed is laid out again (nothing when nothing did), so that the layout never
+  // lags behind the items it describes.
+  if (notice.Reformat && IsFormatted()) FormatChanged();
+}
+
+void TPGEditPGData::ShowChanges(const TPGEditNotice& notice) {
+  if (notice.Origin == this) {
+    cursor_.Position = Normalized(cursor_.Position);
+    cursor_.Anchor = Normalized(cursor_.Anchor);
+    UpdateCaret(true, notice.KeepStyles);
+  } else if (&cursor_.Document() != &Editor().Root() && IsFormatted()) {
+    UpdateCaret(false, true);  // an open cell moves with the table's new layout
+  }
+  if (notice.Changed) {
+    if (OnChange) OnChange();
+  } else if (OnLaidOut) {
+    OnLaidOut();
+  }
 }
 
 // ---- the recorded primitives, on the edited document
@@ -225,6 +246,7 @@ bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordT
   TPGDocumentEditor& editor = Editor();
   // Typing after an undo or a redo is a step of its own.
   UndoStack.EndTypingRun();
+  editor.BeginOperation();
   TPGUndoInfos& group = from.Last();
   const bool typing = group.Records.size() == 1 && group.Records.front()->Kind() == pguaTyping;
   TPGPlace shown{group.GroupDocument, {group.GroupCaretItem, group.GroupCaretOffset}, {}};
@@ -269,13 +291,13 @@ bool TPGEditPGData::UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordT
     cursor_.Anchor = shown.Anchor;
   }
   if (!keep) from.DeleteLast();
-  if (IsFormatted() && from.NoReformatCount <= 0) FormatChanged();
   finishedRevision_ = Revision();
-  cursor_.Position = Normalized(cursor_.Position);
-  cursor_.Anchor = Normalized(cursor_.Anchor);
   upDownX_ = -1;
-  UpdateCaret(true, false);
-  if (OnChange) OnChange();
+  TPGEditNotice notice;
+  notice.Changed = true;
+  notice.Reformat = from.NoReformatCount <= 0;
+  notice.Origin = this;
+  editor.TellViews(notice);
   // The step happened in another document (a table cell): its editor shows it.
   if (!here && OnShowPlace) OnShowPlace(shown);
   return true;

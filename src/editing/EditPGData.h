@@ -28,7 +28,7 @@ struct TPGCharPos {
 // Where the caret tried to leave the document to.
 enum TPGDirection : std::uint8_t { pgdNone, pgdLeft, pgdRight, pgdUp, pgdDown, pgdTop, pgdBottom };
 
-class TPGEditPGData : public TPagoraPGData, private IPGEditorOwner {
+class TPGEditPGData : public TPagoraPGData, private IPGEditorOwner, private IPGDocumentView {
   // The recorded primitives and the undo and redo lists of this document and of every
   // document held in its items (first: the cursor records into it).
   TPGDocumentEditor editor_{*this};
@@ -61,8 +61,9 @@ public:
   void SetActiveParaStyleNo(int styleNo);
   // Told when an active style changes (the editor control raises its events from these).
   std::function<void()> OnCurTextStyleChanged, OnCurParaStyleChanged;
-  // Told when the caret moved, and when an operation changed the document.
-  std::function<void()> OnCaretMove, OnChange;
+  // Told when the caret moved, when an operation changed the documents (this one or one
+  // held in or around it), and when only their layout is new.
+  std::function<void()> OnCaretMove, OnChange, OnLaidOut;
 
   // ---- the caret and the selection, in item coordinates
   [[nodiscard]] TPGItemPosition Caret() const noexcept { return cursor_.Position; }
@@ -205,7 +206,13 @@ private:
   void LayOutAll() override;
   [[nodiscard]] std::uint64_t TickCount() const override;
 
-  // The end of an operation: reformat what changed, show the caret, tell the control.
+  // ---- as a view of the editor's documents
+  [[nodiscard]] const TCustomPGData& ShownDocument() const override { return cursor_.Document(); }
+  void LayOutChanges(const TPGEditNotice& notice) override;
+  void ShowChanges(const TPGEditNotice& notice) override;
+
+  // The end of an operation this document's cursor ran: settle the undo lists, then every
+  // view lays out and shows what changed.
   void FinishEdit(bool changed, bool clearRedo = true, bool keepStyles = false);
   bool UndoLastGroup(TPGUndoList& from, TPGUndoList& to, TPGRecordTarget target, const TPGPlace* place);
   [[nodiscard]] TPGItemPosition Normalized(TPGItemPosition p) const { return cursor_.Normalized(p); }

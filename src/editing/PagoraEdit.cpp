@@ -49,6 +49,10 @@ TCustomPagoraEdit::TCustomPagoraEdit(const TPGDataFactory& makeData) : TCustomPa
     if (OnCaretMove) OnCaretMove(DocumentOwnerEditor());
   };
   data.OnChange = [this] { EngineChanged(); };
+  // A new layout without a change (a cell editor opened or closed) is painted again whole.
+  data.OnLaidOut = [this] {
+    if (Host()) Host()->InvalidateAll();
+  };
   data.OnShowPlace = [this](const TPGPlace& place) { DocumentOwnerEditor().ShowPlace(place); };
   data.OnCurTextStyleChanged = [this] {
     if (OnCurTextStyleChanged && Style) OnCurTextStyleChanged(DocumentOwnerEditor());

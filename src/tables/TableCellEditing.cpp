@@ -58,7 +58,7 @@ bool TPGTableItemInfo::EditCell(int row, int col, TPGEditCellOptions options) {
     // layout would only follow each edit unseen, and is made anew when the editor closes.
     ref.Cell->ClearFormatting();
     CellChanged(*ref.Cell);
-    HostLayoutChanged(*host);
+    recording->Editor().TellViews({});
   }
   TPGEditPGData& d = CellEditor->EditData();
   if (options.CaretAtEnd) d.SetCaret(d.CountItems() - 1, d.EndOffset(d.CountItems() - 1));
@@ -66,14 +66,6 @@ bool TPGTableItemInfo::EditCell(int row, int col, TPGEditCellOptions options) {
   else if (options.CaretItem >= 0) d.SetCaret(options.CaretItem, options.CaretOffset);  // clamped there
   d.UpdateCaret(false, false);
   return true;
-}
-
-void TPGTableItemInfo::HostLayoutChanged(TCustomPagoraEdit& host) {
-  TPGEditPGData& data = host.EditData();
-  if (data.IsFormatted()) data.FormatChanged();
-  // A table in a cell being edited: the cell around it is laid out again too, outwards.
-  if (auto* outer = dynamic_cast<TPGTableInplaceEdit*>(&host)) outer->ContentChanged(false);
-  else if (host.Host()) host.Host()->InvalidateAll();
 }
 
 void TPGTableItemInfo::CloseCellEditor(bool clearing) {
@@ -91,7 +83,7 @@ void TPGTableItemInfo::CloseCellEditor(bool clearing) {
   ChosenRow = ChosenCol = -1;
   if (!clearing) {
     CellChanged(cell);
-    HostLayoutChanged(host);
+    host.EditData().Editor().TellViews({});
     if (host.EditData().IsFormatted()) host.EditData().UpdateCaret(false, true);
   }
   if (OnCellEndEdit) OnCellEndEdit(*this, row, col, clearing);

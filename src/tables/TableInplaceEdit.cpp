@@ -170,9 +170,6 @@ TPGTableInplaceEdit::TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellDa
   const TPGCellBox* box = table.Geometry().BoxOf(cell);
   width_ = std::max(box ? box->ContentWidth : 0, 1);
 
-  TPGEditPGData& data = EditData();
-  // Every change the editor makes goes to the table and the host once it is formatted.
-  data.OnChange = [this] { ContentChanged(); };
   // The host scrolls to the caret wherever it moves, and the application hears of it.
   OnCaretMove = [this, appCaretMove = host.OnCaretMove](TCustomPagoraEdit& sender) {
     ScrollHostToCaret();
@@ -230,30 +227,6 @@ void TPGTableInplaceEdit::FitContentWidth(int width) {
 }
 
 void TPGTableInplaceEdit::LetGoOfContent() { EditData().ShareItemsOf(nullptr); }
-
-void TPGTableInplaceEdit::ContentChanged(bool edited) {
-  // This edit's marks and its reformat are done: the table lays the cell out again and the
-  // host shows it (what could be redone is the whole document's, already settled).
-  int top = 0, bottom = 0;
-  EditData().TakeChangedRows(top, bottom);
-  // An edit changed the cell itself, which told the table; a layout anew did not.
-  if (!edited) {
-    table_.CellChanged(cell_);  // measured again from the editor's document
-  }
-  TPGEditPGData& hostData = host_.EditData();
-  if (hostData.IsFormatted()) hostData.FormatChanged();
-  if (edited) Modified = true;
-  // A cell editor inside a cell: the outer cell changed too, and so on outwards.
-  if (auto* outer = dynamic_cast<TPGTableInplaceEdit*>(&host_)) {
-    outer->ContentChanged(edited);
-  } else if (edited) {
-    host_.DocumentChanged(false);
-  } else if (host_.Host()) {
-    host_.Host()->InvalidateAll();  // laid out anew (a cell inside opened or closed), not changed
-  }
-  // The cell may have moved with the table's new layout.
-  if (EditData().IsFormatted()) EditData().UpdateCaret(false, true);
-}
 
 void TPGTableInplaceEdit::ScrollHostToCaret() {
   if (scrollingHost_ || !EditData().IsFormatted() || !host_.Host()) return;

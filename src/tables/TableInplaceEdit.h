@@ -68,11 +68,6 @@ public:
 
   bool KeyDown(int vk, TShiftState shift) override;
 
-  // The document changed (not edited: only laid out anew, as when a cell inside it opens):
-  // the table lays the cell out again and the host shows it; a cell editor around this one
-  // hears of it in turn.
-  void ContentChanged(bool edited = true);
-
 protected:
   void CaretLeftDocument(TPGDirection direction) override;
 

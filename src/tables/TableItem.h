@@ -450,9 +450,6 @@ private:
   mutable int cachedItemNo_ = -1;
   bool mouseSelecting_ = false;  // a drag selecting cells is under way
   void CaretToTable(TCustomPagoraEdit& host);
-  // The host lays out again what changed (and, in a cell being edited, so do the cells
-  // around it) and shows it.
-  static void HostLayoutChanged(TCustomPagoraEdit& host);
   // Closes the cell editor and selects from its cell to another, the mouse selecting on.
   bool SelectFromEditedCell(TCustomPagoraEdit& host, const TPGCellRef& to, TPGItemMouseEvent& event);
   std::uint64_t layoutRevision_ = 1;

@@ -114,7 +114,8 @@ bool ContainsPercent(const TPGTableItemInfo& t, int c) {
 }
 
 // Runs the change as one undo step in an editor's document (or as part of the operation under
-// way), else simply; a host that is laid out lays the table out again.
+// way), whose end lays it out and tells its views; a document no editor shows has no
+// operations, and its host lays the table out again at once.
 bool RunResize(TPGTableItemInfo& t, const std::function<bool()>& change) {
   TPGEditPGData* editor = t.OperationData();
   const int itemNo = editor ? t.ItemNoInHost() : -1;
