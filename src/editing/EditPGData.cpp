@@ -97,6 +97,12 @@ int TPGEditPGData::CaretDrawItemIndex() const {
   return d;
 }
 
+int TPGEditPGData::ScrolledDownTo(int y) const {
+  // The window scrolls by whole units: rounded down, the caret's last pixels stayed hidden.
+  const std::int64_t step = std::max(Control().VStep(), 1);
+  return static_cast<int>(std::clamp<std::int64_t>((std::int64_t{y} + step - 1) / step * step, 0, kMaxCoord));
+}
+
 void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
   if (CountItems() == 0) {
     // Nothing holds the caret yet (a new document): it shows where typing will begin, not
@@ -125,7 +131,7 @@ void TPGEditPGData::UpdateCaret(bool scrollIntoView, bool keepStyles) {
       const int view = VerticalScrollPosition(), area = LayoutSettings().AreaHeight;
       // Near the document's start everything above it shows too (the page view's sheet).
       if (top < view + 5) ScrollToPosition(top > 5 ? top - 5 : -kMaxCoord);
-      else if (top + caretHeight > view + area - 5) ScrollToPosition(std::max(0, top + caretHeight - area + 5));
+      else if (top + caretHeight > view + area - 5) ScrollToPosition(ScrolledDownTo(top + caretHeight - area + 5));
     }
     // Placed where the window shows it after any scrolling above.
     const int y = top - VerticalScrollPosition();

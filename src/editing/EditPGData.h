@@ -61,6 +61,8 @@ public:
   void SetActiveParaStyleNo(int styleNo);
   // Told when an active style changes (the editor control raises its events from these).
   std::function<void()> OnCurTextStyleChanged, OnCurParaStyleChanged;
+  // Where to scroll down to so that the window's top is at least y (scrolling goes by units).
+  [[nodiscard]] int ScrolledDownTo(int y) const;
   // Told when the caret moved, when an operation changed the documents (this one or one
   // held in or around it), and when only their layout is new.
   std::function<void()> OnCaretMove, OnChange, OnLaidOut;

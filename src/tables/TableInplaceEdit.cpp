@@ -122,23 +122,22 @@ private:
 
 // ---------------------------------------------------------------- the document
 
-TPGTableInplacePGData::TPGTableInplacePGData(TCustomPagora& control, TPGTableInplaceEdit& editor,
-                                             TPGDocumentEditor& recorder, TPGTableCellData& cell)
-    : TPGEditPGData(control, recorder, cell), editor_(editor) {}
+TPGTableInplacePGData::TPGTableInplacePGData(TCustomPagora& control, TPGDocumentEditor& recorder,
+                                             TPGTableCellData& cell)
+    : TPGEditPGData(control, recorder, cell) {}
 
-void TPGTableInplacePGData::ScrollToPosition(int y) {
-  // The host scrolls so that this place of the cell shows.
-  TCustomPagoraEdit& host = editor_.HostControl();
-  const TPoint origin = host.ClientToDocument(editor_.OriginInHost());
-  host.EditData().ScrollToPosition(std::max(0, origin.Y + y));
+void TPGTableInplacePGData::ScrollToPosition(int /*y*/) {
+  // What the cell would scroll to is the top of its own frame, which the whole cell shows:
+  // passed on, it put that line at the window's top at every wrap or click. The host
+  // scrolls to the caret instead, as little as shows it, whenever the caret moves.
 }
 
 // ---------------------------------------------------------------- the editor
 
 TPGTableInplaceEdit::TPGTableInplaceEdit(TPGTableItemInfo& table, TPGTableCellData& cell, TCustomPagoraEdit& host,
                                          TPGDocumentEditor& recorder)
-    : TCustomPagoraEdit([this, &recorder, &cell](TCustomPagora& control) {
-        return std::make_unique<TPGTableInplacePGData>(control, *this, recorder, cell);
+    : TCustomPagoraEdit([&recorder, &cell](TCustomPagora& control) {
+        return std::make_unique<TPGTableInplacePGData>(control, recorder, cell);
       }),
       table_(table),
       cell_(cell),
@@ -237,8 +236,8 @@ void TPGTableInplaceEdit::ScrollHostToCaret() {
   if (top >= 0 && bottom <= height) return;
   scrollingHost_ = true;
   const int docTop = host_.ClientToDocument({0, top}).Y;
-  const int y = top < 0 ? docTop - 5 : docTop + (bottom - top) - height + 5;
-  host_.EditData().ScrollToPosition(std::max(0, y));
+  TPGEditPGData& host = host_.EditData();
+  host.ScrollToPosition(top < 0 ? std::max(0, docTop - 5) : host.ScrolledDownTo(docTop + (bottom - top) - height + 5));
   EditData().UpdateCaret(false, true);
   scrollingHost_ = false;
 }

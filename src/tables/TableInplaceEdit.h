@@ -18,14 +18,10 @@ class TPGTableInplaceEdit;
 class TPGTableInplacePGData : public TPGEditPGData {
 public:
   // recorder: the editor of the whole document, which records the cell's edits.
-  TPGTableInplacePGData(TCustomPagora& control, TPGTableInplaceEdit& editor, TPGDocumentEditor& recorder,
-                        TPGTableCellData& cell);
+  TPGTableInplacePGData(TCustomPagora& control, TPGDocumentEditor& recorder, TPGTableCellData& cell);
   [[nodiscard]] int VerticalScrollPosition() const override { return 0; }
-  void ScrollToPosition(int y) override;
+  void ScrollToPosition(int y) override;  // nothing: see ScrollHostToCaret
   void SetScrollSizes(int, int) override {}
-
-private:
-  TPGTableInplaceEdit& editor_;
 };
 
 class TPGTableInplaceEdit final : public TCustomPagoraEdit, public IPGInplaceEditor {

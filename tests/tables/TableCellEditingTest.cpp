@@ -115,6 +115,41 @@ TEST_F(TableCellEditingTest, TheCaretFollowsTheCellWhenTheWindowResizes) {
   }
 }
 
+// A cell in the middle of a long table, shown in the middle of the window: opening it,
+// typing lines into it and opening the next scroll nothing, as the caret shows all along;
+// a caret that goes below the window scrolls it just enough.
+TEST_F(TableCellEditingTest, EditingACellInTheWindowLeavesTheScrollAlone) {
+  MakeEditedTable(40, 2);
+  editor.EditData().ScrollToPosition(test::TopOf(*table->GetCellAt(15, 1)));
+  const int scrolled = editor.EditData().VerticalScrollPosition();
+  ASSERT_GT(scrolled, 0);
+  const auto caretShown = [&] {
+    return host.Caret.Pos.Y >= 0 && host.Caret.Pos.Y + host.Caret.Size.cy <= host.Client.cy;
+  };
+  Click(CellPoint(18, 1));
+  ASSERT_EQ(Edited(), std::make_pair(18, 1));
+  Key(VK_END);
+  Type(u" and a great many quinces from the orchard beyond the river");
+  Key(VK_RETURN);
+  Type(u"another line");
+  EXPECT_EQ(editor.EditData().VerticalScrollPosition(), scrolled);
+  EXPECT_TRUE(caretShown());
+  Click(CellPoint(20, 1));
+  Type(u"Q");
+  EXPECT_EQ(editor.EditData().VerticalScrollPosition(), scrolled);
+  EXPECT_TRUE(caretShown());
+
+  // Lines typed until the caret would leave the window's bottom: it scrolls, by little.
+  for (int i = 0; i < 40 && editor.EditData().VerticalScrollPosition() == scrolled; ++i) {
+    Key(VK_RETURN);
+    Type(u"more");
+  }
+  const int after = editor.EditData().VerticalScrollPosition();
+  EXPECT_GT(after, scrolled);
+  EXPECT_LT(after, scrolled + host.Client.cy / 2);
+  EXPECT_TRUE(caretShown());
+}
+
 TEST_F(TableCellEditingTest, TheCellGrowsWithItsTextAndTheLayoutMatchesAFullOne) {
   MakeEditedTable(2, 2);
   Click(CellPoint(0, 1));
